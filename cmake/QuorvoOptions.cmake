@@ -1,0 +1,19 @@
+# One INTERFACE target carries the language level, warnings and Qt strictness for every target.
+add_library(quorvo_options INTERFACE)
+target_compile_features(quorvo_options INTERFACE cxx_std_20)
+target_compile_options(quorvo_options INTERFACE -Wall -Wextra -Werror -Wno-error=deprecated-declarations)
+target_compile_definitions(quorvo_options INTERFACE
+  QT_NO_URL_CAST_FROM_STRING
+  QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
+  QT_NO_FOREACH
+)
+if(QUORVO_SANITIZE)
+  target_compile_options(quorvo_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(quorvo_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+list(GET QUORVO_CIPHER_KEY 0 QUORVO_CIPHER_MULTIPLIER)
+list(GET QUORVO_CIPHER_KEY 1 QUORVO_CIPHER_ADDEND)
+list(GET QUORVO_CIPHER_KEY 2 QUORVO_CIPHER_START)
+configure_file(${CMAKE_SOURCE_DIR}/cmake/buildconfig.h.in ${CMAKE_BINARY_DIR}/generated/buildconfig.h @ONLY)
+target_include_directories(quorvo_options INTERFACE ${CMAKE_SOURCE_DIR}/src ${CMAKE_BINARY_DIR}/generated)

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds Quorvo and starts it. Without a display it starts under
+# Xvfb with openbox; connect a VNC viewer or take screenshots with `import -window root`.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root"
+
+bash scripts/install-deps.sh
+
+build="$root/build/release"
+export CCACHE_DIR="${CCACHE_DIR:-$root/build/ccache}"
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORVO_BUILD_TESTS=OFF -DQUORVO_BUILD_BENCH=OFF
+cmake --build "$build" --parallel "$(nproc)" --target quorvo
+
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+  exec "$build/src/app/quorvo" "$@"
+fi
+echo "No display found: starting Quorvo under Xvfb (display :77) with openbox."
+exec bash "$root/tests/e2e/with-x.sh" "$build/src/app/quorvo" "$@"

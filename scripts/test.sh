@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds with AddressSanitizer and UndefinedBehaviorSanitizer, and
+# runs every test: the logic tests offscreen, then the end-to-end tests against the real
+# program under Xvfb with openbox.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root"
+
+bash scripts/install-deps.sh
+
+build="${QUORVO_TEST_BUILD:-$root/build/test}"
+export CCACHE_DIR="${CCACHE_DIR:-$root/build/ccache}"
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUORVO_SANITIZE=ON -DQUORVO_BUILD_BENCH=ON
+cmake --build "$build" --parallel "$(nproc)"
+
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
+
+echo "== logic tests (offscreen)"
+QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" -LE e2e --output-on-failure --timeout 300 -j "$(nproc)"
+
+echo "== end-to-end tests (Xvfb + openbox)"
+bash "$root/tests/e2e/with-x.sh" ctest --test-dir "$build" -L e2e --output-on-failure --timeout 300

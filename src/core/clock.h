@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QDateTime>
+
+namespace quorvo {
+
+// The time source of the logic; tests set their own "now".
+class Clock
+{
+public:
+    virtual ~Clock() = default;
+    virtual QDateTime now() const = 0;
+};
+
+class SystemClock final : public Clock
+{
+public:
+    QDateTime now() const override { return QDateTime::currentDateTime(); }
+};
+
+} // namespace quorvo

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace quorvo {
+
+enum class MessageButtons { Ok, YesNo, YesNoCancel, OkCancel };
+enum class MessageAnswer { Ok, Yes, No, Cancel };
+enum class MessageKind { Information, Warning, Error, Question };
+
+// Everything that asks or tells a person something. The windows give the real one
+// (message boxes captioned "Quorvo", input boxes, transient notification windows);
+// tests give scripted answers.
+class Prompter
+{
+public:
+    virtual ~Prompter() = default;
+
+    // A modal message box captioned "Quorvo" (the caption is never translated).
+    virtual MessageAnswer messageBox(const QString &text, MessageButtons buttons,
+                                     MessageKind kind) = 0;
+    // An input box captioned "Quorvo"; nullopt when the user cancels.
+    virtual std::optional<QString> inputBox(const QString &prompt, const QString &initial) = 0;
+    // A small transient notification window captioned "Quorvo".
+    virtual void notify(const QString &text) = 0;
+};
+
+} // namespace quorvo

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace quorvo {
+
+// Writes data as the whole file: a temporary file in the same folder is written, flushed
+// and renamed over the old one, so a crash or a full disk never leaves a half-written file.
+// Returns false and sets *error (when given) on failure; the old file is then untouched.
+bool writeFileAtomically(const QString &fileName, const QByteArray &data,
+                         QString *error = nullptr);
+
+// Ends a path with '/' unless it is empty or ends with one already.
+QString withTrailingSeparator(const QString &path);
+
+} // namespace quorvo

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Runs one test in its own temporary XDG_DATA_HOME, XDG_CONFIG_HOME and HOME.
+set -u
+tmp="$(mktemp -d -t quorvo-test.XXXXXX)"
+export XDG_DATA_HOME="$tmp/data" XDG_CONFIG_HOME="$tmp/config" XDG_CACHE_HOME="$tmp/cache" HOME="$tmp/home"
+export XDG_RUNTIME_DIR="$tmp/runtime"
+mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+"$@"
+status=$?
+rm -rf "$tmp"
+exit $status

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "core/prompter.h"
+
+#include <QStringList>
+
+#include <deque>
+
+#include "core/clock.h"
+
+namespace quorvo::test {
+
+// Stands where a person would sit: answers message and input boxes from a script and
+// records what was shown.
+class ScriptedPrompter final : public Prompter
+{
+public:
+    std::deque<MessageAnswer> answers;              // next answers to message boxes
+    std::deque<std::optional<QString>> inputs;      // next answers to input boxes
+    QStringList messages;                           // texts of the message boxes shown
+    QStringList notifications;                      // texts of the notifications shown
+
+    MessageAnswer messageBox(const QString &text, MessageButtons buttons, MessageKind) override
+    {
+        messages.append(text);
+        if (!answers.empty()) {
+            const MessageAnswer a = answers.front();
+            answers.pop_front();
+            return a;
+        }
+        return buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::No;
+    }
+    std::optional<QString> inputBox(const QString &, const QString &) override
+    {
+        if (inputs.empty())
+            return std::nullopt;
+        auto a = inputs.front();
+        inputs.pop_front();
+        return a;
+    }
+    void notify(const QString &text) override { notifications.append(text); }
+};
+
+// A clock whose "now" the test sets.
+class FixedClock final : public Clock
+{
+public:
+    QDateTime value = QDateTime(QDate(2026, 6, 15), QTime(12, 0));
+    QDateTime now() const override { return value; }
+};
+
+} // namespace quorvo::test
