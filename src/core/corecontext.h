@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "core/folders.h"
+#include "core/librarytexts.h"
 #include "core/prompter.h"
 #include "core/settingsstore.h"
 
@@ -20,6 +21,8 @@ struct CoreContext
     std::unique_ptr<SettingsStore> Settings = std::make_unique<SettingsStore>();
     Prompter *prompter = nullptr;
     const Clock *clock = nullptr;
+    // The grid, filter and date editors' texts, translated after the main window.
+    LibraryTexts libraryTexts;
 };
 
 } // namespace quorvo
