@@ -1,6 +1,9 @@
 #pragma once
 
 #include "core/corecontext.h"
+#include "repository/itemtable.h"
+
+#include <mutex>
 
 namespace quorvo {
 
@@ -9,6 +12,9 @@ namespace quorvo {
 // the flags that keep re-entry harmless).
 struct AppState : CoreContext
 {
+    ItemTable cdsClipboardData;                // the item table
+    std::recursive_mutex RepositoryLock;       // taken by LoadRepository and SaveRepository
+
     bool CopyFromWithin = false;     // the program itself is writing the clipboard
     bool UpdateHKMenu = false;       // the hot-key menu must be rebuilt
     int fCurrentSelectedRow = -1;    // row whose preview is shown; -1 forces a rebuild
