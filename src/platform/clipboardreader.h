@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/clipboardcontent.h"
+
+#include <QObject>
+
+namespace quorvo {
+
+// The system clipboard as the watcher sees it: one changed() per change of its content,
+// and its content read on demand. A read fails when the clipboard cannot be read at this
+// moment; the caller may try again.
+class ClipboardReader : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    virtual bool read(ClipboardContent &content, QString &error) = 0;
+
+Q_SIGNALS:
+    void changed();
+};
+
+} // namespace quorvo

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/clipboardreader.h"
+
+namespace quorvo {
+
+// A clipboard whose content a test sets; setting it is a change.
+class DummyClipboardReader final : public ClipboardReader
+{
+    Q_OBJECT
+public:
+    using ClipboardReader::ClipboardReader;
+    ClipboardContent content;
+    int readFailures = 0; // the next reads that fail, as when another program holds it open
+
+    void setContent(const ClipboardContent &c)
+    {
+        content = c;
+        Q_EMIT changed();
+    }
+    bool read(ClipboardContent &c, QString &error) override
+    {
+        if (readFailures > 0) {
+            --readFailures;
+            error = QStringLiteral("The clipboard is held by another program.");
+            return false;
+        }
+        c = content;
+        return true;
+    }
+};
+
+} // namespace quorvo

@@ -1,0 +1,104 @@
+#include "platform/mimecontent.h"
+
+#include "platform/cfhtml.h"
+
+#include <QMimeData>
+#include <QUrl>
+
+namespace quorvo {
+
+namespace {
+
+// Local paths of the file: entries of a list of URIs, one a line ("#" lines are comments).
+QStringList localFiles(const QByteArray &list, bool skipFirstLine)
+{
+    QStringList files;
+    const QList<QByteArray> lines = list.split('\n');
+    for (qsizetype i = skipFirstLine ? 1 : 0; i < lines.size(); ++i) {
+        const QByteArray line = lines[i].trimmed();
+        if (line.isEmpty() || line.startsWith('#'))
+            continue;
+        const QUrl url = QUrl::fromEncoded(line);
+        if (url.isLocalFile())
+            files.append(url.toLocalFile());
+    }
+    return files;
+}
+
+QStringList fileList(const QMimeData &mime)
+{
+    QStringList files;
+    if (mime.hasFormat(QStringLiteral("text/uri-list")))
+        files = localFiles(mime.data(QStringLiteral("text/uri-list")), false);
+    // The first line of the GNOME list says "copy" or "cut".
+    if (files.isEmpty() && mime.hasFormat(QStringLiteral("x-special/gnome-copied-files")))
+        files = localFiles(mime.data(QStringLiteral("x-special/gnome-copied-files")), true);
+    return files;
+}
+
+QImage picture(const QMimeData &mime)
+{
+    if (mime.hasImage()) {
+        const QImage image = qvariant_cast<QImage>(mime.imageData());
+        if (!image.isNull())
+            return image;
+    }
+    QStringList formats = mime.formats();
+    // Lossless formats first.
+    std::stable_sort(formats.begin(), formats.end(), [](const QString &a, const QString &b) {
+        const auto rank = [](const QString &f) {
+            return f == u"image/png" ? 0 : f == u"image/bmp" ? 1 : 2;
+        };
+        return rank(a) < rank(b);
+    });
+    for (const QString &format : std::as_const(formats)) {
+        if (!format.startsWith(u"image/"))
+            continue;
+        const QImage image = QImage::fromData(mime.data(format));
+        if (!image.isNull())
+            return image;
+    }
+    return {};
+}
+
+} // namespace
+
+ClipboardContent ContentFromMimeData(const QMimeData &mime)
+{
+    ClipboardContent c;
+
+    c.fileNames = fileList(mime);
+    c.hasFileList = !c.fileNames.isEmpty();
+
+    if (mime.hasFormat(QStringLiteral("text/html"))) {
+        const QByteArray html = HtmlTargetToUtf8(mime.data(QStringLiteral("text/html")));
+        if (!html.trimmed().isEmpty()) {
+            QString source;
+            for (const char *target : {"text/x-moz-url-priv", "chromium/x-source-url"}) {
+                if (source.isEmpty() && mime.hasFormat(QLatin1String(target)))
+                    source = SourceUrlFromTarget(mime.data(QLatin1String(target)));
+            }
+            c.htmlFormat = BuildCfHtml(html, source);
+            c.hasHtml = true;
+        }
+    }
+
+    for (const char *target : {"text/rtf", "application/rtf", "text/richtext"}) {
+        if (mime.hasFormat(QLatin1String(target))) {
+            c.rtf = mime.data(QLatin1String(target));
+            c.hasRtf = true;
+            break;
+        }
+    }
+
+    c.picture = picture(mime);
+    c.hasPicture = !c.picture.isNull();
+
+    if (mime.hasText() && !c.hasFileList) {
+        c.text = mime.text();
+        c.hasText = true;
+    }
+    return c;
+}
+
+} // namespace quorvo

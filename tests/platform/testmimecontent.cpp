@@ -1,0 +1,168 @@
+#include "platform/cfhtml.h"
+#include "platform/mimecontent.h"
+
+#include <QBuffer>
+#include <QMimeData>
+#include <QStringEncoder>
+#include <QtTest>
+
+using namespace quorvo;
+
+namespace {
+
+using Formats = QList<std::pair<QString, QByteArray>>;
+
+// Reads a header value ("StartHTML" ...) of an "HTML Format" block.
+qsizetype headerValue(const QByteArray &block, const QByteArray &name)
+{
+    const qsizetype at = block.indexOf("\r\n" + name + ":");
+    if (at < 0 && !block.startsWith(name + ":"))
+        return -1;
+    const qsizetype start = block.indexOf(':', at < 0 ? 0 : at + 2) + 1;
+    return block.mid(start, block.indexOf("\r\n", start) - start).toLongLong();
+}
+
+QByteArray utf16WithBom(const QString &text)
+{
+    QStringEncoder encoder(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
+    return encoder.encode(text);
+}
+
+QByteArray pngBytes()
+{
+    QImage image(3, 2, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+} // namespace
+
+class TestMimeContent : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // What the logic is told is on the clipboard, for the offers programs really make.
+    void classification_data()
+    {
+        QTest::addColumn<Formats>("formats");
+        QTest::addColumn<QString>("present"); // letters: T text, H html, R rtf, P picture, F files
+        QTest::addColumn<QStringList>("files");
+
+        QTest::newRow("plain text") << Formats{{"text/plain", "hello"}} << "T" << QStringList{};
+        QTest::newRow("browser") << Formats{{"text/html", "<b>hi</b>"}, {"text/plain", "hi"}}
+                                 << "TH" << QStringList{};
+        QTest::newRow("word processor")
+            << Formats{{"text/rtf", "{\\rtf1 x}"}, {"text/plain", "x"}} << "TR" << QStringList{};
+        QTest::newRow("application/rtf") << Formats{{"application/rtf", "{\\rtf1 x}"}} << "R"
+                                         << QStringList{};
+        QTest::newRow("text/richtext") << Formats{{"text/richtext", "{\\rtf1 x}"}} << "R"
+                                       << QStringList{};
+        QTest::newRow("picture") << Formats{{"image/png", pngBytes()}} << "P" << QStringList{};
+        QTest::newRow("file manager, uri-list beside its text")
+            << Formats{{"text/uri-list", "file:///tmp/a%20b.txt\r\nfile:///home/u/dir\r\n"},
+                       {"text/plain", "/tmp/a b.txt\n/home/u/dir"}}
+            << "F" << QStringList{"/tmp/a b.txt", "/home/u/dir"};
+        QTest::newRow("gnome list")
+            << Formats{{"x-special/gnome-copied-files", "copy\nfile:///srv/x.odt"},
+                       {"text/plain", "/srv/x.odt"}}
+            << "F" << QStringList{"/srv/x.odt"};
+        QTest::newRow("uri-list of web addresses is no file list")
+            << Formats{{"text/uri-list", "https://example.org/\r\n"},
+                       {"text/plain", "https://example.org/"}}
+            << "T" << QStringList{};
+        QTest::newRow("unknown formats only")
+            << Formats{{"application/x-private", "data"}} << "" << QStringList{};
+        QTest::newRow("empty html does not count")
+            << Formats{{"text/html", "  "}, {"text/plain", "x"}} << "T" << QStringList{};
+    }
+    void classification()
+    {
+        QFETCH(Formats, formats);
+        QFETCH(QString, present);
+        QFETCH(QStringList, files);
+        QMimeData mime;
+        for (const auto &[format, data] : formats)
+            mime.setData(format, data);
+        const ClipboardContent c = ContentFromMimeData(mime);
+        QCOMPARE(c.hasText, present.contains(u'T'));
+        QCOMPARE(c.hasHtml, present.contains(u'H'));
+        QCOMPARE(c.hasRtf, present.contains(u'R'));
+        QCOMPARE(c.hasPicture, present.contains(u'P'));
+        QCOMPARE(c.hasFileList, present.contains(u'F'));
+        QCOMPARE(c.isForeign(), present.isEmpty());
+        QCOMPARE(c.fileNames, files);
+        if (c.hasPicture)
+            QCOMPARE(c.picture.size(), QSize(3, 2));
+    }
+
+    // The block's offsets point at its HTML and fragment, counted in UTF-8 bytes.
+    void htmlBlock_data()
+    {
+        QTest::addColumn<Formats>("formats");
+        QTest::addColumn<QString>("fragment");
+        QTest::addColumn<QString>("sourceUrl");
+
+        const QString text = QStringLiteral("<p>Gr\u00FC\u00DFe &amp; \u65E5\u672C</p>");
+        QTest::newRow("UTF-8 fragment, no source")
+            << Formats{{"text/html", text.toUtf8()}} << text << QString();
+        QTest::newRow("UTF-16 with byte-order mark, Firefox source")
+            << Formats{{"text/html", utf16WithBom(text)},
+                       {"text/x-moz-url-priv",
+                        QByteArray("h\0t\0t\0p\0:\0/\0/\0a\0.\0o\0r\0g\0/\0", 26)}}
+            << text << QStringLiteral("http://a.org/");
+        QTest::newRow("chromium source, its meta tag stays in the fragment")
+            << Formats{{"text/html", "<meta charset='utf-8'><i>x</i>"},
+                       {"chromium/x-source-url", "https://b.example/page?q=1\n"}}
+            << QStringLiteral("<meta charset='utf-8'><i>x</i>")
+            << QStringLiteral("https://b.example/page?q=1");
+        QTest::newRow("own html element after a doctype")
+            << Formats{{"text/html",
+                        "<!DOCTYPE html><html><head><title>t</title></head>"
+                        "<body class=\"c\">Body \xC3\xA9</body></html>"}}
+            << QStringLiteral("Body \u00E9") << QString();
+    }
+    void htmlBlock()
+    {
+        QFETCH(Formats, formats);
+        QFETCH(QString, fragment);
+        QFETCH(QString, sourceUrl);
+        QMimeData mime;
+        for (const auto &[format, data] : formats)
+            mime.setData(format, data);
+        const ClipboardContent c = ContentFromMimeData(mime);
+        QVERIFY(c.hasHtml);
+        const QByteArray &block = c.htmlFormat;
+        QVERIFY(block.startsWith("Version:0.9\r\n"));
+
+        const qsizetype startHtml = headerValue(block, "StartHTML");
+        const qsizetype endHtml = headerValue(block, "EndHTML");
+        const qsizetype startFragment = headerValue(block, "StartFragment");
+        const qsizetype endFragment = headerValue(block, "EndFragment");
+        QCOMPARE(endHtml, block.size());
+        QCOMPARE(block.mid(startFragment, endFragment - startFragment), fragment.toUtf8());
+        // The capture logic finds the HTML as a line beginning with "<html".
+        const QByteArray html = block.mid(startHtml);
+        const qsizetype tag = html.toLower().indexOf("<html");
+        QVERIFY(tag == 0 || html.mid(tag - 2, 2) == "\r\n");
+        QVERIFY(html.toLower().endsWith("</html>"));
+
+        const QByteArray sourceLine = "SourceURL:" + sourceUrl.toUtf8() + "\r\n";
+        QCOMPARE(block.left(startHtml).contains("SourceURL:"), !sourceUrl.isEmpty());
+        if (!sourceUrl.isEmpty())
+            QVERIFY(block.left(startHtml).endsWith(sourceLine));
+    }
+
+    void htmlTargetEndsAtNul()
+    {
+        QCOMPARE(HtmlTargetToUtf8(QByteArray("<b>a</b>\0garbage", 16)), QByteArray("<b>a</b>"));
+        QCOMPARE(HtmlTargetToUtf8(QByteArray("\xEF\xBB\xBF<i>b</i>")), QByteArray("<i>b</i>"));
+    }
+};
+
+QTEST_MAIN(TestMimeContent)
+#include "testmimecontent.moc"

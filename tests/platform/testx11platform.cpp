@@ -1,0 +1,118 @@
+#include "platform/x11/x11clipboardreader.h"
+#include "platform/x11/x11windowinfo.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QWidget>
+#include <QtTest>
+
+using namespace quorvo;
+
+namespace {
+
+// Puts data on the CLIPBOARD selection as another program does: xclip stays in the
+// background as the owner until another program takes the selection.
+bool offerWithXclip(const QString &target, const QByteArray &data)
+{
+    QProcess xclip;
+    xclip.setStandardOutputFile(QProcess::nullDevice());
+    xclip.setStandardErrorFile(QProcess::nullDevice());
+    xclip.start(QStringLiteral("xclip"),
+                {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"),
+                 target, QStringLiteral("-i")});
+    if (!xclip.waitForStarted(5000))
+        return false;
+    xclip.write(data);
+    xclip.closeWriteChannel();
+    return xclip.waitForFinished(5000) && xclip.exitCode() == 0;
+}
+
+} // namespace
+
+class TestX11Platform : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (QGuiApplication::platformName() != u"xcb")
+            QSKIP("needs an X server (run under tests/e2e/with-x.sh)");
+    }
+
+    // Each target another program offers arrives as the format the logic asks about, and
+    // the owner is named by its executable.
+    void targetsOfAnotherProgram_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QString>("present");
+
+        QTest::newRow("UTF8_STRING") << "UTF8_STRING" << QByteArray("caf\xC3\xA9") << "T";
+        QTest::newRow("text/html") << "text/html" << QByteArray("<b>bold</b>") << "H";
+        QTest::newRow("text/rtf") << "text/rtf" << QByteArray("{\\rtf1 x}") << "R";
+        QTest::newRow("text/uri-list") << "text/uri-list" << QByteArray("file:///etc/hostname\n")
+                                       << "F";
+        QTest::newRow("unknown target") << "application/x-nothing" << QByteArray("z") << "";
+    }
+    void targetsOfAnotherProgram()
+    {
+        QFETCH(QString, target);
+        QFETCH(QByteArray, data);
+        QFETCH(QString, present);
+
+        X11ClipboardReader reader;
+        QSignalSpy changed(&reader, &ClipboardReader::changed);
+        QVERIFY(offerWithXclip(target, data));
+        QVERIFY(changed.wait(5000));
+
+        ClipboardContent c;
+        QString error;
+        QVERIFY(reader.read(c, error));
+        QCOMPARE(c.hasText, present.contains(u'T'));
+        QCOMPARE(c.hasHtml, present.contains(u'H'));
+        QCOMPARE(c.hasRtf, present.contains(u'R'));
+        QCOMPARE(c.hasFileList, present.contains(u'F'));
+        if (c.hasText)
+            QCOMPARE(c.text, QString::fromUtf8(data));
+        if (c.hasHtml)
+            QVERIFY(c.htmlFormat.endsWith("<!--StartFragment--><b>bold</b><!--EndFragment-->"
+                                          "</body></html>"));
+        if (c.hasRtf)
+            QCOMPARE(c.rtf, data);
+        if (c.hasFileList)
+            QCOMPARE(c.fileNames, QStringList{QStringLiteral("/etc/hostname")});
+
+        X11WindowInfo info;
+        QCOMPARE(info.clipboardOwnerProgram(), QStringLiteral("xclip"));
+    }
+
+    void ownClipboardIsOwnProgram()
+    {
+        X11ClipboardReader reader;
+        QSignalSpy changed(&reader, &ClipboardReader::changed);
+        QGuiApplication::clipboard()->setText(QStringLiteral("from within"));
+        QVERIFY(changed.count() > 0 || changed.wait(5000));
+        X11WindowInfo info;
+        QCOMPARE(info.clipboardOwnerProgram(),
+                 QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    }
+
+    void activeWindowTitle()
+    {
+        QWidget window;
+        const QString title = QStringLiteral("Probe \u00E4\u65E5 window");
+        window.setWindowTitle(title);
+        window.resize(200, 100);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window, 5000));
+        X11WindowInfo info;
+        QTRY_COMPARE_WITH_TIMEOUT(info.foregroundWindowTitle(), title, 5000);
+    }
+};
+
+QTEST_MAIN(TestX11Platform)
+#include "testx11platform.moc"
