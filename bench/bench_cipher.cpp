@@ -4,7 +4,6 @@
 #include "core/cipher.h"
 
 #include <QElapsedTimer>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>

@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QStringList>
-
 #include <array>
 
 namespace quorvo {
@@ -53,7 +52,8 @@ inline constexpr BoolKey CopyHTML{GeneralSettings, "CopyHTML", true};
 inline constexpr IntKey HTMLStore{GeneralSettings, "HTMLStore", 0}; // 0 HTML, 1 TEXT, 2 Both
 inline constexpr BoolKey CopyRTF{GeneralSettings, "CopyRTF", true};
 inline constexpr BoolKey CopyGraphics{GeneralSettings, "CopyGraphics", true};
-inline constexpr IntKey GraphicsStore{GeneralSettings, "GraphicsStore", 0}; // 0 Ask, 1 Image, 2 File
+// 0 Ask, 1 Image, 2 File.
+inline constexpr IntKey GraphicsStore{GeneralSettings, "GraphicsStore", 0};
 inline constexpr BoolKey CopyFiles{GeneralSettings, "CopyFiles", true};
 inline constexpr BoolKey CopyFolders{GeneralSettings, "CopyFolders", true};
 inline constexpr IntKey FileSize{GeneralSettings, "FileSize", 0};     // KB, 0 = no limit
@@ -76,10 +76,11 @@ inline constexpr StringKey CurrentWorkingFolder{GeneralSettings, "CurrentWorking
 
 // Watched folders. Empty lists mean: the dialog offers defaultExtensions(), the filter uses
 // DefaultSelectedExtensions and accepts any folder.
-inline constexpr StringKey ExtensionsList{GeneralSettings, "ExtensionsList", ""};         // comma text
-inline constexpr StringKey SelectedExtensions{GeneralSettings, "SelectedExtensions", ""}; // selection string
-inline constexpr StringKey FoldersList{GeneralSettings, "FoldersList", ""};               // comma text
-inline constexpr StringKey SelectedFolders{GeneralSettings, "SelectedFolders", ""};       // selection string
+// The lists are comma texts, the selections selection strings.
+inline constexpr StringKey ExtensionsList{GeneralSettings, "ExtensionsList", ""};
+inline constexpr StringKey SelectedExtensions{GeneralSettings, "SelectedExtensions", ""};
+inline constexpr StringKey FoldersList{GeneralSettings, "FoldersList", ""};
+inline constexpr StringKey SelectedFolders{GeneralSettings, "SelectedFolders", ""};
 
 // Quick access and window behaviour.
 inline constexpr StringKey HotKey{GeneralSettings, "HotKey", "++"}; // "++": no hot key
@@ -93,7 +94,8 @@ inline constexpr BoolKey ShowSidebar{GeneralSettings, "ShowSidebar", false};
 inline constexpr IntKey SidebarLocation{GeneralSettings, "SidebarLocation", 0};
 inline constexpr IntKey SidebarTransparency{GeneralSettings, "SidebarTransparency", 200};
 inline constexpr BoolKey SidebarShowIcons{GeneralSettings, "SidebarShowIcons", true};
-inline constexpr IntKey DoubleClickOption{GeneralSettings, "DoubleClickOption", 0}; // 0 copy, 1 open
+// 0 copy to the clipboard, 1 open or edit.
+inline constexpr IntKey DoubleClickOption{GeneralSettings, "DoubleClickOption", 0};
 inline constexpr BoolKey ShowTaskbarEntry{GeneralSettings, "ShowTaskbarEntry", false};
 inline constexpr BoolKey StartMinimize{GeneralSettings, "StartMinimize", false};
 inline constexpr BoolKey MinimizeX{GeneralSettings, "MinimizeX", false};
@@ -138,10 +140,10 @@ inline constexpr IntKey Top{sections::ApplicationPosition, "Top", 0};
 
 // The extensions offered when ExtensionsList is empty, in sorted order.
 inline constexpr std::array<const char *, 41> DefaultExtensions{
-    ".3ds", ".asm", ".asp",  ".aspx", ".bas", ".bmp",  ".c",    ".cls",  ".cpp", ".css", ".dfm",
-    ".doc", ".docx", ".dwf", ".dwg",  ".dwt", ".dxf",  ".frm",  ".gif",  ".htm", ".html", ".ini",
-    ".jpeg", ".jpg", ".js",  ".jsp",  ".pas", ".php",  ".pl",   ".png",  ".ppt", ".pptx", ".py",
-    ".rb",  ".shtm", ".shtml", ".txt", ".wmf", ".xls", ".xlsx", ".xml"};
+    ".3ds",  ".asm",  ".asp",   ".aspx", ".bas", ".bmp", ".c",    ".cls", ".cpp", ".css",  ".dfm",
+    ".doc",  ".docx", ".dwf",   ".dwg",  ".dwt", ".dxf", ".frm",  ".gif", ".htm", ".html", ".ini",
+    ".jpeg", ".jpg",  ".js",    ".jsp",  ".pas", ".php", ".pl",   ".png", ".ppt", ".pptx", ".py",
+    ".rb",   ".shtm", ".shtml", ".txt",  ".wmf", ".xls", ".xlsx", ".xml"};
 QStringList defaultExtensions();
 
 // The selection string of DefaultExtensions, all ticked; the watched-file filter uses it

@@ -25,8 +25,8 @@ void SaveSettings(CoreContext &ctx, const QString &folder, const SettingsStore *
         store = ctx.Settings.get();
     if (!store)
         return; // after shutdown has destroyed Settings there is nothing left to keep
-    const QString dir = folder.isEmpty() ? ctx.folders.SettingsFolder
-                                         : withTrailingSeparator(folder);
+    const QString dir =
+        folder.isEmpty() ? ctx.folders.SettingsFolder : withTrailingSeparator(folder);
     QString error;
     if (SaveStringsEnciphered(store->lines(), dir + QLatin1String(SettingsFileName), &error))
         return;

@@ -150,7 +150,8 @@ void SettingsStore::setLines(const QStringList &lines)
         if (line.isEmpty() || line.startsWith(u';'))
             continue;
         if (line.size() >= 2 && line.startsWith(u'[') && line.endsWith(u']')) {
-            m_sections.push_back(Section{trimBlanks(QStringView(line).mid(1, line.size() - 2)), {}});
+            m_sections.push_back(
+                Section{trimBlanks(QStringView(line).mid(1, line.size() - 2)), {}});
             continue;
         }
         if (m_sections.empty())

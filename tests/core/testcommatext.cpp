@@ -27,10 +27,11 @@ private Q_SLOTS:
         QTest::newRow("quoted where needed")
             << QStringList{u"C:\\My Files\\"_s, u"a,b"_s, u"plain"_s}
             << "\"C:\\My Files\\\",\"a,b\",plain";
-        QTest::newRow("inner quotes doubled") << QStringList{u"say \"hi\""_s} << "\"say \"\"hi\"\"\"";
+        QTest::newRow("inner quotes doubled")
+            << QStringList{u"say \"hi\""_s} << "\"say \"\"hi\"\"\"";
         QTest::newRow("quote alone") << QStringList{u"\""_s} << "\"\"\"\"";
-        QTest::newRow("tab and line break") << QStringList{u"a\tb"_s, u"c\nd"_s}
-                                            << "\"a\tb\",\"c\nd\"";
+        QTest::newRow("tab and line break")
+            << QStringList{u"a\tb"_s, u"c\nd"_s} << "\"a\tb\",\"c\nd\"";
         QTest::newRow("empty items around") << QStringList{QString(), u"x"_s, QString()} << ",x,";
         QTest::newRow("two empty items") << QStringList{QString(), QString()} << ",";
         QTest::newRow("non-latin never quoted") << QStringList{u"Зоя"_s, u"日本"_s} << "Зоя,日本";
@@ -71,7 +72,8 @@ private Q_SLOTS:
         QCOMPARE(selectionString({}, {u"aa"_s}), u"2:aa");
         // Lengths count UTF-16 code units.
         QCOMPARE(selectionString({u"/𝄞/"_s}), u";4:/𝄞/");
-        QCOMPARE(selectionString(defaultExtensions()), QString::fromLatin1(DefaultSelectedExtensions));
+        QCOMPARE(selectionString(defaultExtensions()),
+                 QString::fromLatin1(DefaultSelectedExtensions));
     }
 
     void selectionStringRead_data()
@@ -107,6 +109,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("key");
         QTest::addColumn<bool>("valid");
         QTest::addColumn<bool>("hasKey");
+        // clang-format off
         QTest::newRow("two modifiers") << "CTRL+ALT+V" << "CTRL" << "ALT" << "V" << true << true;
         QTest::newRow("one modifier") << "SHIFT++F5" << "SHIFT" << "" << "F5" << true << true;
         QTest::newRow("second modifier only") << "+ALT+9" << "" << "ALT" << "9" << true << true;
@@ -114,13 +117,13 @@ private Q_SLOTS:
         QTest::newRow("modifiers without key") << "CTRL++" << "CTRL" << "" << "" << true << false;
         QTest::newRow("no plus") << "V" << "" << "" << "V" << true << true;
         QTest::newRow("one plus") << "CTRL+V" << "CTRL" << "" << "V" << true << true;
-        QTest::newRow("extra plus stays in the key") << "A+B+C+D" << "A" << "B" << "C+D" << false
-                                                     << true;
+        QTest::newRow("extra plus stays in the key") << "A+B+C+D" << "A" << "B" << "C+D" << false << true;
         QTest::newRow("lower case") << "ctrl+alt+v" << "ctrl" << "alt" << "v" << false << true;
         QTest::newRow("F12") << "ALT++F12" << "ALT" << "" << "F12" << true << true;
         QTest::newRow("F13") << "ALT++F13" << "ALT" << "" << "F13" << false << true;
-        QTest::newRow("F0") << "ALT++F01" << "ALT" << "" << "F01" << false << true;
+        QTest::newRow("leading zero") << "ALT++F01" << "ALT" << "" << "F01" << false << true;
         QTest::newRow("word key") << "ALT++Home" << "ALT" << "" << "Home" << false << true;
+        // clang-format on
     }
     void hotKeyString()
     {
@@ -148,15 +151,23 @@ private Q_SLOTS:
         const QDateTime evening(QDate(2026, 12, 24), QTime(21, 30));
         const QDateTime midnight(QDate(987, 1, 1), QTime(0, 0));
         const QDateTime noon(QDate(2026, 1, 31), QTime(12, 59));
-        QTest::newRow("defaults") << morning << "dd/mm/yyyy" << "hh:nn" << "07/03/2026 09:05";
-        QTest::newRow("US") << evening << "mm/dd/yyyy" << "hh:nn" << "12/24/2026 21:30";
-        QTest::newRow("ISO, 12-hour") << evening << "yyyy-mm-dd" << "h:nn ampm"
+        QTest::newRow("defaults") << morning << "dd/mm/yyyy"
+                                  << "hh:nn"
+                                  << "07/03/2026 09:05";
+        QTest::newRow("US") << evening << "mm/dd/yyyy"
+                            << "hh:nn"
+                            << "12/24/2026 21:30";
+        QTest::newRow("ISO, 12-hour") << evening << "yyyy-mm-dd"
+                                      << "h:nn ampm"
                                       << "2026-12-24 9:30 PM";
-        QTest::newRow("morning, 12-hour") << morning << "dd/mm/yyyy" << "h:nn ampm"
+        QTest::newRow("morning, 12-hour") << morning << "dd/mm/yyyy"
+                                          << "h:nn ampm"
                                           << "07/03/2026 9:05 AM";
-        QTest::newRow("midnight is 12 AM") << midnight << "yyyy-mm-dd" << "h:nn ampm"
+        QTest::newRow("midnight is 12 AM") << midnight << "yyyy-mm-dd"
+                                           << "h:nn ampm"
                                            << "0987-01-01 12:00 AM";
-        QTest::newRow("noon is 12 PM") << noon << "dd/mm/yyyy" << "h:nn ampm"
+        QTest::newRow("noon is 12 PM") << noon << "dd/mm/yyyy"
+                                       << "h:nn ampm"
                                        << "31/01/2026 12:59 PM";
     }
     void lastUsedPattern()

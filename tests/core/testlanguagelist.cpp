@@ -1,7 +1,6 @@
 #include "core/languagelist.h"
 #include "core/settingkeys.h"
 #include "core/settingsfile.h"
-
 #include "corefixture.h"
 
 using namespace quorvo;

@@ -1,7 +1,6 @@
 #include "core/cipher.h"
 #include "core/settingkeys.h"
 #include "core/settingsfile.h"
-
 #include "corefixture.h"
 
 #include <QRandomGenerator>

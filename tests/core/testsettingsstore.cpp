@@ -146,11 +146,11 @@ private Q_SLOTS:
         // Writes reach the last of same-named sections and keys, too.
         writeSetting(s, keys::UserName, u"new"_s);
         const QStringList written = s.lines();
-        QCOMPARE(written, (QStringList{u"[General Settings]"_s, u"ShowSidebar=2"_s,
-                                       u"no equals sign"_s, u"Groups=a=b"_s, QString(),
-                                       u"[Email]"_s, u"Port=0x1A"_s, QString(),
-                                       u"[general settings]"_s, u"UserName=second"_s,
-                                       u"username=new"_s, QString(), u"[Empty]"_s, QString()}));
+        QCOMPARE(written,
+                 (QStringList{u"[General Settings]"_s, u"ShowSidebar=2"_s, u"no equals sign"_s,
+                              u"Groups=a=b"_s, QString(), u"[Email]"_s, u"Port=0x1A"_s, QString(),
+                              u"[general settings]"_s, u"UserName=second"_s, u"username=new"_s,
+                              QString(), u"[Empty]"_s, QString()}));
         SettingsStore again;
         again.setLines(written);
         QCOMPARE(again.lines(), written);

@@ -1,7 +1,6 @@
 #include "core/librarytexts.h"
 #include "core/settingkeys.h"
 #include "core/translation.h"
-
 #include "corefixture.h"
 
 using namespace quorvo;
@@ -48,34 +47,47 @@ private Q_SLOTS:
         const QByteArray utf16 = utf16le(germanFile());
         const QByteArray eightBit = germanFile().toLocal8Bit();
         const QByteArray utf8Bom = "\xEF\xBB\xBF" + germanFile().toUtf8();
-        for (const auto &[name, bytes] : {std::pair{"UTF-16LE", utf16}, std::pair{"8-bit", eightBit},
-                                          std::pair{"UTF-8 with mark", utf8Bom}}) {
+        for (const auto &[name, bytes] :
+             {std::pair{"UTF-16LE", utf16}, std::pair{"8-bit", eightBit},
+              std::pair{"UTF-8 with mark", utf8Bom}}) {
             const auto row = [&](const char *what) {
-                return &QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(
-                    QLatin1String(name), QLatin1String(what))));
+                return &QTest::newRow(qPrintable(
+                    QStringLiteral("%1: %2").arg(QLatin1String(name), QLatin1String(what))));
             };
-            *row("found") << bytes << "Settings" << "Einstellungen";
-            *row("key case ignored") << bytes << "SETTINGS" << "Einstellungen";
-            *row("missing key") << bytes << "Exit" << "Exit";
-            *row("blanks around key and value") << bytes << "Spaced" << "Leerzeichen";
-            *row("double quotes dropped") << bytes << "Quoted" << "  innen  ";
-            *row("single quotes dropped") << bytes << "Single" << "einfach";
-            *row("unpaired quotes kept") << bytes << "Mismatch" << "\"halb'";
-            *row("lone quote kept") << bytes << "Lone" << "\"";
+            *row("found") << bytes << "Settings"
+                          << "Einstellungen";
+            *row("key case ignored") << bytes << "SETTINGS"
+                                     << "Einstellungen";
+            *row("missing key") << bytes << "Exit"
+                                << "Exit";
+            *row("blanks around key and value") << bytes << "Spaced"
+                                                << "Leerzeichen";
+            *row("double quotes dropped") << bytes << "Quoted"
+                                          << "  innen  ";
+            *row("single quotes dropped") << bytes << "Single"
+                                          << "einfach";
+            *row("unpaired quotes kept") << bytes << "Mismatch"
+                                         << "\"halb'";
+            *row("lone quote kept") << bytes << "Lone"
+                                    << "\"";
             *row("non-ASCII value") << bytes << "Umlaut" << u"Grüße ☃"_s;
-            *row("text with = never found") << bytes << "a=b" << "a=b";
+            *row("text with = never found") << bytes << "a=b"
+                                            << "a=b";
             *row("outer blanks are not trimmed off the text") << bytes << " Settings"
                                                               << " Settings";
-            *row("default loses trailing blanks") << bytes << "Settings  " << "Settings";
+            *row("default loses trailing blanks") << bytes << "Settings  "
+                                                  << "Settings";
             *row("line break never found")
                 << bytes << "Failed. Try running Quorvo \"as administrator\"\r\nNo space"
                 << "Failed. Try running Quorvo \"as administrator\"\r\nNo space";
-            *row("empty stays empty") << bytes << "" << "";
+            *row("empty stays empty") << bytes << ""
+                                      << "";
         }
         QTest::newRow("no Strings section")
-            << utf16le(u"Settings=Einstellungen\r\n[Other]\r\nSettings=Andere\r\n"_s)
-            << "Settings" << "Settings";
-        QTest::newRow("empty file") << QByteArray() << "Settings  " << "Settings";
+            << utf16le(u"Settings=Einstellungen\r\n[Other]\r\nSettings=Andere\r\n"_s) << "Settings"
+            << "Settings";
+        QTest::newRow("empty file") << QByteArray() << "Settings  "
+                                    << "Settings";
     }
     void lookup()
     {
@@ -150,7 +162,8 @@ private Q_SLOTS:
 
         writeSetting(*f.ctx.Settings, keys::Language, u"German"_s);
         const QString path = f.ctx.folders.SettingsFolder + u"German.clf"_s;
-        writeBytes(path, utf16le(u"[Strings]\r\nToday=Heute\r\nInvalid Date=Ungültiges Datum\r\n"_s));
+        writeBytes(path,
+                   utf16le(u"[Strings]\r\nToday=Heute\r\nInvalid Date=Ungültiges Datum\r\n"_s));
         f.ctx.libraryTexts.translate(f.ctx);
         QCOMPARE(f.ctx.libraryTexts.text(LibraryText::RangeToday), u"Heute");
         QCOMPARE(f.ctx.libraryTexts.text(LibraryText::DateEditToday), u"Heute");
