@@ -1,0 +1,136 @@
+#include "app/maincontroller.h"
+
+#include "app/closesequence.h"
+#include "app/programdata.h"
+#include "app/startup.h"
+#include "app/windowposition.h"
+#include "core/datetimeformat.h"
+#include "core/settingkeys.h"
+#include "core/translation.h"
+#include "ui/previewarea.h"
+#include "ui/translateform.h"
+#include "ui/trayicon.h"
+#include "ui/widgetprompter.h"
+
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QSessionManager>
+
+#include <chrono>
+
+namespace quorvo {
+
+namespace {
+// The updater copy of the previous run may still be exiting when the new program starts.
+constexpr std::chrono::milliseconds UpdaterExitWait{1500};
+} // namespace
+
+MainController::MainController(const QString &appFolder, Prompter *prompter)
+{
+    m_frmMain = std::make_unique<TfrmMain>();
+    if (!prompter) {
+        m_ownPrompter = std::make_unique<WidgetPrompter>(m_frmMain.get());
+        prompter = m_ownPrompter.get();
+    }
+    m_state.prompter = prompter;
+    m_state.clock = &m_clock;
+    m_state.folders = Folders::startup(appFolder);
+    m_frmMain->setEvents(this);
+
+    connect(qGuiApp, &QGuiApplication::commitDataRequest, this,
+            &MainController::onCommitDataRequest);
+    connect(qGuiApp, &QGuiApplication::aboutToQuit, this, &MainController::onAboutToQuit);
+}
+
+MainController::~MainController()
+{
+    m_frmMain->setEvents(nullptr);
+}
+
+bool MainController::FormCreate()
+{
+    m_state.fCurrentDay = m_state.clock->now().date().day();
+    m_state.fCurrentSelectedRow = -1;
+    m_state.fCloseForUpdate = false;
+
+    if (!CreateDataFolders(m_state.folders)) {
+        m_state.prompter->messageBox(Translate(m_state, DataFolderErrorText()),
+                                     MessageButtons::Ok, MessageKind::Error);
+        return false;
+    }
+    DeletePreviewWorkFiles(m_state.folders);
+    m_state.VersionChecked = false;
+    // The updater puts its files beside the program (AppFolder), so that is where they are
+    // looked for, whatever folder the program was started from.
+    DeleteUpdateLeftovers(m_state.folders.AppFolder, UpdaterExitWait);
+
+    LoadProgramData(true);
+
+    const SettingsStore &settings = *m_state.Settings;
+    TfrmMain &frm = *m_frmMain;
+    const int layout = readSetting(settings, keys::Layout);
+    frm.SetMainSplitter(layout, readSetting(settings, layout != 0 ? keys::MainSplitterVertical
+                                                                  : keys::MainSplitterHorizontal));
+    const bool active = readSetting(settings, keys::VelmoraActive);
+    frm.cbActive()->setChecked(active);
+    frm.preview()->setTextFontSize(readSetting(settings, keys::ClippedTextSize));
+    frm.pnid()->setTip(TrayIcon::TrayTip(m_state, active));
+    frm.pnid()->show();
+    m_state.UpdateRetries = 0;
+    TranslateForm(&frm, m_state);
+    TranslateLibraryTexts(frm, m_state);
+    frm.setLastUsedDisplayFormat(
+        displayPattern(readSetting(settings, keys::DateFormat), readSetting(settings, keys::TimeFormat)));
+    return true;
+}
+
+void MainController::ShowMainWindow()
+{
+    // Placed before it is first shown, so the window does not appear elsewhere first.
+    if (m_state.Settings)
+        RestoreWindowPosition(*m_frmMain, *m_state.Settings);
+    if (m_state.Settings && readSetting(*m_state.Settings, keys::StartMinimize))
+        m_frmMain->showMinimized();
+    else if (!m_frmMain->isMaximized())
+        m_frmMain->show();
+}
+
+void MainController::LoadProgramData(bool reloadTable)
+{
+    quorvo::LoadProgramData(m_state, reloadTable);
+}
+
+bool MainController::FormCloseQuery()
+{
+    return quorvo::FormCloseQuery(m_state);
+}
+
+void MainController::FormClose()
+{
+    quorvo::FormClose(m_state, *m_frmMain);
+}
+
+void MainController::FormActivate()
+{
+    if (m_state.Settings)
+        RestoreWindowPosition(*m_frmMain, *m_state.Settings);
+}
+
+bool MainController::CloseMinimizes()
+{
+    return m_state.Settings && readSetting(*m_state.Settings, keys::MinimizeX);
+}
+
+void MainController::onCommitDataRequest(QSessionManager &)
+{
+    // The session is ending: the window may close without a question. Nothing is asked and
+    // nothing saved here; every change was saved when it was made.
+    m_state.fCloseForUpdate = true;
+}
+
+void MainController::onAboutToQuit()
+{
+    m_state.fCloseForUpdate = true;
+}
+
+} // namespace quorvo

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "repository/appstate.h"
+#include "ui/fMain.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class QSessionManager;
+
+namespace quorvo {
+
+class WidgetPrompter;
+
+// The program around the main window: owns the application state and the window, runs the
+// start-up sequence, restores the window at every activation, runs the close sequence and
+// follows the end of the desktop session.
+class MainController final : public QObject, public TfrmMainEvents
+{
+    Q_OBJECT
+
+public:
+    // appFolder: the executable's folder. prompter: who answers questions; by default the
+    // message boxes of the main window.
+    explicit MainController(const QString &appFolder, Prompter *prompter = nullptr);
+    ~MainController() override;
+
+    // The start-up sequence. False when the program must end (no data folder); the user has
+    // been told why.
+    bool FormCreate();
+    // Shows the main window, minimised when StartMinimize is set.
+    void ShowMainWindow();
+
+    // Loads the settings, follows a changed working folder and reloads the item table when
+    // asked or when the folder changed. Also run by the settings dialog after it closes.
+    void LoadProgramData(bool reloadTable);
+
+    AppState &state() { return m_state; }
+    TfrmMain &frmMain() { return *m_frmMain; }
+
+    bool FormCloseQuery() override;
+    void FormClose() override;
+    void FormActivate() override;
+    bool CloseMinimizes() override;
+
+private:
+    void onCommitDataRequest(QSessionManager &manager);
+    void onAboutToQuit();
+
+    AppState m_state;
+    std::unique_ptr<WidgetPrompter> m_ownPrompter;
+    SystemClock m_clock;
+    std::unique_ptr<TfrmMain> m_frmMain;
+};
+
+} // namespace quorvo

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "core/librarytexts.h"
+
+#include <QMainWindow>
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QListWidget;
+class QSplitter;
+
+namespace quorvo {
+
+class NavBar;
+class PreviewArea;
+class TrayIcon;
+
+// What the main window asks of the program around it: the start-up, close and activation
+// logic lives outside the window, which only reports the events.
+class TfrmMainEvents
+{
+public:
+    virtual ~TfrmMainEvents() = default;
+    // May the window close now? A refusal keeps the program running unchanged.
+    virtual bool FormCloseQuery() = 0;
+    // The window is closing for good.
+    virtual void FormClose() = 0;
+    // The window became the active window.
+    virtual void FormActivate() = 0;
+    // Does the window manager's close command only minimise the window?
+    virtual bool CloseMinimizes() = 0;
+};
+
+// The main window: a frame that owns and lays out the navigation column, the work area
+// with the list panel and the preview, the status line, the "Active" switch and the tray
+// icon. Commands are wired by their owners through the named actions and controls.
+class TfrmMain final : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmMain(QWidget *parent = nullptr);
+
+    void setEvents(TfrmMainEvents *events) { m_events = events; }
+
+    // Horizontal layout (0): the list panel left of the preview, `size` pixels wide.
+    // Vertical layout (1): the list panel above the preview, `size` pixels high.
+    void SetMainSplitter(int layout, int size);
+    // The "Active" switch 80 pixels left of the right edge and the status line, both 33
+    // pixels from the top of the window.
+    void PlaceTitleControls();
+
+    // Display pattern of the "Last Used" column (DateFormat, a blank, TimeFormat).
+    void setLastUsedDisplayFormat(const QString &pattern) { m_lastUsedFormat = pattern; }
+    QString lastUsedDisplayFormat() const { return m_lastUsedFormat; }
+    // Display formats of the item-count summaries (footer and group rows).
+    QString footerSummaryFormat() const { return m_footerSummaryFormat; }
+    QString groupSummaryFormat() const { return m_groupSummaryFormat; }
+    void setSummaryFormats(const QString &footer, const QString &group);
+    // The fixed texts of the item views (grouping panel, filters, date editor).
+    LibraryTexts &libraryTexts() { return m_libraryTexts; }
+
+    QCheckBox *cbActive() const { return m_cbActive; }
+    QLabel *cxLabel1() const { return m_cxLabel1; }
+    QListWidget *lvSelected() const { return m_lvSelected; }
+    NavBar *dxNavBar1() const { return m_dxNavBar1; }
+    QWidget *Panel2() const { return m_Panel2; }
+    QFrame *Panel1() const { return m_Panel1; }
+    QSplitter *cxSplitter1() const { return m_cxSplitter1; }
+    PreviewArea *preview() const { return m_preview; }
+    TrayIcon *pnid() const { return m_pnid; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QWidget *createTitleArea();
+    QWidget *createLeftColumn();
+    QWidget *createWorkArea();
+
+    TfrmMainEvents *m_events = nullptr;
+    bool m_closed = false;
+    bool m_shownOnce = false;
+    int m_splitterLayout = 0;
+    int m_splitterSize = 450;
+    QWidget *m_titleArea = nullptr;
+    QCheckBox *m_cbActive = nullptr;
+    QLabel *m_cxLabel1 = nullptr;
+    QListWidget *m_lvSelected = nullptr;
+    NavBar *m_dxNavBar1 = nullptr;
+    QWidget *m_Panel2 = nullptr;
+    QFrame *m_Panel1 = nullptr;
+    QSplitter *m_cxSplitter1 = nullptr;
+    PreviewArea *m_preview = nullptr;
+    TrayIcon *m_pnid = nullptr;
+    LibraryTexts m_libraryTexts;
+    QString m_lastUsedFormat;
+    QString m_footerSummaryFormat = QStringLiteral(",0 Items");
+    QString m_groupSummaryFormat = QStringLiteral(",0 Items");
+};
+
+} // namespace quorvo

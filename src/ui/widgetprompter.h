@@ -1,0 +1,29 @@
+#pragma once
+
+#include "core/prompter.h"
+
+#include <QPointer>
+
+class QWidget;
+
+namespace quorvo {
+
+// The Prompter a person answers: message boxes and input boxes captioned "Quorvo" over the
+// given window, and self-closing notification windows.
+class WidgetPrompter final : public Prompter
+{
+public:
+    explicit WidgetPrompter(QWidget *parent = nullptr) : m_parent(parent) {}
+
+    void setParent(QWidget *parent) { m_parent = parent; }
+
+    MessageAnswer messageBox(const QString &text, MessageButtons buttons,
+                             MessageKind kind) override;
+    std::optional<QString> inputBox(const QString &prompt, const QString &initial) override;
+    void notify(const QString &text) override;
+
+private:
+    QPointer<QWidget> m_parent;
+};
+
+} // namespace quorvo
