@@ -3,6 +3,7 @@
 #include "core/corecontext.h"
 #include "repository/itemtable.h"
 
+#include <functional>
 #include <mutex>
 
 namespace quorvo {
@@ -12,8 +13,18 @@ namespace quorvo {
 // the flags that keep re-entry harmless).
 struct AppState : CoreContext
 {
+    // Wires the item table's after-post and after-delete hooks to SaveRepository.
+    AppState();
+    AppState(const AppState &) = delete;
+    AppState &operator=(const AppState &) = delete;
+
     ItemTable cdsClipboardData;                // the item table
     std::recursive_mutex RepositoryLock;       // taken by LoadRepository and SaveRepository
+    // Set when the repository file could neither be read nor moved aside: saving would
+    // destroy it, so nothing is saved until a load succeeds.
+    bool RepositoryReadOnly = false;
+    // How SaveRepository waits between attempts; empty: the thread sleeps.
+    std::function<void(int milliseconds)> SaveRetryWait;
 
     bool CopyFromWithin = false;     // the program itself is writing the clipboard
     bool UpdateHKMenu = false;       // the hot-key menu must be rebuilt

@@ -62,6 +62,26 @@ class TestItemTable : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void daysSince1899_data()
+    {
+        QTest::addColumn<QDateTime>("dateTime");
+        QTest::addColumn<double>("days");
+        QTest::newRow("day zero") << QDateTime(QDate(1899, 12, 30), QTime(0, 0)) << 0.0;
+        QTest::newRow("2000-01-01") << QDateTime(QDate(2000, 1, 1), QTime(0, 0)) << 36526.0;
+        QTest::newRow("noon") << QDateTime(QDate(2026, 6, 15), QTime(12, 0)) << 46188.5;
+        QTest::newRow("before day zero") << QDateTime(QDate(1899, 12, 29), QTime(6, 0)) << -1.25;
+        QTest::newRow("last millisecond")
+            << QDateTime(QDate(2026, 6, 15), QTime(23, 59, 59, 999))
+            << 46188.0 + 86399999.0 / 86400000.0;
+    }
+    void daysSince1899()
+    {
+        QFETCH(QDateTime, dateTime);
+        QFETCH(double, days);
+        QCOMPARE(dateTimeToDays(dateTime), days);
+        QCOMPARE(daysToDateTime(days), dateTime);
+    }
+
     void appendAssignsIdsAndKeepsNextAfterDeletes()
     {
         ItemTable t;

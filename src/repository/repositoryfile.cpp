@@ -1,0 +1,201 @@
+#include "repository/repositoryfile.h"
+
+#include "core/cipher.h"
+#include "core/translation.h"
+#include "general/filewrite.h"
+#include "repository/appstate.h"
+#include "repository/repositorylog.h"
+#include "repository/tablepacket.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+namespace quorvo {
+
+namespace {
+
+constexpr int SaveAttempts = 3;
+constexpr int SaveRetryMs = 500;
+// Rows copied between two looks at pending events during a migration.
+constexpr int MigrationRowsPerEventRun = 256;
+
+bool isSameFolder(const QString &a, const QString &b)
+{
+    return QDir::cleanPath(QFileInfo(a).absoluteFilePath())
+           == QDir::cleanPath(QFileInfo(b).absoluteFilePath());
+}
+
+// A name beside the damaged file that no other file has, so that nothing is replaced.
+QString asideName(const AppState &state)
+{
+    const QDateTime now = state.clock ? state.clock->now() : QDateTime::currentDateTime();
+    const QString base = state.folders.SettingsFolder + QStringLiteral("ClipboardContainer.unreadable-")
+                         + now.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString name = base + QStringLiteral(".stm");
+    for (int n = 2; QFileInfo::exists(name); ++n)
+        name = base + u'-' + QString::number(n) + QStringLiteral(".stm");
+    return name;
+}
+
+void tellUser(AppState &state, const QString &text)
+{
+    if (state.prompter)
+        state.prompter->messageBox(text, MessageButtons::Ok, MessageKind::Warning);
+}
+
+// Moves the file that could not be read out of the way of the next save and starts an
+// empty table, telling the user where the old file went.
+void keepAside(AppState &state, ItemTable &table, const QString &file, RepositoryLoad &result)
+{
+    const QString aside = asideName(state);
+    if (QFile::rename(file, aside)) {
+        result.keptAsidePath = aside;
+        qCWarning(lcRepository) << "unreadable repository kept as" << aside << ":" << result.error;
+        tellUser(state, Translate(state, QStringLiteral("The item list could not be read. The old "
+                                                        "file was kept as %1 and Quorvo starts "
+                                                        "with an empty item list."))
+                            .arg(QDir::toNativeSeparators(aside)));
+    } else {
+        // Without a way to keep the old file, saving would destroy it: stay read-only.
+        state.RepositoryReadOnly = true;
+        qCWarning(lcRepository) << "unreadable repository could not be moved aside:" << file;
+        tellUser(state, Translate(state, QStringLiteral("The item list %1 could not be read. "
+                                                        "Quorvo keeps new items only until it "
+                                                        "is closed."))
+                            .arg(QDir::toNativeSeparators(file)));
+    }
+    table.CreateDataSet();
+}
+
+// Restores the table's save hook and display when a migration ends, also on an error.
+class MigrationScope final
+{
+public:
+    explicit MigrationScope(ItemTable &table) : m_table(table), m_postWas(table.afterPostEnabled())
+    {
+        m_table.beginUpdate();
+        m_table.setAfterPostEnabled(false);
+    }
+    ~MigrationScope()
+    {
+        m_table.setAfterPostEnabled(m_postWas);
+        m_table.endUpdate();
+    }
+    MigrationScope(const MigrationScope &) = delete;
+    MigrationScope &operator=(const MigrationScope &) = delete;
+
+private:
+    ItemTable &m_table;
+    bool m_postWas;
+};
+
+} // namespace
+
+RepositoryLoad LoadRepository(AppState &state, ItemTable &table, const QString &folder)
+{
+    RepositoryLoad result;
+    const QString from = folder.isEmpty() ? state.folders.SettingsFolder : withTrailingSeparator(folder);
+    const bool ownFile = isSameFolder(from, state.folders.SettingsFolder);
+    const QString file = from + QLatin1String(RepositoryFileName);
+    if (ownFile)
+        state.RepositoryReadOnly = false;
+    if (!QFileInfo::exists(file)) {
+        table.CreateDataSet();
+        return result;
+    }
+
+    std::lock_guard lock(state.RepositoryLock);
+    QFile in(file);
+    QByteArray data;
+    if (!in.open(QIODevice::ReadOnly)) {
+        result.error = in.errorString();
+    } else {
+        data = in.readAll();
+        if (data.size() != in.size())
+            result.error = in.errorString();
+    }
+    in.close();
+    if (result.error.isEmpty()) {
+        // Deciphered in place: a large repository is not held twice.
+        const CipherKey key = cipherKey();
+        auto *bytes = reinterpret_cast<std::uint8_t *>(data.data());
+        const auto n = static_cast<std::int32_t>(data.size());
+        DecryptBuffer(bytes, n, bytes, key, n);
+        const OpResult loaded = LoadTablePacket(state, data, table);
+        if (loaded)
+            return result;
+        result.error = loaded.message;
+    }
+    result.ok = false;
+    if (ownFile)
+        keepAside(state, table, file, result);
+    return result;
+}
+
+OpResult LoadTablePacket(AppState &state, const QByteArray &packet, ItemTable &table)
+{
+    TablePacketReader reader;
+    QString error;
+    if (!reader.open(packet, &error))
+        return OpResult::failure(error);
+    std::vector<ItemRecord> rows;
+    if (layoutMatches(reader.fields()) || !table.hasFields()) {
+        if (!reader.readRows(rows, false, &error))
+            return OpResult::failure(error);
+        table.takeData(std::move(rows), reader.nextId());
+        return {};
+    }
+
+    // Migration. The whole packet is read before the table is touched, so that a damaged
+    // packet leaves the table as it was; the `ID` (first field) is never copied.
+    if (!reader.readRows(rows, true, &error))
+        return OpResult::failure(error);
+    qCInfo(lcRepository) << "migrating" << rows.size() << "items from another table layout";
+    {
+        MigrationScope scope(table);
+        table.CreateDataSet();
+        int sinceEvents = 0;
+        for (ItemRecord &row : rows) {
+            table.Append(std::move(row));
+            if (++sinceEvents == MigrationRowsPerEventRun) {
+                sinceEvents = 0;
+                if (QCoreApplication::instance())
+                    QCoreApplication::processEvents();
+            }
+        }
+    }
+    // One save for the whole copy rather than one per row.
+    SaveRepository(state, table);
+    return {};
+}
+
+bool SaveRepository(AppState &state, const ItemTable &table)
+{
+    if (state.RepositoryReadOnly)
+        return false;
+    std::lock_guard lock(state.RepositoryLock);
+    QByteArray cipher;
+    {
+        const QByteArray packet = writeTablePacket(table);
+        cipher = encrypted(packet);
+    }
+    const QString file = state.folders.SettingsFolder + QLatin1String(RepositoryFileName);
+    for (int attempt = 1; attempt <= SaveAttempts; ++attempt) {
+        QString error;
+        if (writeFileAtomically(file, cipher, &error))
+            return true;
+        qCWarning(lcRepository) << "saving the repository failed, attempt" << attempt << ":" << error;
+        if (attempt < SaveAttempts) {
+            if (state.SaveRetryWait)
+                state.SaveRetryWait(SaveRetryMs);
+            else
+                QThread::msleep(SaveRetryMs);
+        }
+    }
+    return false;
+}
+
+} // namespace quorvo

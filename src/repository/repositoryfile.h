@@ -1,0 +1,42 @@
+#pragma once
+
+#include "repository/opresult.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace quorvo {
+
+struct AppState;
+class ItemTable;
+
+// The enciphered item table in SettingsFolder.
+inline constexpr char RepositoryFileName[] = "ClipboardContainer.stm";
+
+struct RepositoryLoad
+{
+    bool ok = true; // false: the file was not loaded (error says why)
+    QString error;
+    // Set when an unreadable repository file of our own was moved aside under this path;
+    // the user has been told and the table is empty and ready for new items.
+    QString keptAsidePath;
+};
+
+// Loads `ClipboardContainer.stm` from folder (SettingsFolder when empty) into table. A
+// missing file gives an empty table. An unreadable or foreign file in SettingsFolder is
+// moved aside, so that the next save cannot overwrite it; the table starts empty and the
+// user is told once where the old file is. From any other folder it is an error.
+RepositoryLoad LoadRepository(AppState &state, ItemTable &table, const QString &folder = {});
+
+// Puts a deciphered packet into table. A packet of another layout is migrated into the
+// designed layout (new `ID`s from 1, values of the fields whose names remain) and saved
+// once at the end; a table without fields takes any layout unchanged. On failure the
+// table is left as it was.
+OpResult LoadTablePacket(AppState &state, const QByteArray &packet, ItemTable &table);
+
+// Writes table to SettingsFolder + `ClipboardContainer.stm` through a temporary file, in
+// up to three attempts 500 ms apart. A failure is not reported to the user (the next change
+// saves again); the result is for the caller's own use.
+bool SaveRepository(AppState &state, const ItemTable &table);
+
+} // namespace quorvo

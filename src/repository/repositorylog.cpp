@@ -1,0 +1,3 @@
+#include "repository/repositorylog.h"
+
+Q_LOGGING_CATEGORY(lcRepository, "quorvo.repository")

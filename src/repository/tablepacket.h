@@ -1,0 +1,50 @@
+#pragma once
+
+#include "repository/itemrecord.h"
+
+#include <QByteArray>
+
+#include <span>
+#include <vector>
+
+namespace quorvo {
+
+class ItemTable;
+
+// The binary packet form of the item table (docs/formats.md, "Repository file"): the field
+// list with names, types and sizes, the next `ID`, the rows, and an end mark. It is what
+// the repository file holds once deciphered.
+
+// The packet of the table's rows and next `ID`, in the designed layout.
+QByteArray writeTablePacket(const ItemTable &table);
+
+// True when fields is the designed layout: as many fields, each designed field named once,
+// with the same type and size. The order does not matter.
+bool layoutMatches(std::span<const FieldDef> fields);
+
+// Reads a packet in two steps, so that the caller can look at the layout before the rows.
+class TablePacketReader final
+{
+public:
+    // Reads the header; false with *error for a packet that is not one (foreign, damaged).
+    bool open(const QByteArray &packet, QString *error);
+    const std::vector<FieldDef> &fields() const { return m_fields; }
+    std::int32_t nextId() const { return m_nextId; }
+    quint32 rowCount() const { return m_rowCount; }
+
+    // Reads every row into records: each value goes to the record field of the same name
+    // (letter case ignored), converted when the types differ; values of other names are
+    // dropped and record fields the packet lacks keep their defaults. With skipFirstField
+    // the packet's first field is not copied. Fails, leaving rows empty, when the rows or
+    // the end mark are damaged.
+    bool readRows(std::vector<ItemRecord> &rows, bool skipFirstField, QString *error);
+
+private:
+    const QByteArray *m_packet = nullptr;
+    qsizetype m_rowsOffset = 0;
+    std::vector<FieldDef> m_fields;
+    std::int32_t m_nextId = 1;
+    quint32 m_rowCount = 0;
+};
+
+} // namespace quorvo

@@ -1,0 +1,436 @@
+#include "core/cipher.h"
+#include "repository/appstate.h"
+#include "repository/repositoryfile.h"
+#include "repository/tablepacket.h"
+#include "scriptedprompter.h"
+
+#include <QDataStream>
+#include <QDir>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <limits>
+#include <sys/resource.h>
+
+using namespace quorvo;
+
+namespace {
+
+// A packet written the way docs/formats.md describes it, independently of the program's
+// own writer, with any field list.
+struct Field
+{
+    QString name;
+    quint8 type;
+    quint16 size = 0;
+};
+
+void putUnits(QDataStream &out, const QString &s)
+{
+    for (const QChar c : s)
+        out << quint16(c.unicode());
+}
+
+QByteArray packet(const QList<Field> &fields, qint32 nextId, const QList<QVariantList> &rows)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.setFloatingPointPrecision(QDataStream::DoublePrecision);
+    out.writeRawData("QRVT", 4);
+    out << quint16(1) << quint16(fields.size());
+    for (const Field &f : fields) {
+        out << quint16(f.name.size());
+        putUnits(out, f.name);
+        out << f.type << f.size;
+    }
+    out << nextId << quint32(rows.size());
+    for (const QVariantList &row : rows) {
+        for (qsizetype i = 0; i < fields.size(); ++i) {
+            const QVariant &v = row.at(i);
+            switch (fields.at(i).type) {
+            case 1:
+            case 2:
+                out << qint32(v.toInt());
+                break;
+            case 3:
+                out << qint64(v.toLongLong());
+                break;
+            case 4:
+            case 5:
+                out << v.toDouble();
+                break;
+            case 6:
+                out << quint8(v.toBool());
+                break;
+            case 7:
+                out << quint16(v.toString().size());
+                putUnits(out, v.toString());
+                break;
+            default:
+                out << quint32(v.toString().size());
+                putUnits(out, v.toString());
+                break;
+            }
+        }
+    }
+    out.writeRawData("QEND", 4);
+    return bytes;
+}
+
+// The designed layout, written out here so that a change to it is noticed.
+QList<Field> designed()
+{
+    return {{"ID", 2}, {"Caption", 7, 255}, {"TheContent", 8}, {"LastUsed", 5},
+            {"CopiedFrom", 7, 255}, {"Group", 7, 50}, {"ContentType", 1}, {"Protected", 6},
+            {"Favorite", 6}, {"TimesUsed", 3}, {"ApplicationName", 7, 100},
+            {"ReminderDate", 5}, {"ItemSize", 4}, {"WithReminder", 1}, {"EventType", 1}};
+}
+
+QVariantList designedRow(int id, int n)
+{
+    return {id, QStringLiteral("caption %1").arg(n), QStringLiteral("content %1\r\nline").arg(n),
+            46188.25 + n, QStringLiteral("from %1").arg(n), QStringLiteral("group %1").arg(n),
+            n % 7, n % 2 == 0, n % 3 == 0, qint64(1) << (33 + n),
+            QStringLiteral("app%1").arg(n), 46190.5, 1.5 * n, 4 * (n % 2), 0};
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+// Writes beyond `bytes` fail with EFBIG for as long as it lives (root is not exempt).
+class FileSizeLimit final
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        set(bytes);
+    }
+    ~FileSizeLimit() { lift(); }
+    void set(rlim_t bytes)
+    {
+        rlimit l = m_old;
+        l.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &l);
+    }
+    void lift() { setrlimit(RLIMIT_FSIZE, &m_old); }
+
+private:
+    rlimit m_old{};
+};
+
+} // namespace
+
+class TestRepositoryFile : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<AppState> m_state;
+    test::ScriptedPrompter m_prompter;
+    test::FixedClock m_clock;
+
+    QString repositoryPath() const
+    {
+        return m_state->folders.SettingsFolder + QLatin1String(RepositoryFileName);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        QVERIFY(m_dir.isValid());
+        QDir(m_dir.path()).removeRecursively();
+        m_state = std::make_unique<AppState>();
+        m_state->folders.setDataFolder(m_dir.filePath(QStringLiteral("data")));
+        QVERIFY(QDir().mkpath(m_state->folders.SettingsFolder));
+        m_prompter = {};
+        m_state->prompter = &m_prompter;
+        m_state->clock = &m_clock;
+    }
+
+    void roundTrip_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("deletedAtEnd");
+        QTest::newRow("empty table, next ID kept") << 3 << 3;
+        QTest::newRow("one row") << 1 << 0;
+        QTest::newRow("many rows after deletions") << 400 << 17;
+    }
+    void roundTrip()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, deletedAtEnd);
+        ItemTable &t = m_state->cdsClipboardData;
+        t.setAfterPostEnabled(false);
+        t.setAfterDeleteEnabled(false);
+        QRandomGenerator gen(11);
+        for (int i = 0; i < rows; ++i) {
+            ItemRecord r;
+            r.Caption = QStringLiteral("Zoë ☃ \U0001D11E %1").arg(i);
+            QString content(int(gen.bounded(3000)), Qt::Uninitialized);
+            for (QChar &c : content)
+                c = QChar(char16_t(gen.bounded(1, 0xD800)));
+            r.TheContent = content;
+            r.LastUsed = i == 0 ? -1.25 : 46188.0 + gen.generateDouble();
+            r.CopiedFrom = i % 2 ? QString() : QString(255, u'c');
+            r.Group = QString(50, u'g');
+            r.ContentType = i == 0 ? std::numeric_limits<qint32>::max() : i % 9;
+            r.Protected = i % 2;
+            r.Favorite = i % 3 == 0;
+            r.TimesUsed = i == 0 ? std::numeric_limits<qint64>::min() : qint64(gen.generate64());
+            r.ApplicationName = QStringLiteral("app\u0000with nul %1").arg(i);
+            r.ReminderDate = i % 4 ? 0 : 46200.999999;
+            r.ItemSize = i == 0 ? -1 : gen.generateDouble() * 1e6;
+            r.WithReminder = i % 4 ? 0 : 4;
+            r.EventType = i == 0 ? std::numeric_limits<qint32>::min() : 0;
+            t.Append(r);
+        }
+        for (int i = 0; i < deletedAtEnd; ++i)
+            t.deleteRow(int(gen.bounded(t.size())));
+        QVERIFY(SaveRepository(*m_state, t));
+
+        ItemTable loaded;
+        const RepositoryLoad result = LoadRepository(*m_state, loaded);
+        QVERIFY2(result.ok, qPrintable(result.error));
+        QCOMPARE(loaded.nextId(), t.nextId());
+        QCOMPARE(loaded.size(), t.size());
+        QVERIFY(loaded.rows() == t.rows());
+        // Stored enciphered: no UTF-16 caption is visible in the file.
+        QVERIFY(!readFile(repositoryPath()).contains(QByteArray("c\0a\0p", 5)));
+    }
+
+    void missingFileGivesEmptyTable()
+    {
+        ItemTable t(ItemTable::Layout::NoFields);
+        QVERIFY(LoadRepository(*m_state, t).ok);
+        QVERIFY(t.hasFields());
+        QVERIFY(t.isEmpty());
+        QCOMPARE(t.nextId(), 1);
+        QVERIFY(!QFileInfo::exists(repositoryPath()));
+    }
+
+    void layoutChangeMigrates_data()
+    {
+        QTest::addColumn<QList<Field>>("fields");
+        QTest::addColumn<bool>("migrates");
+        QTest::addColumn<QStringList>("lostFields");
+
+        QTest::newRow("same fields, other order") << [] {
+            QList<Field> f = designed();
+            f.move(5, 1);
+            return f;
+        }() << false << QStringList{};
+        QTest::newRow("field missing") << [] {
+            QList<Field> f = designed();
+            f.removeAt(5);
+            return f;
+        }() << true << QStringList{"Group"};
+        QTest::newRow("field added") << [] {
+            QList<Field> f = designed();
+            f.append({"Colour", 7, 20});
+            return f;
+        }() << true << QStringList{};
+        QTest::newRow("field renamed") << [] {
+            QList<Field> f = designed();
+            f[1].name = "Title";
+            return f;
+        }() << true << QStringList{"Caption"};
+        QTest::newRow("other type") << [] {
+            QList<Field> f = designed();
+            f[9].type = 4; // TimesUsed as a float
+            return f;
+        }() << true << QStringList{};
+        QTest::newRow("other size") << [] {
+            QList<Field> f = designed();
+            f[1].size = 100;
+            return f;
+        }() << true << QStringList{};
+    }
+    void layoutChangeMigrates()
+    {
+        QFETCH(QList<Field>, fields);
+        QFETCH(bool, migrates);
+        QFETCH(QStringList, lostFields);
+
+        // The rows as the designed layout sees them, with IDs 5, 9, 12 and next ID 20.
+        const QList<int> ids{5, 9, 12};
+        const QList<Field> d = designed();
+        QList<QVariantList> rows;
+        for (int n = 0; n < ids.size(); ++n) {
+            const QVariantList full = designedRow(ids[n], n);
+            QVariantList row;
+            for (const Field &f : fields) {
+                qsizetype i = 0;
+                while (i < d.size() && d[i].name != f.name)
+                    ++i;
+                row.append(i < d.size() ? full[i] : QVariant(QStringLiteral("extra %1").arg(n)));
+            }
+            if (fields[1].name == "Title")
+                row[1] = full[1];
+            rows.append(row);
+        }
+        const QByteArray cipher = encrypted(packet(fields, 20, rows));
+
+        // A table without fields (the import) takes any layout unchanged and saves nothing.
+        const QString other = m_dir.filePath(QStringLiteral("other/"));
+        QVERIFY(QDir().mkpath(other));
+        writeFile(other + RepositoryFileName, cipher);
+        ItemTable imported(ItemTable::Layout::NoFields);
+        QVERIFY(LoadRepository(*m_state, imported, other).ok);
+        QCOMPARE(imported.nextId(), 20);
+        QCOMPARE(imported.at(2).ID, 12);
+        QVERIFY(!QFileInfo::exists(repositoryPath()));
+
+        writeFile(repositoryPath(), cipher);
+        ItemTable &t = m_state->cdsClipboardData;
+        int postSaves = 0;
+        t.setAfterPost([&] { ++postSaves; });
+        const RepositoryLoad result = LoadRepository(*m_state, t);
+        QVERIFY2(result.ok, qPrintable(result.error));
+        QCOMPARE(postSaves, 0);
+        QCOMPARE(t.size(), 3);
+        QCOMPARE(t.nextId(), migrates ? 4 : 20);
+
+        for (int n = 0; n < 3; ++n) {
+            const QVariantList full = designedRow(ids[n], n);
+            const ItemRecord &r = t.at(n);
+            QCOMPARE(r.ID, migrates ? n + 1 : ids[n]);
+            QCOMPARE(r.Caption, lostFields.contains("Caption") ? QString() : full[1].toString());
+            QCOMPARE(r.TheContent, full[2].toString());
+            QCOMPARE(r.LastUsed, full[3].toDouble());
+            QCOMPARE(r.Group, lostFields.contains("Group") ? QString() : full[5].toString());
+            QCOMPARE(r.Favorite, full[8].toBool());
+            QCOMPARE(r.TimesUsed, full[9].toLongLong());
+            QCOMPARE(r.ItemSize, full[12].toDouble());
+        }
+
+        // A migrated file is rewritten once, in the designed layout.
+        const QByteArray stored = decrypted(readFile(repositoryPath()));
+        TablePacketReader reader;
+        QVERIFY(reader.open(stored, nullptr));
+        QCOMPARE(layoutMatches(reader.fields()), true);
+        QCOMPARE(stored == packet(fields, 20, rows), !migrates);
+    }
+
+    void failedSaveLeavesPreviousFile()
+    {
+        ItemTable &t = m_state->cdsClipboardData;
+        t.setAfterPostEnabled(false);
+        ItemRecord r;
+        r.TheContent = QStringLiteral("small");
+        t.Append(r);
+        QVERIFY(SaveRepository(*m_state, t));
+        const QByteArray before = readFile(repositoryPath());
+
+        r.TheContent = QString(100000, u'x');
+        t.Append(r);
+        QList<int> waits;
+        m_state->SaveRetryWait = [&](int ms) { waits.append(ms); };
+        {
+            FileSizeLimit limit(4096);
+            QVERIFY(!SaveRepository(*m_state, t));
+        }
+        QCOMPARE(waits, (QList<int>{500, 500}));
+        QCOMPARE(readFile(repositoryPath()), before);
+        QCOMPARE(QDir(m_state->folders.SettingsFolder).entryList(QDir::Files),
+                 QStringList{RepositoryFileName});
+
+        // Two failures, then the third attempt writes the whole table.
+        waits.clear();
+        {
+            FileSizeLimit limit(4096);
+            m_state->SaveRetryWait = [&](int ms) {
+                waits.append(ms);
+                if (waits.size() == 2)
+                    limit.lift();
+            };
+            QVERIFY(SaveRepository(*m_state, t));
+        }
+        QCOMPARE(waits.size(), 2);
+        ItemTable loaded;
+        QVERIFY(LoadRepository(*m_state, loaded).ok);
+        QVERIFY(loaded.rows() == t.rows());
+        QVERIFY(m_prompter.messages.isEmpty());
+    }
+
+    void unreadableFileIsKeptAside_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        ItemTable t;
+        t.setAfterPostEnabled(false);
+        for (int i = 0; i < 20; ++i) {
+            ItemRecord r;
+            r.TheContent = QStringLiteral("item %1").arg(i);
+            t.Append(r);
+        }
+        const QByteArray plain = writeTablePacket(t);
+        const QByteArray good = encrypted(plain);
+        QTest::newRow("cut short") << good.left(good.size() - 9);
+        QByteArray flipped = good;
+        flipped[flipped.size() / 2] = char(flipped[flipped.size() / 2] ^ 0x10);
+        QTest::newRow("one byte damaged") << flipped;
+        QByteArray foreign(plain.size(), Qt::Uninitialized);
+        const CipherKey otherKey{0x1111, 0x2222, 0x3333};
+        EncryptBuffer(reinterpret_cast<const std::uint8_t *>(plain.constData()),
+                      std::int32_t(plain.size()), reinterpret_cast<std::uint8_t *>(foreign.data()),
+                      otherKey, std::int32_t(foreign.size()));
+        QTest::newRow("another key") << foreign;
+        QTest::newRow("empty file") << QByteArray();
+    }
+    void unreadableFileIsKeptAside()
+    {
+        QFETCH(QByteArray, bytes);
+        writeFile(repositoryPath(), bytes);
+
+        // From another folder (the import) it is only an error; nothing moves.
+        const QString other = m_dir.filePath(QStringLiteral("other/"));
+        QVERIFY(QDir().mkpath(other));
+        writeFile(other + RepositoryFileName, bytes);
+        ItemTable importTable(ItemTable::Layout::NoFields);
+        const RepositoryLoad imported = LoadRepository(*m_state, importTable, other);
+        QVERIFY(!imported.ok);
+        QVERIFY(imported.keptAsidePath.isEmpty());
+        QCOMPARE(readFile(other + RepositoryFileName), bytes);
+
+        ItemTable &t = m_state->cdsClipboardData;
+        ItemRecord before;
+        before.TheContent = QStringLiteral("not from the file");
+        t.setAfterPostEnabled(false);
+        t.Append(before);
+        t.setAfterPostEnabled(true);
+        const RepositoryLoad result = LoadRepository(*m_state, t);
+        QVERIFY(!result.ok);
+        QVERIFY(!result.keptAsidePath.isEmpty());
+        QCOMPARE(readFile(result.keptAsidePath), bytes);
+        QVERIFY(t.isEmpty());
+        QCOMPARE(m_prompter.messages.size(), 1);
+        QVERIFY(m_prompter.messages.first().contains(result.keptAsidePath));
+
+        // The first new item starts a new file; the kept one stays as it was.
+        ItemRecord r;
+        r.TheContent = QStringLiteral("new");
+        t.Append(r);
+        ItemTable loaded;
+        QVERIFY(LoadRepository(*m_state, loaded).ok);
+        QCOMPARE(loaded.size(), 1);
+        QCOMPARE(readFile(result.keptAsidePath), bytes);
+        QCOMPARE(m_prompter.messages.size(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRepositoryFile)
+#include "testrepositoryfile.moc"
