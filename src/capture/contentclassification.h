@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+namespace quorvo {
+
+// A text that begins with "ftp://", "https://", "http://" or "www." (case-sensitive).
+bool IsUrl(const QString &text);
+
+// A bare address, or a name followed by the address in angle brackets: a local part and a
+// domain of at least 5 characters with a dot followed by at least two more, both made only of
+// ASCII letters, digits, "-", "." and "_".
+bool IsEmailAddress(const QString &text);
+
+} // namespace quorvo

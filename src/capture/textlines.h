@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace quorvo {
+
+// The line rules the stored texts follow: a line ends at CR LF, CR or LF; a break at the
+// very end does not start another line.
+QStringList SplitLines(const QString &text);
+// Every line followed by CR LF.
+QString JoinLines(const QStringList &lines);
+// SplitLines then JoinLines: line breaks become CR LF and the text ends with one.
+inline QString NormalizeLines(const QString &text)
+{
+    return JoinLines(SplitLines(text));
+}
+// Removes blanks and control characters (code 32 and below) at both ends.
+QString TrimControls(const QString &text);
+
+} // namespace quorvo
