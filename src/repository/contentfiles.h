@@ -1,0 +1,50 @@
+#pragma once
+
+#include "repository/opresult.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+namespace quorvo {
+
+struct CoreContext;
+
+// Names of an item's content in DataFolder, all derived from its `Caption`.
+inline constexpr char FileZipSuffix[] = "-File.zip";
+inline constexpr char FolderZipSuffix[] = "-Folder.zip";
+QString contentPath(const CoreContext &ctx, const QString &caption);   // DataFolder + caption
+QString fileZipPath(const CoreContext &ctx, const QString &caption);   // ... + "-File.zip"
+QString folderZipPath(const CoreContext &ctx, const QString &caption); // ... + "-Folder.zip"
+// Kept version n of an item in VersionsFolder, and the pattern that finds all its versions.
+QString versionFileName(int n, const QString &caption); // n + ";" + caption
+QString versionsPattern(const QString &caption);        // "*;" + caption
+
+// Packs the file into its folder's caption + "-File.zip" (one deflate entry named by the
+// file's name, replacing an archive of that name), then deletes the file.
+OpResult ZipAndDeleteFile(const QString &path);
+// Packs every file under the folder into its name + "-Folder.zip" beside it (entries named
+// by relative paths; empty subfolders as folder entries), then removes the folder.
+OpResult ZipAndDeleteFolder(const QString &path);
+
+// True exactly when both files have the same size and bytes; nullopt (with *error) when
+// either cannot be read.
+std::optional<bool> FilesEqual(const QString &a, const QString &b, QString *error = nullptr);
+
+// Deletes every file (symbolic links included) whose name matches pattern ("*" and "?"
+// wildcards, letter case as the file system has it) in folder and all its subfolders.
+// Files that cannot be deleted are left; the result says whether all matching ones went.
+bool DeleteFilesByPattern(const QString &folder, const QString &pattern);
+// Removes the matching subfolders at every depth, deeper ones first, each only when empty.
+void RemoveFoldersByPattern(const QString &folder, const QString &pattern);
+// Empties folder; with removeFolder removes it too. True when nothing is left behind.
+bool DeleteFolderContents(const QString &folder, bool removeFolder);
+
+// Removes the content of an item of the given kind and caption from DataFolder: the zipped
+// form when `ZipFolder` is on and it exists, otherwise the plain file or folder. Text kinds
+// have none; versions stay. Fails when the content exists and could not be removed. A
+// caption that is not a plain name inside DataFolder is never acted on.
+OpResult DeleteContentFiles(const CoreContext &ctx, std::int32_t kind, const QString &caption);
+
+} // namespace quorvo

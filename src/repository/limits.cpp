@@ -1,0 +1,101 @@
+#include "repository/limits.h"
+
+#include "core/settingkeys.h"
+#include "repository/appstate.h"
+#include "repository/contentfiles.h"
+#include "repository/filesize.h"
+#include "repository/repositoryfile.h"
+
+namespace quorvo {
+
+namespace {
+
+// Suspends the display and switches the table to an order for the time of one routine,
+// restoring both on every way out.
+class TableScope final
+{
+public:
+    TableScope(ItemTable &table, ItemTable::Order order) : m_table(table)
+    {
+        m_table.beginUpdate();
+        m_table.setOrder(order);
+    }
+    ~TableScope()
+    {
+        m_table.setOrder(ItemTable::Order::Natural);
+        m_table.endUpdate();
+    }
+    TableScope(const TableScope &) = delete;
+    TableScope &operator=(const TableScope &) = delete;
+
+private:
+    ItemTable &m_table;
+};
+
+} // namespace
+
+OpResult CheckLimits(AppState &state)
+{
+    const int maxItems = readSetting(*state.Settings, keys::LimitItems);
+    const int maxKB = readSetting(*state.Settings, keys::LimitKB);
+    if (maxItems <= 0 && maxKB <= 0)
+        return {};
+
+    ItemTable &table = state.cdsClipboardData;
+    TableScope scope(table, ItemTable::Order::CheckLimits);
+    const auto exceeded = [&] {
+        // Counting against N leaves room for the item about to be added.
+        if (maxItems > 0 && table.size() >= maxItems)
+            return true;
+        return maxKB > 0 && FolderSizeKB(state.folders.DataFolder, maxKB) > maxKB;
+    };
+    for (table.First(); !table.Eof();) {
+        if (!exceeded())
+            break;
+        while (!table.Eof() && table.current()->Protected)
+            table.Next();
+        if (table.Eof())
+            break; // only protected items are left, and they are never removed
+        const ItemRecord &oldest = *table.current();
+        const OpResult removed = DeleteContentFiles(state, oldest.ContentType, oldest.Caption);
+        if (!removed)
+            return removed;
+        table.Delete(); // saved at once; the cursor moves to the next in the order
+    }
+    return {};
+}
+
+OpResult DeleteOldItems(AppState &state)
+{
+    const int days = readSetting(*state.Settings, keys::OlderThanDays);
+    if (days <= 0)
+        return {};
+    const QDate today = state.clock ? state.clock->now().date() : QDate::currentDate();
+    const double cutOff = dateToDays(today.addDays(-days));
+
+    ItemTable &table = state.cdsClipboardData;
+    OpResult result;
+    std::vector<int> gone;
+    for (int row = 0; row < table.size(); ++row) {
+        const ItemRecord &r = table.at(row);
+        if (r.Protected || !(r.LastUsed < cutOff))
+            continue;
+        result = DeleteContentFiles(state, r.ContentType, r.Caption);
+        if (!result)
+            break;
+        gone.push_back(row);
+    }
+    if (gone.empty())
+        return result;
+    // One step for all records, and one save instead of one per deletion.
+    table.beginUpdate();
+    const bool deleteSaves = table.afterDeleteEnabled();
+    table.setAfterDeleteEnabled(false);
+    table.deleteRows(std::move(gone));
+    table.setAfterDeleteEnabled(deleteSaves);
+    table.endUpdate();
+    SaveRepository(state, table);
+    return result;
+}
+
+} // namespace quorvo
