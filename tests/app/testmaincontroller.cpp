@@ -1,0 +1,145 @@
+#include "app/maincontroller.h"
+#include "appfixture.h"
+#include "core/settingkeys.h"
+#include "core/settingsfile.h"
+#include "ui/navbar.h"
+#include "ui/previewarea.h"
+#include "ui/trayicon.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QSplitter>
+
+using namespace quorvo;
+using namespace quorvo::test;
+
+class TestMainController : public QObject
+{
+    Q_OBJECT
+
+    static QString settingsFile(const AppFixture &fx)
+    {
+        return fx.localData() + "VelmoraSettings/VelmoraSettings.stm";
+    }
+
+private Q_SLOTS:
+    void firstStartInAnEmptyDataFolder()
+    {
+        AppFixture fx;
+        MainController controller(fx.appFolder(), &fx.prompter);
+
+        QVERIFY(controller.FormCreate());
+
+        for (const char *sub : {"VelmoraSettings/Temp", "VelmoraSettings/Versions",
+                                "VelmoraSettings/unziptoclip"})
+            QVERIFY2(QFileInfo(fx.localData() + QLatin1String(sub)).isDir(), sub);
+        QVERIFY(!QFileInfo::exists(settingsFile(fx))); // nothing changed, nothing saved yet
+        TfrmMain &frm = controller.frmMain();
+        QVERIFY(frm.cbActive()->isChecked());
+        QCOMPARE(frm.pnid()->tip(), QStringLiteral("Quorvo - Active"));
+        QCOMPARE(frm.cxSplitter1()->orientation(), Qt::Horizontal);
+        QCOMPARE(frm.preview()->textFontSize(), 10);
+        QCOMPARE(frm.lastUsedDisplayFormat(), QStringLiteral("dd/mm/yyyy hh:nn"));
+        QCOMPARE(controller.state().cdsClipboardData.size(), 0);
+        QCOMPARE(controller.state().fCurrentDay, fx.clock.value.date().day());
+        QVERIFY(fx.prompter.messages.isEmpty());
+    }
+
+    void storedSettingsAndLanguageAreApplied()
+    {
+        AppFixture fx;
+        const QString settingsFolder = fx.localData() + "VelmoraSettings/";
+        writeSettingsFile(settingsFolder,
+                          {{"General Settings", "VelmoraActive", "0"},
+                           {"General Settings", "Layout", "1"},
+                           {"General Settings", "Main Splitter Vertical", "300"},
+                           {"General Settings", "ClippedTextSize", "14"},
+                           {"General Settings", "DateFormat", "yyyy-mm-dd"},
+                           {"General Settings", "TimeFormat", "h:nn ampm"},
+                           {"General Settings", "Language", "Deutsch"}});
+        QFile clf(settingsFolder + "Deutsch.clf");
+        QVERIFY(clf.open(QIODevice::WriteOnly));
+        clf.write("[Strings]\r\nInactive=Inaktiv\r\nCopy To Clipboard=In die Zwischenablage\r\n");
+        clf.close();
+        MainController controller(fx.appFolder(), &fx.prompter);
+
+        QVERIFY(controller.FormCreate());
+
+        TfrmMain &frm = controller.frmMain();
+        QVERIFY(!frm.cbActive()->isChecked());
+        QCOMPARE(frm.pnid()->tip(), QStringLiteral("Quorvo - Inaktiv"));
+        QCOMPARE(frm.cxSplitter1()->orientation(), Qt::Vertical);
+        QCOMPARE(frm.preview()->textFontSize(), 14);
+        QCOMPARE(frm.lastUsedDisplayFormat(), QStringLiteral("yyyy-mm-dd h:nn ampm"));
+        QCOMPARE(frm.dxNavBar1()->item("dxNavBar1CopyClipboard")->text(),
+                 QStringLiteral("In die Zwischenablage"));
+    }
+
+    void dataFolderThatCannotBeCreatedEndsTheProgram()
+    {
+        AppFixture fx;
+        touch(fx.dir.filePath(QStringLiteral("file")));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(fx.dir.filePath(QStringLiteral("file"))));
+        MainController controller(fx.appFolder(), &fx.prompter);
+
+        QVERIFY(!controller.FormCreate());
+        QCOMPARE(fx.prompter.messages,
+                 QStringList{"Error creating data folder, please run Quorvo \"as administrator\""});
+    }
+
+    void confirmedCloseOnlyOnYes()
+    {
+        AppFixture fx;
+        writeSettingsFile(fx.localData() + "VelmoraSettings",
+                          {{"General Settings", "ConfirmExit", "1"},
+                           {"Application Position", "Left", "60"},
+                           {"Application Position", "Top", "40"},
+                           {"Application Position", "Width", "700"},
+                           {"Application Position", "Height", "500"}});
+        MainController controller(fx.appFolder(), &fx.prompter);
+        QVERIFY(controller.FormCreate());
+        controller.ShowMainWindow();
+        TfrmMain &frm = controller.frmMain();
+        QVERIFY(frm.isVisible());
+        QFile::remove(settingsFile(fx));
+
+        fx.prompter.answers = {MessageAnswer::No};
+        QVERIFY(!frm.close());
+        QVERIFY(frm.isVisible());
+        QVERIFY(controller.state().Settings);
+        QVERIFY(!QFileInfo::exists(settingsFile(fx)));
+
+        fx.prompter.answers = {MessageAnswer::Yes};
+        QVERIFY(frm.close());
+        QCOMPARE(fx.prompter.messages.size(), 2);
+        QVERIFY(!controller.state().Settings);
+        SettingsStore saved;
+        QVERIFY(LoadSettings(settingsFile(fx), saved));
+        QCOMPARE(readSetting(saved, keys::Width), 700);
+        QCOMPARE(readSetting(saved, keys::Height), 500);
+        QCOMPARE(readSetting(saved, keys::ConfirmExit), true);
+    }
+
+    void activationBringsTheWindowBack()
+    {
+        AppFixture fx;
+        writeSettingsFile(fx.localData() + "VelmoraSettings",
+                          {{"Application Position", "Left", "60"},
+                           {"Application Position", "Top", "40"},
+                           {"Application Position", "Width", "700"},
+                           {"Application Position", "Height", "500"}});
+        MainController controller(fx.appFolder(), &fx.prompter);
+        QVERIFY(controller.FormCreate());
+        controller.ShowMainWindow();
+        TfrmMain &frm = controller.frmMain();
+        frm.setGeometry(10, 10, 500, 400);
+
+        controller.FormActivate();
+
+        QCOMPARE(frm.size(), QSize(700, 500));
+        QCOMPARE(frm.pos(), QPoint(60, 40));
+    }
+};
+
+QTEST_MAIN(TestMainController)
+#include "testmaincontroller.moc"
