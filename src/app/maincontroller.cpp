@@ -7,6 +7,8 @@
 #include "core/datetimeformat.h"
 #include "core/settingkeys.h"
 #include "core/translation.h"
+#include "repository/contentfiles.h"
+#include "repository/limits.h"
 #include "ui/previewarea.h"
 #include "ui/translateform.h"
 #include "ui/trayicon.h"
@@ -14,6 +16,7 @@
 
 #include <QCheckBox>
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QSessionManager>
 
 #include <chrono>
@@ -21,6 +24,8 @@
 namespace quorvo {
 
 namespace {
+Q_LOGGING_CATEGORY(lcApp, "quorvo.app")
+
 // The updater copy of the previous run may still be exiting when the new program starts.
 constexpr std::chrono::milliseconds UpdaterExitWait{1500};
 } // namespace
@@ -65,6 +70,12 @@ bool MainController::FormCreate()
     DeleteUpdateLeftovers(m_state.folders.AppFolder, UpdaterExitWait);
 
     LoadProgramData(true);
+    // Work files of an earlier run; a file another program still holds open stays behind
+    // and the start goes on.
+    DeleteFolderContents(m_state.folders.TempFolder, false);
+    const OpResult aged = DeleteOldItems(m_state);
+    if (!aged.ok)
+        qCWarning(lcApp) << "Removing items past the age limit stopped:" << aged.message;
 
     const SettingsStore &settings = *m_state.Settings;
     TfrmMain &frm = *m_frmMain;

@@ -75,6 +75,24 @@ private Q_SLOTS:
                  QStringLiteral("In die Zwischenablage"));
     }
 
+    void workFilesOfAnEarlierRunAreGone()
+    {
+        AppFixture fx;
+        const QString settings = fx.localData() + "VelmoraSettings/";
+        const QStringList gone{settings + "Temp/image.png", settings + "Temp/opened/deep/a.txt",
+                               settings + "hItem.html", settings + "playable.html"};
+        for (const QString &path : gone)
+            touch(path);
+        MainController controller(fx.appFolder(), &fx.prompter);
+
+        QVERIFY(controller.FormCreate());
+
+        for (const QString &path : gone)
+            QVERIFY2(!QFileInfo::exists(path), qPrintable(path));
+        QVERIFY(!QFileInfo::exists(settings + "Temp/opened"));
+        QVERIFY(QFileInfo(settings + "Temp").isDir());
+    }
+
     void dataFolderThatCannotBeCreatedEndsTheProgram()
     {
         AppFixture fx;
