@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/corecontext.h"
+#include "repository/iconlist.h"
 #include "repository/itemtable.h"
 
 #include <functional>
@@ -19,6 +20,7 @@ struct AppState : CoreContext
     AppState &operator=(const AppState &) = delete;
 
     ItemTable cdsClipboardData;                // the item table
+    IconList icons;                            // the pictures `ContentType` indexes
     std::recursive_mutex RepositoryLock;       // taken by LoadRepository and SaveRepository
     // Set when the repository file could neither be read nor moved aside: saving would
     // destroy it, so nothing is saved until a load succeeds.
