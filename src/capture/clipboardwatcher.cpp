@@ -1,0 +1,287 @@
+#include "capture/clipboardwatcher.h"
+
+#include "capture/capturecontext.h"
+#include "capture/capturelog.h"
+#include "capture/captureview.h"
+#include "capture/contentclassification.h"
+#include "capture/filecapture.h"
+#include "capture/imagecapture.h"
+#include "capture/iteminserter.h"
+#include "capture/textlines.h"
+#include "core/settingkeys.h"
+#include "core/translation.h"
+#include "platform/clipboardreader.h"
+#include "platform/soundplayer.h"
+#include "repository/appstate.h"
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+#include <QThread>
+
+namespace quorvo {
+
+namespace {
+
+// The text of a block of bytes as the logic stores it: up to the first NUL, decoded as
+// UTF-8, with CR LF after every line.
+QString storedText(const QByteArray &bytes)
+{
+    const qsizetype nul = bytes.indexOf('\0');
+    return NormalizeLines(QString::fromUtf8(nul < 0 ? bytes : bytes.left(nul)));
+}
+
+// Ends the progress notice and the busy cursor however the file step ends.
+class ProgressNotice final
+{
+public:
+    ProgressNotice(CaptureView &view, const QString &text) : m_view(view) { m_view.showProgress(text); }
+    ~ProgressNotice() { m_view.closeProgress(); }
+    ProgressNotice(const ProgressNotice &) = delete;
+    ProgressNotice &operator=(const ProgressNotice &) = delete;
+
+private:
+    CaptureView &m_view;
+};
+
+} // namespace
+
+ClipboardWatcher::ClipboardWatcher(CaptureContext &ctx, ClipboardReader &clipboard,
+                                   QObject *parent)
+    : QObject(parent), m_ctx(ctx), m_clipboard(clipboard)
+{
+    connect(&m_clipboard, &ClipboardReader::changed, this, &ClipboardWatcher::onChanged);
+}
+
+void ClipboardWatcher::onChanged()
+{
+    if (m_handling) {
+        m_pending = true;
+        return;
+    }
+    m_handling = true;
+    do {
+        m_pending = false;
+        WMDrawClipboard();
+    } while (m_pending);
+    m_handling = false;
+}
+
+void ClipboardWatcher::wait(int milliseconds)
+{
+    if (m_ctx.retryWait)
+        m_ctx.retryWait(milliseconds);
+    else
+        QThread::msleep(static_cast<unsigned long>(milliseconds));
+}
+
+void ClipboardWatcher::playSound()
+{
+    const SettingsStore &settings = *m_ctx.state.Settings;
+    if (readSetting(settings, keys::PlaySound))
+        m_ctx.sound.PlaySoundFile(m_ctx.state.folders.SettingsFolder
+                                  + readSetting(settings, keys::SoundFile));
+}
+
+void ClipboardWatcher::WMDrawClipboard()
+{
+    AppState &state = m_ctx.state;
+    if (!m_ctx.view.captureActive() || !readSetting(*state.Settings, keys::ClipboardAsSource))
+        return;
+
+    Marks marks;
+    for (int failures = 0;;) {
+        marks = Marks{};
+        const OpResult attempt = handleContent(marks);
+        if (attempt)
+            break;
+        ++failures;
+        qCWarning(lcCapture) << "clipboard handling failed:" << attempt.message;
+        wait(RetryDelayMs);
+        if (failures >= Attempts) {
+            const QString text = Translate(state, QStringLiteral("Quorvo failed to keep the last item"));
+            if (state.prompter) {
+                state.prompter->messageBox(text + QStringLiteral("\r\n") + attempt.message,
+                                           MessageButtons::Ok, MessageKind::Error);
+                state.prompter->notify(text);
+            }
+            marks.notKept = false;
+            break;
+        }
+    }
+    endStep(marks);
+}
+
+OpResult ClipboardWatcher::handleContent(Marks &marks)
+{
+    ClipboardContent c;
+    QString error;
+    if (!m_clipboard.read(c, error))
+        return OpResult::failure(error);
+    if (c.isForeign()) {
+        marks.notKept = true;
+        marks.foreign = true;
+        return {};
+    }
+    if (c.hasHtml) {
+        if (OpResult r = htmlStep(c, marks); !r)
+            return r;
+    }
+    if (c.hasText && !c.hasRtf) {
+        if (OpResult r = textStep(c, marks); !r)
+            return r;
+    }
+    if (c.hasPicture)
+        return pictureStep(c, marks);
+    if (c.hasFileList)
+        return fileListStep(c, marks);
+    if (c.hasRtf && readSetting(*m_ctx.state.Settings, keys::CopyRTF))
+        return rtfStep(c, marks);
+    return {};
+}
+
+OpResult ClipboardWatcher::htmlStep(const ClipboardContent &c, Marks &marks)
+{
+    const SettingsStore &settings = *m_ctx.state.Settings;
+    const int htmlStore = readSetting(settings, keys::HTMLStore);
+    if (!readSetting(settings, keys::CopyHTML) || (htmlStore != 0 && htmlStore != 2)) {
+        marks.notKept = true;
+        return {};
+    }
+    QString html = TrimControls(storedText(c.htmlFormat));
+    if (const qsizetype end = html.toLower().indexOf(QLatin1String("</html>")); end >= 0)
+        html.truncate(end + 7);
+    if (html.isEmpty())
+        return {};
+    if (FindItemByContent(m_ctx.state.cdsClipboardData, html)) {
+        marks.itemOfChange = true;
+        return {};
+    }
+    if (m_ctx.state.CopyFromWithin)
+        return {};
+    const AddItemResult added = AddItem(m_ctx, html, ctHtml, QString(), false);
+    marks.itemOfChange |= added.outcome == AddItemOutcome::Added;
+    return added.result;
+}
+
+OpResult ClipboardWatcher::textStep(const ClipboardContent &c, Marks &marks)
+{
+    const SettingsStore &settings = *m_ctx.state.Settings;
+    const QString text = NormalizeLines(TrimControls(c.text));
+    if (!text.isEmpty()) {
+        if (FindItemByContent(m_ctx.state.cdsClipboardData, text)) {
+            marks.itemOfChange = true;
+        } else {
+            const QString t = TrimControls(text);
+            const int htmlStore = readSetting(settings, keys::HTMLStore);
+            std::int32_t kind = -1;
+            if (IsUrl(t) || IsEmailAddress(t)) {
+                if (readSetting(settings, IsUrl(t) ? keys::CopyURLs : keys::CopyEmails))
+                    kind = ctLink;
+                else
+                    marks.notKept = true;
+            } else if (!c.hasHtml && readSetting(settings, keys::CopyText)) {
+                kind = ctText;
+            } else if (c.hasHtml && (htmlStore == 1 || htmlStore == 2)) {
+                kind = ctText;
+            } else if (!c.hasHtml) {
+                marks.notKept = true;
+            }
+            if (kind >= 0) {
+                const AddItemResult added = AddItem(m_ctx, text, kind, QString(), false);
+                if (!added.result)
+                    return added.result;
+                marks.itemOfChange |= added.outcome == AddItemOutcome::Added;
+            }
+        }
+    }
+    if (!marks.notKept)
+        playSound();
+    return {};
+}
+
+OpResult ClipboardWatcher::pictureStep(const ClipboardContent &c, Marks &marks)
+{
+    if (!readSetting(*m_ctx.state.Settings, keys::CopyGraphics)) {
+        marks.notKept = true;
+        return {};
+    }
+    if (!m_ctx.state.CopyFromWithin) {
+        m_ctx.view.showClipboardPicture(c.picture);
+        const StoreImageResult stored = StoreImageItem(m_ctx, c.picture);
+        if (!stored.result)
+            return stored.result;
+        marks.itemOfChange |= stored.itemCurrent;
+    }
+    playSound();
+    return {};
+}
+
+OpResult ClipboardWatcher::fileListStep(const ClipboardContent &c, Marks &marks)
+{
+    {
+        ProgressNotice notice(
+            m_ctx.view,
+            Translate(m_ctx.state,
+                      QStringLiteral("Wait while copying file/folder (According to your settings)"))
+                + QStringLiteral("..."));
+        QCoreApplication::processEvents();
+        bool kept = false;
+        for (const QString &name : c.fileNames) {
+            const KeepResult r = KeepFileOrFolder(m_ctx, name);
+            if (!r.result)
+                return r.result;
+            kept = r.kept;
+            marks.itemOfChange |= r.itemCurrent;
+        }
+        if (!kept)
+            marks.notKept = true;
+    }
+    playSound();
+    return {};
+}
+
+OpResult ClipboardWatcher::rtfStep(const ClipboardContent &c, Marks &marks)
+{
+    const QString rtf = storedText(c.rtf);
+    if (rtf.isEmpty()) {
+        marks.notKept = false;
+    } else if (FindItemByContent(m_ctx.state.cdsClipboardData, rtf)) {
+        marks.itemOfChange = true;
+    } else if (!m_ctx.state.CopyFromWithin) {
+        // The caption is the text's first line when it has more than one; otherwise the
+        // insertion reads it from the rich text.
+        const QString text = TrimControls(c.text);
+        const qsizetype lineEnd = text.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
+        const QString caption = lineEnd < 0 ? QString() : text.left(lineEnd);
+        const AddItemResult added = AddItem(m_ctx, rtf, ctRtf, caption, false);
+        if (!added.result)
+            return added.result;
+        marks.itemOfChange |= added.outcome == AddItemOutcome::Added;
+    }
+    if (!marks.notKept)
+        playSound();
+    return {};
+}
+
+void ClipboardWatcher::endStep(const Marks &marks)
+{
+    AppState &state = m_ctx.state;
+    if (!marks.foreign) {
+        state.CopyFromWithin = false;
+        // Only the item this change made or found is marked used: when nothing was kept
+        // (an excluded program, content without a caption, a failure) no other row is.
+        if (marks.notKept || !marks.itemOfChange)
+            m_ctx.view.clearLastCopied();
+        else
+            TouchCurrentItem(m_ctx, true);
+        state.fCurrentSelectedRow = -1;
+        if (!state.cdsClipboardData.isEmpty())
+            m_ctx.view.focusCapturedItem();
+        state.UpdateHKMenu = true;
+    }
+    m_ctx.view.RefreshQuickLists();
+    if (const OpResult faq = AddFaqItemOnFirst(m_ctx); !faq)
+        qCWarning(lcCapture) << "the FAQ item was not added:" << faq.message;
+}
+
+} // namespace quorvo

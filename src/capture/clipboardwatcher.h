@@ -1,0 +1,58 @@
+#pragma once
+
+#include "repository/opresult.h"
+
+#include <QObject>
+
+namespace quorvo {
+
+struct CaptureContext;
+struct ClipboardContent;
+class ClipboardReader;
+
+// Turns each change of the clipboard into items, by the user's settings, in the order
+// HTML, text, then picture, file list or rich text; marks the item of the change as used.
+//
+// A change that arrives while one is being handled (a sound playing, files being copied,
+// a question open) is handled after it. Several such changes make one handling: the
+// clipboard holds only the latest content.
+class ClipboardWatcher final : public QObject
+{
+    Q_OBJECT
+public:
+    ClipboardWatcher(CaptureContext &ctx, ClipboardReader &clipboard, QObject *parent = nullptr);
+
+    // Handles one change notice completely.
+    void WMDrawClipboard();
+
+    // Three attempts per change, 500 ms apart.
+    static constexpr int Attempts = 3;
+    static constexpr int RetryDelayMs = 500;
+
+private:
+    void onChanged();
+
+    struct Marks
+    {
+        bool notKept = false;
+        bool foreign = false;
+        bool itemOfChange = false; // an item was made or found for this change
+    };
+    // Steps 4 to 7 of one attempt; a failure is retried.
+    OpResult handleContent(Marks &marks);
+    OpResult htmlStep(const ClipboardContent &c, Marks &marks);
+    OpResult textStep(const ClipboardContent &c, Marks &marks);
+    OpResult pictureStep(const ClipboardContent &c, Marks &marks);
+    OpResult fileListStep(const ClipboardContent &c, Marks &marks);
+    OpResult rtfStep(const ClipboardContent &c, Marks &marks);
+    void playSound();
+    void endStep(const Marks &marks);
+    void wait(int milliseconds);
+
+    CaptureContext &m_ctx;
+    ClipboardReader &m_clipboard;
+    bool m_handling = false;
+    bool m_pending = false;
+};
+
+} // namespace quorvo

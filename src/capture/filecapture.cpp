@@ -1,0 +1,376 @@
+#include "capture/filecapture.h"
+
+#include "capture/capturecontext.h"
+#include "capture/captureview.h"
+#include "capture/iteminserter.h"
+#include "core/settingkeys.h"
+#include "core/settingsfile.h"
+#include "core/translation.h"
+#include "repository/appstate.h"
+#include "repository/contentfiles.h"
+#include "repository/filesize.h"
+#include "repository/iconlist.h"
+#include "repository/ziparchive.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+#include <filesystem>
+#include <map>
+
+namespace quorvo {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path nativePath(const QString &path)
+{
+    return fs::path(QFile::encodeName(path).toStdString());
+}
+
+OpResult failure(const QString &what, const QString &path, const std::error_code &ec)
+{
+    return OpResult::failure(QStringLiteral("%1 %2: %3")
+                                 .arg(what, path, QString::fromLocal8Bit(ec.message())));
+}
+
+OpResult copyFileReplacing(const QString &from, const QString &to)
+{
+    std::error_code ec;
+    fs::copy_file(nativePath(from), nativePath(to), fs::copy_options::overwrite_existing, ec);
+    return ec ? failure(QStringLiteral("Cannot copy to"), to, ec) : OpResult{};
+}
+
+// The stored tree becomes an exact copy of the source: built beside it first, so that a
+// failed copy leaves the old one whole, then put in its place.
+OpResult copyTreeReplacing(const QString &from, const QString &to)
+{
+    const QString building = to + QStringLiteral(".copying");
+    std::error_code ec;
+    fs::remove_all(nativePath(building), ec);
+    fs::copy(nativePath(from), nativePath(building),
+             fs::copy_options::recursive | fs::copy_options::copy_symlinks, ec);
+    if (ec) {
+        std::error_code ignored;
+        fs::remove_all(nativePath(building), ignored);
+        return failure(QStringLiteral("Cannot copy to"), to, ec);
+    }
+    fs::remove_all(nativePath(to), ec);
+    if (!ec)
+        fs::rename(nativePath(building), nativePath(to), ec);
+    return ec ? failure(QStringLiteral("Cannot replace"), to, ec) : OpResult{};
+}
+
+QString fileNamePart(const QString &path)
+{
+    return path.mid(path.lastIndexOf(u'/') + 1);
+}
+
+QString folderPart(const QString &path)
+{
+    return path.left(path.lastIndexOf(u'/') + 1);
+}
+
+// Row of the first item with this caption (and, when given, this source folder), both
+// without regard to letter case; -1 when none.
+int findStoredItem(const ItemTable &table, const QString &caption, const QString *folder)
+{
+    for (int row = 0; row < table.size(); ++row) {
+        const ItemRecord &r = table.at(row);
+        if (r.Caption.compare(caption, Qt::CaseInsensitive) == 0
+            && (!folder || r.CopiedFrom.compare(*folder, Qt::CaseInsensitive) == 0))
+            return row;
+    }
+    return -1;
+}
+
+// Whether a stored copy under this name exists, plain or zipped.
+bool storedFileExists(const AppState &state, const QString &name)
+{
+    return QFileInfo::exists(contentPath(state, name)) || QFileInfo::exists(fileZipPath(state, name));
+}
+
+// Copies the source into DataFolder under name (replacing) and zips it when ZipFolder is on.
+OpResult storeCopy(AppState &state, const QString &source, const QString &name, bool isFolder,
+                   bool zipped)
+{
+    const QString target = contentPath(state, name);
+    if (OpResult r = isFolder ? copyTreeReplacing(source, target) : copyFileReplacing(source, target); !r)
+        return r;
+    if (!zipped)
+        return {};
+    return isFolder ? ZipAndDeleteFolder(target) : ZipAndDeleteFile(target);
+}
+
+// Removes a copy that no row names, in either storage form.
+void removeStoredCopy(AppState &state, const QString &name, bool isFolder)
+{
+    if (isFolder) {
+        QFile::remove(folderZipPath(state, name));
+        if (QFileInfo(contentPath(state, name)).isDir())
+            DeleteFolderContents(contentPath(state, name), true);
+    } else {
+        QFile::remove(fileZipPath(state, name));
+        QFile::remove(contentPath(state, name));
+    }
+}
+
+// The content of a stored file before its update: the plain copy, or the archive's entry.
+OpResult previousContent(const AppState &state, const QString &name, QString &plainPath,
+                         QByteArray &zippedBytes, bool &exists)
+{
+    exists = false;
+    const QString zip = fileZipPath(state, name);
+    if (QFileInfo(zip).isFile()) {
+        const QString unpacked = state.folders.TempFolder + QStringLiteral("version/");
+        QStringList written;
+        if (OpResult r = ZipArchive::extractAll(zip, unpacked, &written); !r)
+            return r;
+        if (!written.isEmpty()) {
+            QFile f(written.first());
+            if (!f.open(QIODevice::ReadOnly))
+                return OpResult::failure(f.errorString());
+            zippedBytes = f.readAll();
+            exists = true;
+        }
+        DeleteFolderContents(unpacked, true);
+        return {};
+    }
+    plainPath = contentPath(state, name);
+    exists = QFileInfo(plainPath).isFile();
+    return {};
+}
+
+// The versions of itemName directly in folder: number -> path. Names are matched literally,
+// so that a caption holding "*" or "?" touches only its own versions.
+std::map<int, QString> versionsOf(const QString &folder, const QString &itemName)
+{
+    std::map<int, QString> versions;
+    const QString suffix = QStringLiteral(";") + itemName;
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    for (const QString &name : names) {
+        if (!name.endsWith(suffix))
+            continue;
+        bool number = false;
+        const int n = name.left(name.size() - suffix.size()).toInt(&number);
+        if (number && n >= 0)
+            versions[n] = folder + name;
+    }
+    return versions;
+}
+
+// The size question; false when the path is refused (Cancel or No).
+bool consentToSize(CaptureContext &ctx, const QString &name)
+{
+    AppState &state = ctx.state;
+    const int warnLimit = readSetting(*state.Settings, keys::WarnLimit);
+    ctx.view.restoreAndRaise();
+    const QString text =
+        name + QStringLiteral(": ") + Translate(state, QStringLiteral("size is more than"))
+        + QStringLiteral(" ") + QString::number(warnLimit)
+        + Translate(state, QStringLiteral("MB, keep anyway")) + QStringLiteral("?\r\n")
+        + Translate(state, QStringLiteral("Clicking \"No\" will set this size as a limit from now on"))
+        + QStringLiteral("\r\n")
+        + Translate(state, QStringLiteral(
+                               "Clicking \"Cancel\" will cancel the operation without setting a limit"));
+    const MessageAnswer answer = state.prompter
+                                     ? state.prompter->messageBox(text, MessageButtons::YesNoCancel,
+                                                                  MessageKind::Question)
+                                     : MessageAnswer::Cancel;
+    if (answer == MessageAnswer::No) {
+        const int w = warnLimit * 1024;
+        writeSetting(*state.Settings, keys::FileSize, w);
+        writeSetting(*state.Settings, keys::FolderSize, w);
+        SaveSettings(state);
+    }
+    return answer == MessageAnswer::Yes;
+}
+
+// A new item for a copy stored under storedName; the copy goes again when no row was added.
+KeepResult addStoredItem(CaptureContext &ctx, const QString &path, const QString &content,
+                         const QString &storedName, bool isFolder, const QString &measuredPath)
+{
+    const std::int32_t kind = isFolder ? std::int32_t(ctFolder) : AddFileIcon(ctx.state, path);
+    const AddItemResult added = AddItem(ctx, content, kind, measuredPath, true);
+    if (added.outcome != AddItemOutcome::Added)
+        removeStoredCopy(ctx.state, storedName, isFolder);
+    if (!added.result)
+        return {added.result, false, false};
+    return {{}, true, added.outcome == AddItemOutcome::Added};
+}
+
+// A new state of a stored file or folder: the file's old content becomes a version.
+KeepResult updateStored(CaptureContext &ctx, const QString &path, const QString &storedName,
+                        bool isFolder)
+{
+    AppState &state = ctx.state;
+    if (!isFolder) {
+        if (OpResult r = KeepVersion(ctx, storedName); !r)
+            return {r, false, false};
+    }
+    // The update keeps the form the copy has; a copy that went missing is stored anew in the
+    // form ZipFolder names.
+    const QString zip = isFolder ? folderZipPath(state, storedName) : fileZipPath(state, storedName);
+    const bool zipped = QFileInfo::exists(zip)
+                        || (!QFileInfo::exists(contentPath(state, storedName))
+                            && readSetting(*state.Settings, keys::ZipFolder));
+    if (OpResult r = storeCopy(state, path, storedName, isFolder, zipped); !r)
+        return {r, false, false};
+    return {{}, true, true};
+}
+
+} // namespace
+
+OpResult KeepVersion(CaptureContext &ctx, const QString &itemName)
+{
+    AppState &state = ctx.state;
+    const QString versions = state.folders.VersionsFolder;
+    const int keep = readSetting(*state.Settings, keys::FileVersionsToKeep);
+    if (keep < 2) {
+        QDirIterator it(versions, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            if (it.fileName().endsWith(QStringLiteral(";") + itemName))
+                QFile::remove(file);
+        }
+        return {};
+    }
+    QDir().mkpath(versions);
+    const std::map<int, QString> existing = versionsOf(versions, itemName);
+    for (auto it = existing.rbegin(); it != existing.rend(); ++it) {
+        if (it->first < keep - 2) {
+            const QString next = versions + QString::number(it->first + 1) + u';' + itemName;
+            if (OpResult r = copyFileReplacing(it->second, next); !r)
+                return r;
+        } else {
+            QFile::remove(it->second);
+        }
+    }
+    QString plainPath;
+    QByteArray zippedBytes;
+    bool exists = false;
+    if (OpResult r = previousContent(state, itemName, plainPath, zippedBytes, exists); !r)
+        return r;
+    if (!exists)
+        return {};
+    const QString newest = versions + QStringLiteral("0;") + itemName;
+    if (!plainPath.isEmpty())
+        return copyFileReplacing(plainPath, newest);
+    QFile f(newest);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(zippedBytes) != zippedBytes.size())
+        return OpResult::failure(f.errorString() + QStringLiteral(": ") + newest);
+    return {};
+}
+
+KeepResult KeepFileOrFolder(CaptureContext &ctx, const QString &givenPath)
+{
+    AppState &state = ctx.state;
+    const SettingsStore &settings = *state.Settings;
+    QString path = givenPath;
+    while (path.size() > 1 && path.endsWith(u'/'))
+        path.chop(1);
+    const QFileInfo info(path);
+    const bool isFile = info.isFile();
+    const bool isFolder = info.isDir();
+    const QString name = fileNamePart(path);
+    const QString folder = folderPart(path);
+
+    if (isFile && !readSetting(settings, keys::CopyFiles))
+        return {};
+    if (isFolder && !readSetting(settings, keys::CopyFolders))
+        return {};
+    const int folderLimit = readSetting(settings, keys::FolderSize);
+    const int fileLimit = readSetting(settings, keys::FileSize);
+    if (isFolder && folderLimit > 0 && FolderSizeKB(path, 0) > folderLimit)
+        return {};
+    if (isFile && fileLimit > 0 && FileSizeKB(path) > fileLimit)
+        return {};
+    if (name.toLower() == QLatin1String("velmorasettings"))
+        return {};
+    if (isFolder && (path + u'/').toLower() == state.folders.DataFolder.toLower())
+        return {};
+    // A name that is no name (the root folder) would be stored as DataFolder itself, and a
+    // folder that holds DataFolder would be copied into itself without end.
+    if (name.isEmpty() || name == u"." || name == u"..")
+        return {};
+    if (isFolder && state.folders.DataFolder.startsWith(QDir::cleanPath(info.absoluteFilePath()) + u'/'))
+        return {};
+    // A path that vanished has nothing left to keep.
+    if (!isFile && !isFolder)
+        return {{}, true, false};
+
+    const std::int64_t warnKB = std::int64_t(readSetting(settings, keys::WarnLimit)) * 1024;
+    const bool overWarning = (fileLimit == 0 && isFile && FileSizeKB(path) > warnKB)
+                             || (folderLimit == 0 && isFolder && FolderSizeKB(path, warnKB) > warnKB);
+    if (overWarning && !consentToSize(ctx, name))
+        return {};
+
+    const bool zipped = readSetting(settings, keys::ZipFolder);
+    ItemTable &table = state.cdsClipboardData;
+    const int sameName = findStoredItem(table, name, nullptr);
+    if (sameName < 0) {
+        if (OpResult r = storeCopy(state, path, name, isFolder, zipped); !r)
+            return {r, false, false};
+        return addStoredItem(ctx, path, path, name, isFolder, QString());
+    }
+    if (state.CopyFromWithin) {
+        table.setCurrentRow(sameName);
+        return {{}, true, true};
+    }
+    if (folder == state.folders.DataFolder)
+        return {};
+    if (const int same = findStoredItem(table, name, &folder); same >= 0) {
+        table.setCurrentRow(same);
+        return updateStored(ctx, path, name, isFolder);
+    }
+
+    // Another source has this name: the first free numbered name, or the numbered copy of
+    // this very source.
+    const QString base = isFolder ? name : QFileInfo(name).completeBaseName();
+    const QString ext = isFolder || !name.contains(u'.') ? QString()
+                                                         : u'.' + QFileInfo(name).suffix();
+    QString newName;
+    for (int n = 1;; ++n) {
+        newName = base + QString::number(n) + ext;
+        if (isFolder) {
+            if (!QFileInfo::exists(contentPath(state, newName))
+                && !QFileInfo::exists(folderZipPath(state, newName)))
+                break;
+            continue;
+        }
+        if (!storedFileExists(state, newName))
+            break;
+        if (const int same = findStoredItem(table, newName, &folder); same >= 0) {
+            table.setCurrentRow(same);
+            return updateStored(ctx, path, newName, false);
+        }
+    }
+    if (OpResult r = storeCopy(state, path, newName, isFolder, zipped); !r)
+        return {r, false, false};
+    return addStoredItem(ctx, path, folder + newName, newName, isFolder, path);
+}
+
+OpResult WMDropFiles(CaptureContext &ctx, const QStringList &paths)
+{
+    bool kept = false;
+    bool itemCurrent = false;
+    for (const QString &path : paths) {
+        const KeepResult r = KeepFileOrFolder(ctx, path);
+        if (!r.result)
+            return r.result;
+        kept = r.kept;
+        itemCurrent = r.itemCurrent;
+    }
+    if (kept && itemCurrent)
+        TouchCurrentItem(ctx, false);
+    ctx.state.fCurrentSelectedRow = -1;
+    ctx.view.focusCapturedItem();
+    ctx.state.UpdateHKMenu = true;
+    ctx.view.RefreshQuickLists();
+    return {};
+}
+
+} // namespace quorvo

@@ -1,0 +1,181 @@
+#include "capture/iteminserter.h"
+
+#include "buildconfig.h"
+#include "capture/capturecontext.h"
+#include "capture/captureview.h"
+#include "capture/exclusion.h"
+#include "capture/textlines.h"
+#include "capture/htmltext.h"
+#include "general/rtfreader.h"
+#include "platform/activewindow.h"
+#include "platform/ownerprogram.h"
+#include "repository/appstate.h"
+#include "repository/filesize.h"
+#include "repository/limits.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+namespace quorvo {
+
+namespace {
+
+// Resumes the table's display updates however the insertion ends.
+class SuspendedUpdates final
+{
+public:
+    explicit SuspendedUpdates(ItemTable &table) : m_table(table) { m_table.beginUpdate(); }
+    ~SuspendedUpdates() { m_table.endUpdate(); }
+    SuspendedUpdates(const SuspendedUpdates &) = delete;
+    SuspendedUpdates &operator=(const SuspendedUpdates &) = delete;
+
+private:
+    ItemTable &m_table;
+};
+
+QString fileNamePart(const QString &path)
+{
+    return path.mid(path.lastIndexOf(u'/') + 1);
+}
+
+// The folder part with its trailing separator; empty when the path has none.
+QString folderPart(const QString &path)
+{
+    return path.left(path.lastIndexOf(u'/') + 1);
+}
+
+double textSizeKB(const QStringList &lines)
+{
+    return static_cast<double>(JoinLines(lines).size()) / 1024.0;
+}
+
+// The first line of the rich text's plain text that is not empty.
+QString rtfFirstLine(const QString &rtf)
+{
+    const QStringList lines = SplitLines(RtfReader::toPlainText(rtf.toUtf8()));
+    for (const QString &line : lines) {
+        if (!line.isEmpty())
+            return line;
+    }
+    return {};
+}
+
+} // namespace
+
+QString SourceApplicationName(CaptureContext &ctx)
+{
+    const QString owner = ctx.ownerProgram.clipboardOwnerProgram();
+    if (!owner.isEmpty())
+        return owner;
+    return QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+}
+
+QString ForegroundWindowTitle(CaptureContext &ctx)
+{
+    return TrimControls(ctx.activeWindow.foregroundWindowTitle());
+}
+
+AddItemResult AddItem(CaptureContext &ctx, const QString &content, std::int32_t kind,
+                      const QString &captionOrPath, bool focusAfter)
+{
+    AppState &state = ctx.state;
+    const QString applicationName = SourceApplicationName(ctx);
+    if (IsExcludedApplication(*state.Settings, applicationName))
+        return {{}, AddItemOutcome::Excluded};
+    if (OpResult limits = CheckLimits(state); !limits)
+        return {limits, AddItemOutcome::NoCaption};
+
+    ctx.view.clearSelection();
+    AddItemResult result{{}, AddItemOutcome::NoCaption};
+    {
+        SuspendedUpdates suspended(state.cdsClipboardData);
+        ItemRecord row;
+        row.LastUsed = dateTimeToDays(state.clock ? state.clock->now()
+                                                  : QDateTime::currentDateTime());
+        row.TheContent = content;
+        const QStringList lines = SplitLines(content);
+        const QString firstLine = lines.isEmpty() ? QString() : lines.first();
+        if (TrimControls(firstLine).isEmpty())
+            return result;
+
+        switch (kind) {
+        case ctText:
+        case ctLink:
+            row.Caption = cutToWidth(firstLine, CaptionWidth);
+            row.CopiedFrom = ForegroundWindowTitle(ctx);
+            row.ItemSize = textSizeKB(lines);
+            break;
+        case ctHtml:
+            row.Caption = HtmlCaption(lines);
+            if (row.Caption.isEmpty())
+                return result;
+            row.CopiedFrom = HtmlSourceUrl(lines, ctx.activeWindow);
+            row.ItemSize = textSizeKB(lines);
+            break;
+        case ctRtf:
+            row.Caption = captionOrPath.isEmpty() ? rtfFirstLine(content) : captionOrPath;
+            if (row.Caption.isEmpty())
+                return result;
+            row.CopiedFrom = ForegroundWindowTitle(ctx);
+            row.ItemSize = textSizeKB(lines);
+            break;
+        default: {
+            row.Caption = cutToWidth(fileNamePart(firstLine), CaptionWidth);
+            QString path = captionOrPath.isEmpty() ? firstLine : captionOrPath;
+            if (folderPart(path).isEmpty())
+                path = state.folders.DataFolder + path;
+            const QString folder = folderPart(firstLine);
+            row.CopiedFrom = folder.isEmpty() ? ForegroundWindowTitle(ctx) : folder;
+            row.ItemSize = static_cast<double>(kind == ctFolder ? FolderSizeKB(path, 0)
+                                                                : FileSizeKB(path));
+            break;
+        }
+        }
+        row.ApplicationName = applicationName;
+        row.ContentType = kind;
+        state.cdsClipboardData.Append(std::move(row));
+        result.outcome = AddItemOutcome::Added;
+    }
+    if (focusAfter)
+        ctx.view.RefreshFocusedItem();
+    return result;
+}
+
+bool FindItemByContent(ItemTable &table, const QString &text)
+{
+    const int row = table.findContent(text);
+    return row >= 0 && table.setCurrentRow(row);
+}
+
+void TouchCurrentItem(CaptureContext &ctx, bool showAsLastCopied)
+{
+    ItemTable &table = ctx.state.cdsClipboardData;
+    const int row = table.currentRow();
+    if (row < 0)
+        return;
+    if (showAsLastCopied)
+        ctx.view.showLastCopied(table.at(row).Caption, table.at(row).ContentType);
+    const double now = dateTimeToDays(ctx.state.clock ? ctx.state.clock->now()
+                                                      : QDateTime::currentDateTime());
+    table.Edit(row, [now](ItemRecord &r) {
+        r.LastUsed = now;
+        ++r.TimesUsed;
+    });
+}
+
+QString FaqAddress()
+{
+    return QStringLiteral(QUORVO_VENDOR_SITE "quorvo/faq.html");
+}
+
+OpResult AddFaqItemOnFirst(CaptureContext &ctx)
+{
+    if (ctx.state.cdsClipboardData.size() != 1)
+        return {};
+    const AddItemResult added = AddItem(ctx, FaqAddress(), ctLink, QString(), true);
+    ctx.state.fCurrentSelectedRow = -1;
+    ctx.view.FocusFirstRecord();
+    return added.result;
+}
+
+} // namespace quorvo

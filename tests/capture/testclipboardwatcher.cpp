@@ -1,0 +1,302 @@
+#include "capture/clipboardwatcher.h"
+#include "capture/iteminserter.h"
+#include "capturefixture.h"
+#include "platform/cfhtml.h"
+#include "platform/dummy/dummyclipboardreader.h"
+
+#include <QtTest>
+
+using namespace quorvo;
+using namespace quorvo::test;
+
+Q_DECLARE_METATYPE(quorvo::ClipboardContent)
+
+namespace {
+
+using Copies = QList<ClipboardContent>;
+using Settings = QList<std::pair<QString, QVariant>>;
+
+ClipboardContent text(const QString &t)
+{
+    ClipboardContent c;
+    c.hasText = true;
+    c.text = t;
+    return c;
+}
+
+ClipboardContent browser(const QString &fragment, const QString &plain)
+{
+    ClipboardContent c = text(plain);
+    c.hasHtml = true;
+    c.htmlFormat = BuildCfHtml(fragment.toUtf8(), QStringLiteral("https://news.example/story"));
+    return c;
+}
+
+ClipboardContent wordProcessor(const QByteArray &rtf, const QString &plain)
+{
+    ClipboardContent c = text(plain);
+    c.hasRtf = true;
+    c.rtf = rtf;
+    return c;
+}
+
+ClipboardContent withPicture(ClipboardContent c, QRgb colour)
+{
+    QImage image(4, 3, QImage::Format_RGB32);
+    image.fill(colour);
+    c.hasPicture = true;
+    c.picture = image;
+    return c;
+}
+
+ClipboardContent foreign()
+{
+    return {};
+}
+
+// "kind|caption|timesUsed" of the rows after the two seeds, in table order.
+QStringList rowsAfterSeeds(const ItemTable &table)
+{
+    QStringList rows;
+    for (int row = 2; row < table.size(); ++row) {
+        const ItemRecord &r = table.at(row);
+        rows.append(QStringLiteral("%1|%2|%3").arg(r.ContentType).arg(r.Caption).arg(r.TimesUsed));
+    }
+    return rows;
+}
+
+const QByteArray rtfDocument =
+    "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 Quarterly \\b figures\\b0\\par second\\par}";
+
+} // namespace
+
+class TestClipboardWatcher : public QObject
+{
+    Q_OBJECT
+
+    struct Harness : CaptureFixture
+    {
+        DummyClipboardReader clipboard;
+        ClipboardWatcher watcher{ctx, clipboard};
+
+        Harness()
+        {
+            writeSetting(*state.Settings, keys::PlaySound, true);
+            writeSetting(*state.Settings, keys::SoundFile, QStringLiteral("ding.wav"));
+            QFile sound(state.folders.SettingsFolder + QStringLiteral("ding.wav"));
+            sound.open(QIODevice::WriteOnly);
+            sound.write("RIFF");
+            // Two items already stored, so that the FAQ item of a first capture stays out of
+            // the way and a wrongly touched row shows.
+            for (const char *seed : {"seed one\r\n", "seed two\r\n"}) {
+                ItemRecord r;
+                r.Caption = QString::fromLatin1(seed).trimmed();
+                r.TheContent = QString::fromLatin1(seed);
+                r.TimesUsed = 5;
+                state.cdsClipboardData.Append(r);
+            }
+        }
+        void apply(const Settings &settings)
+        {
+            for (const auto &[key, value] : settings)
+                state.Settings->WriteString(QStringLiteral("General Settings"), key,
+                                            value.typeId() == QMetaType::Bool
+                                                ? (value.toBool() ? QStringLiteral("1")
+                                                                  : QStringLiteral("0"))
+                                                : value.toString());
+        }
+    };
+
+private Q_SLOTS:
+    void changes_data()
+    {
+        QTest::addColumn<Copies>("copies");
+        QTest::addColumn<Settings>("settings");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<int>("sounds");
+        QTest::addColumn<QStringList>("lastCopied");
+
+        const QString story = QStringLiteral("<p>Tom &amp; Jerry</p>");
+        QTest::newRow("same text twice") << Copies{text("hello"), text("  hello\n")} << Settings{}
+                                         << QStringList{"0|hello|2"} << 2 << QStringList{"hello"};
+        QTest::newRow("url") << Copies{text("www.example.org")} << Settings{}
+                             << QStringList{"4|www.example.org|1"} << 1
+                             << QStringList{"www.example.org"};
+        QTest::newRow("url not wanted")
+            << Copies{text("https://example.org/")} << Settings{{"CopyURLs", false}}
+            << QStringList{} << 0 << QStringList{};
+        QTest::newRow("e-mail address with name")
+            << Copies{text("Ann <ann@example.org>")} << Settings{}
+            << QStringList{"4|Ann <ann@example.org>|1"} << 1 << QStringList{"Ann <ann@example.org>"};
+        QTest::newRow("text not wanted") << Copies{text("plain")} << Settings{{"CopyText", false}}
+                                         << QStringList{} << 0 << QStringList{};
+        QTest::newRow("browser, HTML only") << Copies{browser(story, "Tom & Jerry")} << Settings{}
+                                            << QStringList{"5|Tom & Jerry|1"} << 1
+                                            << QStringList{"Tom & Jerry"};
+        QTest::newRow("browser, text only: posted, not marked")
+            << Copies{browser(story, "Tom & Jerry")} << Settings{{"HTMLStore", 1}}
+            << QStringList{"0|Tom & Jerry|0"} << 0 << QStringList{};
+        QTest::newRow("browser, both")
+            << Copies{browser(story, "Tom & Jerry")} << Settings{{"HTMLStore", 2}}
+            << QStringList{"5|Tom & Jerry|0", "0|Tom & Jerry|1"} << 1 << QStringList{"Tom & Jerry"};
+        QTest::newRow("browser, HTML off: CopyText not consulted")
+            << Copies{browser(story, "Tom & Jerry")} << Settings{{"CopyHTML", false}}
+            << QStringList{} << 0 << QStringList{};
+        QTest::newRow("word processor: rich text, no text item")
+            << Copies{wordProcessor(rtfDocument, "Quarterly figures")} << Settings{}
+            << QStringList{"6|Quarterly figures|1"} << 1 << QStringList{"Quarterly figures"};
+        QTest::newRow("rich text caption from the text's first line")
+            << Copies{wordProcessor(rtfDocument, "Title line\nrest")} << Settings{}
+            << QStringList{"6|Title line|1"} << 1 << QStringList{"Title line"};
+        QTest::newRow("rich text not wanted touches nothing")
+            << Copies{wordProcessor(rtfDocument, "Quarterly figures")}
+            << Settings{{"CopyRTF", false}} << QStringList{} << 0 << QStringList{};
+        QTest::newRow("picture wins over rich text")
+            << Copies{withPicture(wordProcessor(rtfDocument, "x"), qRgb(1, 2, 3))} << Settings{}
+            << QStringList{"3|image1.png|1"} << 1 << QStringList{"image1.png"};
+        QTest::newRow("same picture twice")
+            << Copies{withPicture(foreign(), qRgb(9, 9, 9)), withPicture(foreign(), qRgb(9, 9, 9))}
+            << Settings{} << QStringList{"3|image1.png|2"} << 2 << QStringList{"image1.png"};
+        QTest::newRow("pictures not wanted")
+            << Copies{withPicture(foreign(), qRgb(9, 9, 9))} << Settings{{"CopyGraphics", false}}
+            << QStringList{} << 0 << QStringList{};
+        QTest::newRow("excluded program touches nothing")
+            << Copies{text("secret")} << Settings{{"AppsNotToStore", "EDITOR"}} << QStringList{}
+            << 1 << QStringList{};
+        QTest::newRow("blank text") << Copies{text(" \t\r\n")} << Settings{} << QStringList{} << 1
+                                    << QStringList{};
+    }
+    void changes()
+    {
+        QFETCH(Copies, copies);
+        QFETCH(Settings, settings);
+        QFETCH(QStringList, rows);
+        QFETCH(int, sounds);
+        QFETCH(QStringList, lastCopied);
+
+        Harness h;
+        h.apply(settings);
+        for (int i = 0; i < copies.size(); ++i) {
+            h.clock.value = h.clock.value.addSecs(60);
+            h.clipboard.setContent(copies[i]);
+        }
+        QStringList actual = rowsAfterSeeds(h.table());
+        // Picture items carry their thumbnail's index; the test looks at the kind only.
+        for (QString &row : actual) {
+            if (row.section(u'|', 0, 0).toInt() >= FirstOwnPicture)
+                row = QStringLiteral("3|") + row.section(u'|', 1);
+        }
+        QCOMPARE(actual, rows);
+        QCOMPARE(h.sound.played.size(), sounds);
+        QCOMPARE(h.view.lastCopied, lastCopied);
+        // The seeds are never marked by a change that is not theirs.
+        QCOMPARE(h.table().at(0).TimesUsed, 5);
+        QCOMPARE(h.table().at(1).TimesUsed, 5);
+        QVERIFY(h.state.UpdateHKMenu);
+        QCOMPARE(h.state.fCurrentSelectedRow, -1);
+        if (!rows.isEmpty() && rows.last().endsWith(u'2'))
+            QCOMPARE(h.table().at(h.table().size() - 1).LastUsed, dateTimeToDays(h.clock.value));
+    }
+
+    void foreignContentChangesNoList()
+    {
+        Harness h;
+        h.clipboard.setContent(foreign());
+        QCOMPARE(h.table().size(), 2);
+        QVERIFY(!h.view.lastCopiedTouched);
+        QCOMPARE(h.view.quickListRefreshes, 1);
+        QVERIFY(!h.state.UpdateHKMenu);
+    }
+
+    void captureSwitches_data()
+    {
+        QTest::addColumn<bool>("active");
+        QTest::addColumn<bool>("clipboardAsSource");
+        QTest::newRow("switch off") << false << true;
+        QTest::newRow("clipboard not a source") << true << false;
+    }
+    void captureSwitches()
+    {
+        QFETCH(bool, active);
+        QFETCH(bool, clipboardAsSource);
+        Harness h;
+        h.view.active = active;
+        writeSetting(*h.state.Settings, keys::ClipboardAsSource, clipboardAsSource);
+        h.clipboard.setContent(text("ignored"));
+        QCOMPARE(h.table().size(), 2);
+        QCOMPARE(h.view.quickListRefreshes, 0);
+    }
+
+    void firstItemIsFollowedByFaq()
+    {
+        CaptureFixture f;
+        DummyClipboardReader clipboard;
+        ClipboardWatcher watcher(f.ctx, clipboard);
+        clipboard.setContent(text("first ever"));
+        QCOMPARE(f.table().size(), 2);
+        QCOMPARE(f.table().at(0).TimesUsed, 1);
+        QCOMPARE(f.table().at(1).TheContent, FaqAddress());
+        QCOMPARE(f.table().at(1).ContentType, ctLink);
+        QCOMPARE(f.table().at(1).TimesUsed, 0);
+        clipboard.setContent(text("second"));
+        QCOMPARE(f.table().size(), 3);
+    }
+
+    void ownWritesMakeNoNewFormattedItems()
+    {
+        Harness h;
+        h.state.CopyFromWithin = true;
+        h.clipboard.setContent(withPicture(browser("<b>own</b>", "seed one"), qRgb(5, 5, 5)));
+        QCOMPARE(h.table().size(), 2);
+        QCOMPARE(h.table().at(0).TimesUsed, 6); // the program's own text, found and marked
+        QVERIFY(!h.state.CopyFromWithin);
+        QVERIFY(QDir(h.state.folders.DataFolder).entryList({"*.png"}, QDir::Files).isEmpty());
+    }
+
+    void failuresAreRetriedThenReported_data()
+    {
+        QTest::addColumn<int>("failures");
+        QTest::addColumn<int>("items");
+        QTest::addColumn<int>("messages");
+        QTest::newRow("one failure, then kept once") << 1 << 1 << 0;
+        QTest::newRow("two failures, then kept once") << 2 << 1 << 0;
+        QTest::newRow("three failures: reported") << 3 << 0 << 1;
+    }
+    void failuresAreRetriedThenReported()
+    {
+        QFETCH(int, failures);
+        QFETCH(int, items);
+        QFETCH(int, messages);
+        Harness h;
+        h.clipboard.readFailures = failures;
+        h.clipboard.setContent(text("held"));
+        QCOMPARE(h.table().size(), 2 + items);
+        QCOMPARE(h.waits, QList<int>(failures, ClipboardWatcher::RetryDelayMs));
+        QCOMPARE(h.prompter.messages.size(), messages);
+        if (messages) {
+            QCOMPARE(h.prompter.messages.first(),
+                     "Quorvo failed to keep the last item\r\nThe clipboard is held by another program.");
+            QCOMPARE(h.prompter.notifications, QStringList{"Quorvo failed to keep the last item"});
+        }
+    }
+
+    // A change that arrives while a sound plays is handled after the first one ends.
+    void changeDuringSoundIsHandledAfter()
+    {
+        Harness h;
+        QStringList order;
+        h.sound.whilePlaying = [&] {
+            order.append(h.table().at(h.table().size() - 1).Caption);
+            if (order.size() == 1)
+                h.clipboard.setContent(text("during the sound"));
+            order.append(QStringLiteral("ended"));
+        };
+        h.clipboard.setContent(text("first"));
+        QCOMPARE(order, (QStringList{"first", "ended", "during the sound", "ended"}));
+        QCOMPARE(h.table().at(3).TimesUsed, 1);
+        QCOMPARE(h.table().at(2).TimesUsed, 1);
+    }
+};
+
+QTEST_MAIN(TestClipboardWatcher)
+#include "testclipboardwatcher.moc"

@@ -1,0 +1,280 @@
+#include "capture/filecapture.h"
+#include "capturefixture.h"
+#include "core/settingsfile.h"
+#include "repository/ziparchive.h"
+
+#include <QtTest>
+
+using namespace quorvo;
+using namespace quorvo::test;
+
+Q_DECLARE_METATYPE(quorvo::MessageAnswer)
+
+namespace {
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// The stored content of a file item, plain or from its archive.
+QByteArray storedContent(CaptureFixture &f, const QString &caption)
+{
+    const QString zip = f.dataFile(caption + "-File.zip");
+    if (!QFileInfo::exists(zip))
+        return readFile(f.dataFile(caption));
+    const QString out = f.dir.filePath("unzipped");
+    QDir(out).removeRecursively();
+    QStringList written;
+    if (!ZipArchive::extractAll(zip, out, &written) || written.size() != 1)
+        return "<bad archive>";
+    return readFile(written.first());
+}
+
+QStringList dataFolderEntries(const CaptureFixture &f)
+{
+    QStringList names = QDir(f.state.folders.DataFolder)
+                            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
+    names.removeAll("VelmoraSettings");
+    return names;
+}
+
+} // namespace
+
+class TestFileCapture : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // Four saves of one file: one item, the latest content stored, K - 1 versions kept.
+    void versions_data()
+    {
+        QTest::addColumn<int>("keep");
+        QTest::addColumn<bool>("zip");
+        QTest::addColumn<QStringList>("versions"); // contents of 0;name, 1;name ...
+        QTest::newRow("keep 1") << 1 << false << QStringList{};
+        QTest::newRow("keep 3") << 3 << false << QStringList{"v3", "v2"};
+        QTest::newRow("keep 1, zip storage") << 1 << true << QStringList{};
+        QTest::newRow("keep 3, zip storage") << 3 << true << QStringList{"v3", "v2"};
+    }
+    void versions()
+    {
+        QFETCH(int, keep);
+        QFETCH(bool, zip);
+        QFETCH(QStringList, versions);
+        CaptureFixture f;
+        writeSetting(*f.state.Settings, keys::FileVersionsToKeep, keep);
+        writeSetting(*f.state.Settings, keys::ZipFolder, zip);
+        // A version left from an earlier setting goes with keep 1.
+        QFile::copy(f.writeFile("old", "stale"), f.versionFile("7;notes.txt"));
+        for (const char *content : {"v1", "v2", "v3", "v4"}) {
+            const QString path = f.writeFile("docs/notes.txt", content);
+            const KeepResult r = KeepFileOrFolder(f.ctx, path);
+            QVERIFY2(r.result, qPrintable(r.result.message));
+            QVERIFY(r.kept && r.itemCurrent);
+        }
+        QCOMPARE(f.table().size(), 1);
+        QCOMPARE(f.table().at(0).Caption, "notes.txt");
+        QCOMPARE(f.table().at(0).CopiedFrom, f.dir.filePath("docs") + "/");
+        QCOMPARE(f.table().currentRow(), 0);
+        QCOMPARE(storedContent(f, "notes.txt"), QByteArray("v4"));
+        QCOMPARE(dataFolderEntries(f),
+                 QStringList{zip ? "notes.txt-File.zip" : "notes.txt"});
+
+        QStringList kept;
+        for (int n = 0; QFileInfo::exists(f.versionFile(QString::number(n) + ";notes.txt")); ++n)
+            kept.append(readFile(f.versionFile(QString::number(n) + ";notes.txt")));
+        if (keep == 3)
+            QCOMPARE(kept, versions);
+        else
+            QVERIFY(QDir(f.state.folders.VersionsFolder).entryList(QDir::Files).isEmpty());
+    }
+
+    // The same name from another folder gets a number; that copy again is its version.
+    void numberedNames_data()
+    {
+        QTest::addColumn<bool>("zip");
+        QTest::newRow("plain") << false;
+        QTest::newRow("zip storage") << true;
+    }
+    void numberedNames()
+    {
+        QFETCH(bool, zip);
+        CaptureFixture f;
+        writeSetting(*f.state.Settings, keys::ZipFolder, zip);
+        writeSetting(*f.state.Settings, keys::FileVersionsToKeep, 2);
+        const QString a = f.writeFile("a/report.txt", "from a");
+        const QString b = f.writeFile("b/report.txt", "from b");
+        const QString c = f.writeFile("c/report.txt", "from c");
+        for (const QString &path : {a, b, c})
+            QVERIFY(KeepFileOrFolder(f.ctx, path).kept);
+        f.writeFile("b/report.txt", "from b, changed");
+        QVERIFY(KeepFileOrFolder(f.ctx, b).itemCurrent);
+
+        QCOMPARE(f.table().size(), 3);
+        const QStringList captions{f.table().at(0).Caption, f.table().at(1).Caption,
+                                   f.table().at(2).Caption};
+        QCOMPARE(captions, (QStringList{"report.txt", "report1.txt", "report2.txt"}));
+        QCOMPARE(f.table().at(1).TheContent, f.dir.filePath("b/report1.txt"));
+        QCOMPARE(f.table().at(1).CopiedFrom, f.dir.filePath("b") + "/");
+        QCOMPARE(f.table().currentRow(), 1);
+        QCOMPARE(storedContent(f, "report1.txt"), QByteArray("from b, changed"));
+        QCOMPARE(readFile(f.versionFile("0;report1.txt")), QByteArray("from b"));
+        QCOMPARE(storedContent(f, "report.txt"), QByteArray("from a"));
+    }
+
+    void folders_data()
+    {
+        QTest::addColumn<bool>("zip");
+        QTest::newRow("plain") << false;
+        QTest::newRow("zip storage") << true;
+    }
+    // A folder is stored as a tree; its update leaves exactly the source's files.
+    void folders()
+    {
+        QFETCH(bool, zip);
+        CaptureFixture f;
+        writeSetting(*f.state.Settings, keys::ZipFolder, zip);
+        f.writeFile("project/src/main.c", "int main;");
+        f.writeFile("project/old.txt", "old");
+        const QString project = f.dir.filePath("project");
+        QVERIFY(KeepFileOrFolder(f.ctx, project + "/").itemCurrent);
+        QFile::remove(project + "/old.txt");
+        f.writeFile("project/new.txt", "new");
+        QVERIFY(KeepFileOrFolder(f.ctx, project).itemCurrent);
+
+        QCOMPARE(f.table().size(), 1);
+        QCOMPARE(f.table().at(0).ContentType, ctFolder);
+        QCOMPARE(f.table().at(0).Caption, "project");
+        QStringList files;
+        if (zip) {
+            QCOMPARE(dataFolderEntries(f), QStringList{"project-Folder.zip"});
+            QVERIFY(ZipArchive::entryNames(f.dataFile("project-Folder.zip"), files));
+            files.removeIf([](const QString &n) { return n.endsWith(u'/'); });
+        } else {
+            QDirIterator it(f.dataFile("project"), QDir::Files, QDirIterator::Subdirectories);
+            while (it.hasNext())
+                files.append(QDir(f.dataFile("project")).relativeFilePath(it.next()));
+        }
+        files.sort();
+        QCOMPARE(files, (QStringList{"new.txt", "src/main.c"}));
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("path"); // relative to the fixture; "<data>" is DataFolder
+        QTest::addColumn<QString>("settingKey");
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("files off") << "in/a.txt" << "CopyFiles" << QVariant(false);
+        QTest::newRow("folders off") << "in" << "CopyFolders" << QVariant(false);
+        QTest::newRow("file over FileSize") << "in/big.bin" << "FileSize" << QVariant(1);
+        QTest::newRow("folder over FolderSize") << "in" << "FolderSize" << QVariant(1);
+        QTest::newRow("settings folder") << "<data>VelmoraSettings" << "" << QVariant();
+        QTest::newRow("DataFolder itself") << "<data>" << "" << QVariant();
+        QTest::newRow("folder holding DataFolder") << "" << "" << QVariant();
+        QTest::newRow("root folder") << "/" << "" << QVariant();
+    }
+    void refusals()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, settingKey);
+        QFETCH(QVariant, value);
+        CaptureFixture f;
+        f.writeFile("in/a.txt", "a");
+        f.writeFile("in/big.bin", QByteArray(4096, 'x'));
+        if (!settingKey.isEmpty())
+            f.state.Settings->WriteString("General Settings", settingKey,
+                                          value.typeId() == QMetaType::Bool
+                                              ? (value.toBool() ? "1" : "0") : value.toString());
+        QString full = path.startsWith(u'/') ? path : f.dir.filePath(path);
+        if (path.startsWith("<data>"))
+            full = f.state.folders.DataFolder + path.mid(6);
+        const KeepResult r = KeepFileOrFolder(f.ctx, full);
+        QVERIFY(r.result);
+        QVERIFY(!r.kept);
+        QCOMPARE(f.table().size(), 0);
+        QCOMPARE(dataFolderEntries(f), QStringList{});
+    }
+
+    void sizeQuestion_data()
+    {
+        QTest::addColumn<MessageAnswer>("answer");
+        QTest::addColumn<int>("items");
+        QTest::addColumn<int>("limit");
+        QTest::newRow("yes keeps") << MessageAnswer::Yes << 1 << 0;
+        QTest::newRow("no sets both limits") << MessageAnswer::No << 0 << 1024;
+        QTest::newRow("cancel changes nothing") << MessageAnswer::Cancel << 0 << 0;
+    }
+    void sizeQuestion()
+    {
+        QFETCH(MessageAnswer, answer);
+        QFETCH(int, items);
+        QFETCH(int, limit);
+        CaptureFixture f;
+        writeSetting(*f.state.Settings, keys::WarnLimit, 1);
+        const QString big = f.writeFile("big.iso", QByteArray(1100 * 1024, 'x'));
+        f.prompter.answers.push_back(answer);
+        QCOMPARE(KeepFileOrFolder(f.ctx, big).kept, items == 1);
+        QCOMPARE(f.prompter.messages,
+                 QStringList{"big.iso: size is more than 1MB, keep anyway?\r\n"
+                             "Clicking \"No\" will set this size as a limit from now on\r\n"
+                             "Clicking \"Cancel\" will cancel the operation without setting a limit"});
+        QCOMPARE(f.view.raises, 1);
+        QCOMPARE(f.table().size(), items);
+        QCOMPARE(readSetting(*f.state.Settings, keys::FileSize), limit);
+        QCOMPARE(readSetting(*f.state.Settings, keys::FolderSize), limit);
+        SettingsStore saved;
+        QVERIFY(LoadSettings(f.state.folders.SettingsFolder + SettingsFileName, saved));
+        QCOMPARE(readSetting(saved, keys::FileSize), limit);
+    }
+
+    void vanishedPathIsKeptWithoutItem()
+    {
+        CaptureFixture f;
+        const KeepResult r = KeepFileOrFolder(f.ctx, f.dir.filePath("gone.txt"));
+        QVERIFY(r.result && r.kept && !r.itemCurrent);
+        QCOMPARE(f.table().size(), 0);
+    }
+
+    void ownCopiesAreNotStoredAgain()
+    {
+        CaptureFixture f;
+        QVERIFY(KeepFileOrFolder(f.ctx, f.writeFile("x/a.txt", "a")).itemCurrent);
+        // The stored copy itself.
+        const KeepResult own = KeepFileOrFolder(f.ctx, f.dataFile("a.txt"));
+        QVERIFY(!own.kept);
+        // The program put the path on the clipboard itself.
+        f.state.CopyFromWithin = true;
+        const KeepResult within = KeepFileOrFolder(f.ctx, f.writeFile("y/a.txt", "other"));
+        QVERIFY(within.kept && within.itemCurrent);
+        QCOMPARE(f.table().size(), 1);
+        QCOMPARE(readFile(f.dataFile("a.txt")), QByteArray("a"));
+    }
+
+    void excludedProgramLeavesNoCopy()
+    {
+        CaptureFixture f;
+        writeSetting(*f.state.Settings, keys::AppsNotToStore, QStringLiteral("editor"));
+        const KeepResult r = KeepFileOrFolder(f.ctx, f.writeFile("x/a.txt", "a"));
+        QVERIFY(r.result && r.kept && !r.itemCurrent);
+        QCOMPARE(f.table().size(), 0);
+        QCOMPARE(dataFolderEntries(f), QStringList{});
+    }
+
+    void dropMarksTheLastItem()
+    {
+        CaptureFixture f;
+        const QString a = f.writeFile("d/a.txt", "a");
+        const QString b = f.writeFile("d/b.txt", "b");
+        QVERIFY(WMDropFiles(f.ctx, {a, b}));
+        QCOMPARE(f.table().size(), 2);
+        QCOMPARE(f.table().at(0).TimesUsed, 0);
+        QCOMPARE(f.table().at(1).TimesUsed, 1);
+        QVERIFY(!f.view.lastCopiedTouched);
+        QVERIFY(f.state.UpdateHKMenu);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFileCapture)
+#include "testfilecapture.moc"

@@ -1,0 +1,156 @@
+#include "capture/imagecapture.h"
+#include "capturefixture.h"
+
+#include <QRandomGenerator>
+#include <QtTest>
+
+using namespace quorvo;
+using namespace quorvo::test;
+
+namespace {
+
+// A picture of noise, so that its PNG has some kilobytes and sizes are worth comparing.
+QImage picture(QRgb seed)
+{
+    QImage image(48, 40, QImage::Format_ARGB32);
+    QRandomGenerator noise(seed);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, noise.generate() | 0x80000000u);
+    return image;
+}
+
+QStringList storedFiles(const CaptureFixture &f)
+{
+    return QDir(f.state.folders.DataFolder).entryList(QDir::Files, QDir::Name);
+}
+
+} // namespace
+
+class TestImageCapture : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void storeAndFindAgain_data()
+    {
+        QTest::addColumn<bool>("zip");
+        QTest::addColumn<QStringList>("files");
+        QTest::newRow("plain") << false << QStringList{"image1.png", "image2.png"};
+        QTest::newRow("zip storage") << true
+                                     << QStringList{"image1.png-File.zip", "image2.png-File.zip"};
+    }
+    void storeAndFindAgain()
+    {
+        QFETCH(bool, zip);
+        QFETCH(QStringList, files);
+        CaptureFixture f;
+        writeSetting(*f.state.Settings, keys::ZipFolder, zip);
+        const QImage red = picture(qRgb(255, 0, 0));
+        const QImage blue = picture(qRgb(0, 0, 255));
+        for (const QImage &image : {red, blue, red}) {
+            const StoreImageResult r = StoreImageItem(f.ctx, image);
+            QVERIFY2(r.result, qPrintable(r.result.message));
+            QVERIFY(r.itemCurrent);
+        }
+        QCOMPARE(f.table().size(), 2);
+        QCOMPARE(f.table().currentRow(), 0); // the stored red picture
+        QCOMPARE(f.table().at(0).Caption, "image1.png");
+        QCOMPARE(f.table().at(0).TheContent, "image1.png");
+        QCOMPARE(f.table().at(0).CopiedFrom, "Editor - notes.txt");
+        QVERIFY(f.table().at(0).ContentType == ctImage
+                || f.table().at(0).ContentType >= FirstOwnPicture);
+        QCOMPARE(storedFiles(f), files);
+        // Measured on the picture itself, also when only its archive stays in DataFolder.
+        QVERIFY(EncodePng(red).size() > 2048);
+        QCOMPARE(f.table().at(0).ItemSize, std::nearbyint(EncodePng(red).size() / 1024.0));
+    }
+
+    void freedNumberIsTakenAgain()
+    {
+        CaptureFixture f;
+        QVERIFY(StoreImageItem(f.ctx, picture(qRgb(1, 1, 1))).result);
+        QVERIFY(StoreImageItem(f.ctx, picture(qRgb(2, 2, 2))).result);
+        QVERIFY(QFile::remove(f.dataFile("image1.png")));
+        QVERIFY(StoreImageItem(f.ctx, picture(qRgb(3, 3, 3))).result);
+        QCOMPARE(f.table().at(2).Caption, "image1.png");
+    }
+
+    // A stored PNG counts as the same picture only when a row names it.
+    void duplicatesNeedARow()
+    {
+        CaptureFixture f;
+        const QImage image = picture(qRgb(7, 7, 7));
+        QFile stray(f.dataFile("image1.png"));
+        QVERIFY(stray.open(QIODevice::WriteOnly));
+        stray.write(EncodePng(image));
+        stray.close();
+        bool found = true;
+        QVERIFY(FindImageDuplicate(f.ctx, EncodePng(image), found));
+        QVERIFY(!found);
+
+        // A file item that is this very PNG is the stored picture.
+        ItemRecord file;
+        file.Caption = "image1.png";
+        file.TheContent = "/home/u/image1.png";
+        file.ContentType = ctFile;
+        f.state.cdsClipboardData.Append(file);
+        f.state.cdsClipboardData.setCurrentRow(-1);
+        QVERIFY(FindImageDuplicate(f.ctx, EncodePng(image), found));
+        QVERIFY(found);
+        QCOMPARE(f.table().currentRow(), 0);
+        // Same size, other bytes.
+        QImage other = image;
+        other.setPixel(5, 3, other.pixel(5, 3) ^ 1);
+        QVERIFY(FindImageDuplicate(f.ctx, EncodePng(other), found));
+        QVERIFY(!found);
+    }
+
+    void excludedPictureLeavesNoFile()
+    {
+        CaptureFixture f;
+        writeSetting(*f.state.Settings, keys::AppsNotToStore, QStringLiteral("editor"));
+        const StoreImageResult r = StoreImageItem(f.ctx, picture(qRgb(1, 1, 1)));
+        QVERIFY(r.result && !r.itemCurrent);
+        QCOMPARE(storedFiles(f), QStringList{});
+    }
+
+    void screenRegion_data()
+    {
+        QTest::addColumn<QPoint>("start");
+        QTest::addColumn<QPoint>("end");
+        QTest::addColumn<QRect>("region"); // empty: nothing is stored
+        QTest::newRow("down right") << QPoint(10, 20) << QPoint(40, 30) << QRect(10, 20, 30, 10);
+        QTest::newRow("up left") << QPoint(40, 30) << QPoint(10, 20) << QRect(10, 20, 30, 10);
+        QTest::newRow("up right") << QPoint(10, 30) << QPoint(40, 20) << QRect(10, 20, 30, 10);
+        QTest::newRow("click") << QPoint(5, 5) << QPoint(5, 5) << QRect();
+        QTest::newRow("no height") << QPoint(5, 5) << QPoint(50, 5) << QRect();
+    }
+    void screenRegion()
+    {
+        QFETCH(QPoint, start);
+        QFETCH(QPoint, end);
+        QFETCH(QRect, region);
+        QImage screen(100, 60, QImage::Format_RGB32);
+        for (int y = 0; y < screen.height(); ++y)
+            for (int x = 0; x < screen.width(); ++x)
+                screen.setPixel(x, y, qRgb(x, y, 0));
+        CaptureFixture f;
+        const QRect rect = DragRect(start, end);
+        QVERIFY(StoreScreenRegion(f.ctx, screen, rect).result);
+        if (region.isEmpty()) {
+            QCOMPARE(f.table().size(), 0);
+            return;
+        }
+        QCOMPARE(rect, region);
+        QCOMPARE(f.table().size(), 1);
+        QImage stored(f.dataFile("image1.png"));
+        QCOMPARE(stored.size(), region.size());
+        QCOMPARE(stored.pixel(0, 0), qRgb(region.left(), region.top(), 0));
+        QCOMPARE(stored.pixel(stored.width() - 1, stored.height() - 1),
+                 qRgb(region.right(), region.bottom(), 0));
+    }
+};
+
+QTEST_MAIN(TestImageCapture)
+#include "testimagecapture.moc"
