@@ -17,7 +17,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTabBar>
+#include <QTableView>
 #include <QToolButton>
+#include <QTreeView>
 #include <QTreeWidget>
 
 namespace quorvo {
@@ -62,10 +64,11 @@ void translateTreeItem(QTreeWidgetItem *item, const WindowTranslator &tr)
         translateTreeItem(item->child(i), tr);
 }
 
+// The column captions of a tree or table view; a list has none.
 void translateHeaders(QAbstractItemView *view, const WindowTranslator &tr)
 {
     QAbstractItemModel *model = view->model();
-    if (!model)
+    if (!model || !(qobject_cast<QTreeView *>(view) || qobject_cast<QTableView *>(view)))
         return;
     for (int c = 0; c < model->columnCount(); ++c) {
         tr.apply([&] { return model->headerData(c, Qt::Horizontal).toString(); },
@@ -86,6 +89,9 @@ void translateAction(QAction *action, const WindowTranslator &tr)
 
 void translateWidget(QWidget *w, const WindowTranslator &tr)
 {
+    // A header shows the captions of its view, which the view's own rule translates.
+    if (qobject_cast<QHeaderView *>(w))
+        return;
     if (auto *button = qobject_cast<QAbstractButton *>(w)) {
         // A tool button that shows an action takes its texts from the action.
         const auto *tool = qobject_cast<QToolButton *>(w);
