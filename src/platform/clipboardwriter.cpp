@@ -1,0 +1,76 @@
+#include "platform/clipboardwriter.h"
+
+#include <QBuffer>
+#include <QMimeData>
+#include <QUrl>
+
+namespace quorvo {
+
+namespace {
+
+// The decimal value after "name:" at the start of a header line, or -1.
+qsizetype headerOffset(const QByteArray &block, QByteArrayView name)
+{
+    for (qsizetype at = 0; at < block.size();) {
+        qsizetype end = block.indexOf('\n', at);
+        if (end < 0)
+            end = block.size();
+        const QByteArray line = block.mid(at, end - at).trimmed();
+        if (line.startsWith('<'))
+            break; // the header ends where the HTML begins
+        if (line.size() > name.size() && line.startsWith(name) && line[name.size()] == ':') {
+            bool ok = false;
+            const qsizetype value = line.mid(name.size() + 1).toLongLong(&ok);
+            return ok ? value : -1;
+        }
+        at = end + 1;
+    }
+    return -1;
+}
+
+} // namespace
+
+QByteArray HtmlPartOfCfHtml(const QByteArray &block)
+{
+    QByteArray data = block;
+    if (const qsizetype nul = data.indexOf('\0'); nul >= 0)
+        data.truncate(nul);
+    const qsizetype start = headerOffset(data, "StartHTML");
+    const qsizetype end = headerOffset(data, "EndHTML");
+    if (start >= 0 && end >= start && end <= data.size())
+        return data.mid(start, end - start);
+    const qsizetype html = data.indexOf('<');
+    return html >= 0 ? data.mid(html) : QByteArray();
+}
+
+QMimeData *MimeDataFromOffer(const ClipboardOffer &offer)
+{
+    auto *mime = new QMimeData;
+    if (offer.text)
+        mime->setText(*offer.text);
+    if (!offer.htmlFormat.isEmpty())
+        mime->setData(QStringLiteral("text/html"), HtmlPartOfCfHtml(offer.htmlFormat));
+    if (!offer.rtf.isEmpty())
+        mime->setData(QStringLiteral("text/rtf"), offer.rtf);
+    if (!offer.picture.isNull()) {
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        offer.picture.save(&buffer, "PNG");
+        mime->setData(QStringLiteral("image/png"), png);
+    }
+    if (!offer.files.isEmpty()) {
+        QList<QUrl> urls;
+        QByteArray copied = "copy";
+        for (const QString &path : offer.files) {
+            const QUrl url = QUrl::fromLocalFile(path);
+            urls.append(url);
+            copied += '\n' + url.toEncoded();
+        }
+        mime->setUrls(urls);
+        mime->setData(QStringLiteral("x-special/gnome-copied-files"), copied);
+    }
+    return mime;
+}
+
+} // namespace quorvo
