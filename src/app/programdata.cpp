@@ -2,6 +2,7 @@
 
 #include "core/settingsfile.h"
 #include "repository/appstate.h"
+#include "repository/iconlist.h"
 #include "repository/repositoryfile.h"
 
 #include <QDir>
@@ -65,6 +66,7 @@ ProgramDataResult LoadProgramData(AppState &state, bool reloadTable)
         const RepositoryLoad load = LoadRepository(state, state.cdsClipboardData);
         if (!load.ok)
             qCWarning(lcApp) << "Cannot load the item table:" << load.error;
+        LoadIconList(state);
     }
     result.tableReloaded = reloadTable;
     return result;

@@ -1,6 +1,7 @@
 #include "app/programdata.h"
 #include "appfixture.h"
 #include "core/settingkeys.h"
+#include "repository/iconlist.h"
 
 using namespace quorvo;
 using namespace quorvo::test;
@@ -103,6 +104,7 @@ private Q_SLOTS:
         QVERIFY(state.Settings->isEmpty());
         QVERIFY(readSetting(*state.Settings, keys::StartWizard));
         QCOMPARE(state.cdsClipboardData.size(), 0);
+        QCOMPARE(state.icons.count(), IconList::BuiltInCount);
     }
 
     void workingFolderBringsItsItems()
