@@ -4,6 +4,7 @@
 #include "core/translation.h"
 #include "general/filewrite.h"
 #include "repository/appstate.h"
+#include "repository/largebuffer.h"
 #include "repository/repositorylog.h"
 #include "repository/tablepacket.h"
 
@@ -113,9 +114,9 @@ RepositoryLoad LoadRepository(AppState &state, ItemTable &table, const QString &
     if (!in.open(QIODevice::ReadOnly)) {
         result.error = in.errorString();
     } else {
-        data = in.readAll();
-        if (data.size() != in.size())
-            result.error = in.errorString();
+        data = largeBuffer(in.size());
+        if (in.read(data.data(), data.size()) != data.size())
+            result.error = in.errorString().isEmpty() ? QStringLiteral("short read") : in.errorString();
     }
     in.close();
     if (result.error.isEmpty()) {
@@ -180,7 +181,11 @@ bool SaveRepository(AppState &state, const ItemTable &table)
     QByteArray cipher;
     {
         const QByteArray packet = writeTablePacket(table);
-        cipher = encrypted(packet);
+        cipher = largeBuffer(packet.size());
+        const CipherKey key = cipherKey();
+        const auto n = static_cast<std::int32_t>(packet.size());
+        EncryptBuffer(reinterpret_cast<const std::uint8_t *>(packet.constData()), n,
+                      reinterpret_cast<std::uint8_t *>(cipher.data()), key, n);
     }
     const QString file = state.folders.SettingsFolder + QLatin1String(RepositoryFileName);
     for (int attempt = 1; attempt <= SaveAttempts; ++attempt) {

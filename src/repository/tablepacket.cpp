@@ -1,6 +1,7 @@
 #include "repository/tablepacket.h"
 
 #include "repository/itemtable.h"
+#include "repository/largebuffer.h"
 
 #include <QSysInfo>
 #include <QtEndian>
@@ -24,7 +25,7 @@ constexpr quint16 MaxNameLength = 256;
 class Writer
 {
 public:
-    explicit Writer(qsizetype size) : m_data(size, Qt::Uninitialized), m_out(m_data.data()) {}
+    explicit Writer(qsizetype size) : m_data(largeBuffer(size)), m_out(m_data.data()) {}
 
     template<typename T>
     void put(T value)
