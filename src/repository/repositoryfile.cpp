@@ -14,6 +14,8 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <limits>
+
 namespace quorvo {
 
 namespace {
@@ -113,6 +115,8 @@ RepositoryLoad LoadRepository(AppState &state, ItemTable &table, const QString &
     QByteArray data;
     if (!in.open(QIODevice::ReadOnly)) {
         result.error = in.errorString();
+    } else if (in.size() > std::numeric_limits<std::int32_t>::max()) {
+        result.error = QStringLiteral("larger than the cipher can read");
     } else {
         data = largeBuffer(in.size());
         if (in.read(data.data(), data.size()) != data.size())
@@ -181,6 +185,11 @@ bool SaveRepository(AppState &state, const ItemTable &table)
     QByteArray cipher;
     {
         const QByteArray packet = writeTablePacket(table);
+        if (packet.size() > std::numeric_limits<std::int32_t>::max()) {
+            // The cipher counts in 32 bits; the previous file is better than a broken one.
+            qCWarning(lcRepository) << "the item table is too large to be saved";
+            return false;
+        }
         cipher = largeBuffer(packet.size());
         const CipherKey key = cipherKey();
         const auto n = static_cast<std::int32_t>(packet.size());
