@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+namespace quorvo {
+
+struct ItemRecord;
+struct PreviewContext;
+struct PreviewState;
+struct CopyBackResult;
+class CopyBack;
+
+// What differs between the content types, in one place: the factory ItemKindOf is the only
+// code that looks at an item's ContentType.
+class ItemKind
+{
+public:
+    virtual ~ItemKind() = default;
+    // A folder's content is a folder (zipped as "-Folder.zip"); every other kind's a file.
+    virtual bool isFolder() const { return false; }
+    // The item's own content in the preview, when its caption is neither a path in the data
+    // folder, a URL nor an e-mail address.
+    virtual void previewContent(const PreviewContext &pc, const ItemRecord &item,
+                                PreviewState &state) const;
+    // Puts the item on the clipboard, reading what the preview shows.
+    virtual CopyBackResult copyBack(CopyBack &copy, const ItemRecord &item,
+                                    const PreviewState &preview) const = 0;
+};
+
+const ItemKind &ItemKindOf(std::int32_t contentType);
+
+// The stored RTF of a rich-text item as bytes.
+QByteArray RtfOfItem(const ItemRecord &item);
+
+} // namespace quorvo

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <vector>
+
+namespace quorvo {
+
+// What the editor `mClipboardItemContent` holds: an optional first line, the content as
+// plain text or RTF, and lines added after it. Copy back reads the notices from here.
+struct EditorContent
+{
+    bool richText = false;
+    QString firstLine;     // "Folder Content:", "File Content:" or empty
+    QString text;          // plain content
+    QByteArray rtf;        // rich content
+    QStringList moreLines; // listings added after the content
+
+    // The editor's whole text, lines separated by "\n".
+    QString wholeText() const;
+    bool isEmpty() const { return firstLine.isEmpty() && text.isEmpty() && rtf.isEmpty() && moreLines.isEmpty(); }
+};
+
+struct VersionEntry
+{
+    QString caption;
+    QString path;
+    bool current = false; // the item's own file, not a kept version
+};
+
+// The preview of one item, as the preview controls are to show it. Several controls can be
+// set up at once (an HTML file is both in the HTML view and, as text, in the editor); the
+// HTML view lies on top of the others.
+struct PreviewState
+{
+    bool editorShown = false;
+    EditorContent editor;
+
+    bool pictureShown = false;
+    QString picturePath;
+
+    bool documentShown = false; // the document viewer, showing documentPdf
+    QString documentPdf;
+
+    bool htmlShown = false;
+    QUrl htmlUrl;
+    bool htmlTrusted = false;   // our own media page, which may load the local media file
+    QString htmlDocument;       // the prepared document of an HTML item, as written to htmlUrl
+    QString loadingNotice;      // shown until the HTML view has loaded a web page
+
+    bool emailShown = false;
+    QString emailAddress;
+    bool emailEnabled = false;
+
+    QString versionsCaption;
+    std::vector<VersionEntry> versions;
+    bool versionsShown() const { return versions.size() > 1; }
+
+    // Why the rebuild ended early; what was set up before stays.
+    QString error;
+};
+
+// The mode of a detached preview: 0 editor, 1 document viewer, 2 picture, 3 HTML view, by
+// the first of them that is shown; 0 when none is.
+int DetachMode(const PreviewState &state);
+
+} // namespace quorvo
