@@ -8,7 +8,8 @@ cd "$root"
 bash scripts/install-deps.sh
 
 build="$root/build/release"
-export CCACHE_DIR="${CCACHE_DIR:-$root/build/ccache}"
+# A compiler cache outside the work tree serves every clone on this machine.
+export CCACHE_DIR="${CCACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/quorvo-ccache}" CCACHE_BASEDIR="$root"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORVO_BUILD_TESTS=OFF -DQUORVO_BUILD_BENCH=OFF
 cmake --build "$build" --parallel "$(nproc)" --target quorvo
 

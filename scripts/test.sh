@@ -9,7 +9,8 @@ cd "$root"
 bash scripts/install-deps.sh
 
 build="${QUORVO_TEST_BUILD:-$root/build/test}"
-export CCACHE_DIR="${CCACHE_DIR:-$root/build/ccache}"
+# A compiler cache outside the work tree serves every clone on this machine.
+export CCACHE_DIR="${CCACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/quorvo-ccache}" CCACHE_BASEDIR="$root"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUORVO_SANITIZE=ON -DQUORVO_BUILD_BENCH=ON
 cmake --build "$build" --parallel "$(nproc)"
 
