@@ -3,9 +3,9 @@
 // reading and deciphering the same file; the resident memory of a loaded table against the
 // size of its packet (measured in a child process that only loads).
 #include "core/cipher.h"
+#include "general/filewrite.h"
 #include "repository/appstate.h"
 #include "repository/largebuffer.h"
-#include "general/filewrite.h"
 #include "repository/repositoryfile.h"
 #include "repository/tablepacket.h"
 
@@ -16,7 +16,6 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-
 #include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
@@ -35,8 +34,7 @@ double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-template<typename F>
-double timeMs(F &&f)
+template <typename F> double timeMs(F &&f)
 {
     QElapsedTimer t;
     t.start();
@@ -181,8 +179,9 @@ void run(int count, const QString &self)
                 median(save) / median(write));
     std::printf("  plain write + fsync   %9.1f ms   ratio %.2f (same durability as the save)\n",
                 median(writeSync), median(save) / median(writeSync));
-    std::printf("  parts: packet %.1f ms, encipher %.1f ms, write through a temporary file %.1f ms\n",
-                median(serialise), median(encipher), median(atomic));
+    std::printf(
+        "  parts: packet %.1f ms, encipher %.1f ms, write through a temporary file %.1f ms\n",
+        median(serialise), median(encipher), median(atomic));
     std::printf("LoadRepository          %9.1f ms\n", median(load));
     std::printf("  read + decipher       %9.1f ms   ratio %.2f (goal <= 3)\n", median(readDecipher),
                 median(load) / median(readDecipher));

@@ -19,19 +19,19 @@ struct AppState : CoreContext
     AppState(const AppState &) = delete;
     AppState &operator=(const AppState &) = delete;
 
-    ItemTable cdsClipboardData;                // the item table
-    IconList icons;                            // the pictures `ContentType` indexes
-    std::recursive_mutex RepositoryLock;       // taken by LoadRepository and SaveRepository
+    ItemTable cdsClipboardData;          // the item table
+    IconList icons;                      // the pictures `ContentType` indexes
+    std::recursive_mutex RepositoryLock; // taken by LoadRepository and SaveRepository
     // Set when the repository file could neither be read nor moved aside: saving would
     // destroy it, so nothing is saved until a load succeeds.
     bool RepositoryReadOnly = false;
     // How SaveRepository waits between attempts; empty: the thread sleeps.
     std::function<void(int milliseconds)> SaveRetryWait;
 
-    bool CopyFromWithin = false;     // the program itself is writing the clipboard
-    bool UpdateHKMenu = false;       // the hot-key menu must be rebuilt
-    int fCurrentSelectedRow = -1;    // row whose preview is shown; -1 forces a rebuild
-    bool fCloseForUpdate = false;    // the next close needs no confirmation
+    bool CopyFromWithin = false;  // the program itself is writing the clipboard
+    bool UpdateHKMenu = false;    // the hot-key menu must be rebuilt
+    int fCurrentSelectedRow = -1; // row whose preview is shown; -1 forces a rebuild
+    bool fCloseForUpdate = false; // the next close needs no confirmation
     bool VersionChecked = false;
     int UpdateRetries = 0;
     int fCurrentDay = 0;

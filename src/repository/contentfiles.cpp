@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-
 #include <algorithm>
 #include <cstring>
 
@@ -64,21 +63,22 @@ QRegularExpression wildcard(const QString &pattern)
 
 bool isEmptyFolder(const QString &path)
 {
-    return QDir(path).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    return QDir(path).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System |
+                              QDir::NoDotAndDotDot);
 }
 
 // A caption names something directly inside DataFolder, never DataFolder itself, a parent
 // or a path elsewhere.
 bool isPlainName(const QString &caption)
 {
-    return !caption.isEmpty() && caption != QLatin1String(".") && caption != QLatin1String("..")
-           && !caption.contains(u'/') && !caption.contains(QChar(u'\0'));
+    return !caption.isEmpty() && caption != QLatin1String(".") && caption != QLatin1String("..") &&
+           !caption.contains(u'/') && !caption.contains(QChar(u'\0'));
 }
 
 bool samePath(const QString &a, const QString &b)
 {
-    return QDir::cleanPath(QFileInfo(a).absoluteFilePath())
-           == QDir::cleanPath(QFileInfo(b).absoluteFilePath());
+    return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) ==
+           QDir::cleanPath(QFileInfo(b).absoluteFilePath());
 }
 
 OpResult removeFile(const QString &path)
@@ -146,7 +146,8 @@ OpResult ZipAndDeleteFolder(const QString &path)
             entries.push_back({name, e.path});
         }
     }
-    const QString zipPath = fi.absolutePath() + u'/' + fi.fileName() + QLatin1String(FolderZipSuffix);
+    const QString zipPath =
+        fi.absolutePath() + u'/' + fi.fileName() + QLatin1String(FolderZipSuffix);
     const OpResult zipped = ZipArchive::create(zipPath, entries);
     if (!zipped)
         return zipped;
@@ -247,7 +248,8 @@ OpResult DeleteContentFiles(const CoreContext &ctx, std::int32_t kind, const QSt
         if (!QFileInfo(path).isDir() || samePath(path, ctx.folders.SettingsFolder))
             return {};
         if (!DeleteFolderContents(path, true))
-            return OpResult::failure(QStringLiteral("%1: could not be removed completely").arg(path));
+            return OpResult::failure(
+                QStringLiteral("%1: could not be removed completely").arg(path));
         return {};
     }
     const QString zip = fileZipPath(ctx, caption);

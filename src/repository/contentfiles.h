@@ -3,7 +3,6 @@
 #include "repository/opresult.h"
 
 #include <QString>
-
 #include <cstdint>
 #include <optional>
 

@@ -7,7 +7,6 @@
 
 #include <QFile>
 #include <QtEndian>
-
 #include <cstring>
 
 namespace quorvo {
@@ -51,9 +50,9 @@ std::optional<QByteArray> LoadGridLayout(const CoreContext &ctx)
         std::memcpy(&version, plain.constData() + 4, 2);
         std::memcpy(&length, plain.constData() + 6, 4);
     }
-    if (plain.size() < HeaderSize || !plain.startsWith(QByteArray(Magic, 4))
-        || qFromLittleEndian(version) != FormatVersion
-        || plain.size() - HeaderSize != qsizetype(qFromLittleEndian(length))) {
+    if (plain.size() < HeaderSize || !plain.startsWith(QByteArray(Magic, 4)) ||
+        qFromLittleEndian(version) != FormatVersion ||
+        plain.size() - HeaderSize != qsizetype(qFromLittleEndian(length))) {
         qCWarning(lcRepository) << "ignoring an unreadable grid layout:" << file.fileName();
         return std::nullopt;
     }

@@ -3,7 +3,6 @@
 #include "repository/opresult.h"
 
 #include <QByteArray>
-
 #include <optional>
 
 namespace quorvo {

@@ -14,7 +14,6 @@
 #include <QPainterPath>
 #include <QStandardPaths>
 #include <QtEndian>
-
 #include <cstring>
 
 namespace quorvo {
@@ -39,9 +38,9 @@ void ensureIconTheme()
         return;
     done = true;
     QStringList paths = QIcon::themeSearchPaths();
-    const QStringList xdg = QStandardPaths::locateAll(QStandardPaths::GenericDataLocation,
-                                                      QStringLiteral("icons"),
-                                                      QStandardPaths::LocateDirectory);
+    const QStringList xdg =
+        QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
+                                  QStandardPaths::LocateDirectory);
     for (const QString &p : xdg) {
         if (!paths.contains(p))
             paths.append(p);
@@ -53,7 +52,8 @@ void ensureIconTheme()
         return;
     for (const char *theme : {"Adwaita", "breeze", "Papirus", "gnome", "oxygen", "Tango"}) {
         for (const QString &p : std::as_const(paths)) {
-            if (QFileInfo::exists(p + u'/' + QLatin1String(theme) + QStringLiteral("/index.theme"))) {
+            if (QFileInfo::exists(p + u'/' + QLatin1String(theme) +
+                                  QStringLiteral("/index.theme"))) {
                 QIcon::setFallbackThemeName(QLatin1String(theme));
                 return;
             }
@@ -136,8 +136,9 @@ QImage drawnBuiltIn(int kind)
 QImage builtIn(int kind)
 {
     static const char *const names[IconList::BuiltInCount] = {
-        "text-x-generic", "application-x-generic", "folder", "image-x-generic",
-        "applications-internet", "text-html", "x-office-document"};
+        "text-x-generic",   "application-x-generic", "folder",
+        "image-x-generic",  "applications-internet", "text-html",
+        "x-office-document"};
     const QImage themed = iconPicture(themeIcon(QLatin1String(names[kind])));
     return themed.isNull() ? drawnBuiltIn(kind) : fitted(themed);
 }
@@ -169,15 +170,13 @@ void saveIcons(const AppState &state)
         qCWarning(lcRepository) << "could not write" << iconsFile(state) << ":" << error;
 }
 
-template<typename T>
-void put(QByteArray &out, T value)
+template <typename T> void put(QByteArray &out, T value)
 {
     const T le = qToLittleEndian(value);
     out.append(reinterpret_cast<const char *>(&le), sizeof le);
 }
 
-template<typename T>
-bool get(const QByteArray &in, qsizetype &pos, T &value)
+template <typename T> bool get(const QByteArray &in, qsizetype &pos, T &value)
 {
     if (in.size() - pos < qsizetype(sizeof value))
         return false;
@@ -227,8 +226,8 @@ bool IconList::fromStm(const QByteArray &data)
     qsizetype pos = 4;
     quint16 version = 0;
     quint32 n = 0;
-    if (!data.startsWith(QByteArray(Magic, 4)) || !get(data, pos, version)
-        || version != FormatVersion || !get(data, pos, n))
+    if (!data.startsWith(QByteArray(Magic, 4)) || !get(data, pos, version) ||
+        version != FormatVersion || !get(data, pos, n))
         return false;
     QList<QImage> pictures;
     for (quint32 i = 0; i < n; ++i) {
@@ -251,7 +250,8 @@ bool IconList::fromStm(const QByteArray &data)
 
 bool IsImageExtension(const QString &extension)
 {
-    static const QStringList images{".jpg", ".bmp", ".gif", ".jpeg", ".png", ".ico", ".wmf", ".emf"};
+    static const QStringList images{".jpg", ".bmp", ".gif", ".jpeg",
+                                    ".png", ".ico", ".wmf", ".emf"};
     return images.contains(extension, Qt::CaseSensitive);
 }
 

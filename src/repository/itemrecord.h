@@ -2,7 +2,6 @@
 
 #include <QDateTime>
 #include <QString>
-
 #include <cstdint>
 #include <span>
 
@@ -62,11 +61,11 @@ struct ItemRecord
 
 // The data types a stored field can have; the numbers are the codes in the repository file.
 enum class FieldType : std::uint8_t {
-    Integer = 1,    // 32-bit signed
-    AutoInc = 2,    // 32-bit signed, assigned by the table
-    LargeInt = 3,   // 64-bit signed
-    Float = 4,      // 64-bit IEEE
-    DateTime = 5,   // 64-bit IEEE, days since 1899-12-30
+    Integer = 1,  // 32-bit signed
+    AutoInc = 2,  // 32-bit signed, assigned by the table
+    LargeInt = 3, // 64-bit signed
+    Float = 4,    // 64-bit IEEE
+    DateTime = 5, // 64-bit IEEE, days since 1899-12-30
     Boolean = 6,
     WideString = 7, // UTF-16, at most `size` code units
     WideMemo = 8,   // UTF-16 of any length
@@ -83,9 +82,22 @@ struct FieldDef
 
 // Index of each field in the designed layout, in record order.
 enum FieldIndex : int {
-    fiID, fiCaption, fiTheContent, fiLastUsed, fiCopiedFrom, fiGroup, fiContentType,
-    fiProtected, fiFavorite, fiTimesUsed, fiApplicationName, fiReminderDate, fiItemSize,
-    fiWithReminder, fiEventType, FieldCount
+    fiID,
+    fiCaption,
+    fiTheContent,
+    fiLastUsed,
+    fiCopiedFrom,
+    fiGroup,
+    fiContentType,
+    fiProtected,
+    fiFavorite,
+    fiTimesUsed,
+    fiApplicationName,
+    fiReminderDate,
+    fiItemSize,
+    fiWithReminder,
+    fiEventType,
+    FieldCount
 };
 
 // The designed layout of the item table, in record order.

@@ -51,16 +51,14 @@ size_t contentHash(const QString &content)
     return qHash(content, 0);
 }
 
-const ItemTable::Order IndexOrders[3] = {ItemTable::Order::CheckLimits,
-                                         ItemTable::Order::LastUsed,
+const ItemTable::Order IndexOrders[3] = {ItemTable::Order::CheckLimits, ItemTable::Order::LastUsed,
                                          ItemTable::Order::MostUsed};
 
 } // namespace
 
 ItemTable::ItemTable(Layout layout, QObject *parent)
     : QObject(parent), m_hasFields(layout == Layout::Designed)
-{
-}
+{}
 
 void ItemTable::CreateDataSet()
 {
@@ -89,8 +87,7 @@ int ItemTable::rowOfId(std::int32_t id) const
     if (!m_idToRowValid) {
         m_idToRow.clear();
         m_idToRow.reserve(size());
-        for (int row = 0; row < size(); ++row)
-        {
+        for (int row = 0; row < size(); ++row) {
             const std::int32_t id = m_rows[static_cast<size_t>(row)].ID;
             if (!m_idToRow.contains(id)) // the first of two equal IDs wins, as a walk finds it
                 m_idToRow.insert(id, row);

@@ -1,8 +1,7 @@
 #include "repository/largebuffer.h"
 
-#include <sys/mman.h>
-
 #include <cstdint>
+#include <sys/mman.h>
 
 namespace quorvo {
 

@@ -13,7 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
-
 #include <limits>
 
 namespace quorvo {
@@ -27,16 +26,17 @@ constexpr int MigrationRowsPerEventRun = 256;
 
 bool isSameFolder(const QString &a, const QString &b)
 {
-    return QDir::cleanPath(QFileInfo(a).absoluteFilePath())
-           == QDir::cleanPath(QFileInfo(b).absoluteFilePath());
+    return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) ==
+           QDir::cleanPath(QFileInfo(b).absoluteFilePath());
 }
 
 // A name beside the damaged file that no other file has, so that nothing is replaced.
 QString asideName(const AppState &state)
 {
     const QDateTime now = state.clock ? state.clock->now() : QDateTime::currentDateTime();
-    const QString base = state.folders.SettingsFolder + QStringLiteral("ClipboardContainer.unreadable-")
-                         + now.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString base = state.folders.SettingsFolder +
+                         QStringLiteral("ClipboardContainer.unreadable-") +
+                         now.toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString name = base + QStringLiteral(".stm");
     for (int n = 2; QFileInfo::exists(name); ++n)
         name = base + u'-' + QString::number(n) + QStringLiteral(".stm");
@@ -100,7 +100,8 @@ private:
 RepositoryLoad LoadRepository(AppState &state, ItemTable &table, const QString &folder)
 {
     RepositoryLoad result;
-    const QString from = folder.isEmpty() ? state.folders.SettingsFolder : withTrailingSeparator(folder);
+    const QString from =
+        folder.isEmpty() ? state.folders.SettingsFolder : withTrailingSeparator(folder);
     const bool ownFile = isSameFolder(from, state.folders.SettingsFolder);
     const QString file = from + QLatin1String(RepositoryFileName);
     if (ownFile)
@@ -120,7 +121,8 @@ RepositoryLoad LoadRepository(AppState &state, ItemTable &table, const QString &
     } else {
         data = largeBuffer(in.size());
         if (in.read(data.data(), data.size()) != data.size())
-            result.error = in.errorString().isEmpty() ? QStringLiteral("short read") : in.errorString();
+            result.error =
+                in.errorString().isEmpty() ? QStringLiteral("short read") : in.errorString();
     }
     in.close();
     if (result.error.isEmpty()) {
@@ -201,7 +203,8 @@ bool SaveRepository(AppState &state, const ItemTable &table)
         QString error;
         if (writeFileAtomically(file, cipher, &error))
             return true;
-        qCWarning(lcRepository) << "saving the repository failed, attempt" << attempt << ":" << error;
+        qCWarning(lcRepository) << "saving the repository failed, attempt" << attempt << ":"
+                                << error;
         if (attempt < SaveAttempts) {
             if (state.SaveRetryWait)
                 state.SaveRetryWait(SaveRetryMs);

@@ -5,7 +5,6 @@
 
 #include <QSysInfo>
 #include <QtEndian>
-
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -27,8 +26,7 @@ class Writer
 public:
     explicit Writer(qsizetype size) : m_data(largeBuffer(size)), m_out(m_data.data()) {}
 
-    template<typename T>
-    void put(T value)
+    template <typename T> void put(T value)
     {
         const T le = qToLittleEndian(value);
         std::memcpy(m_out, &le, sizeof le);
@@ -87,14 +85,12 @@ class Reader
 public:
     Reader(const QByteArray &data, qsizetype offset)
         : m_p(data.constData() + offset), m_end(data.constData() + data.size())
-    {
-    }
+    {}
     qsizetype remaining() const { return m_end - m_p; }
     const char *position() const { return m_p; }
     bool failed() const { return m_failed; }
 
-    template<typename T>
-    T get()
+    template <typename T> T get()
     {
         T value{};
         if (need(sizeof value)) {
@@ -225,8 +221,8 @@ bool readValue(Reader &in, FieldType type, Value &v)
 
 bool isIntegral(FieldType t)
 {
-    return t == FieldType::Integer || t == FieldType::AutoInc || t == FieldType::LargeInt
-           || t == FieldType::Boolean;
+    return t == FieldType::Integer || t == FieldType::AutoInc || t == FieldType::LargeInt ||
+           t == FieldType::Boolean;
 }
 bool isReal(FieldType t)
 {
@@ -278,8 +274,8 @@ qint64 asInteger(const Value &v, qint64 lowest, qint64 highest)
 
 qint32 asInt32(const Value &v)
 {
-    return qint32(asInteger(v, std::numeric_limits<qint32>::min(),
-                            std::numeric_limits<qint32>::max()));
+    return qint32(
+        asInteger(v, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
 }
 
 bool asBool(const Value &v)
@@ -322,8 +318,8 @@ void assign(ItemRecord &r, int field, Value &v)
         r.Favorite = asBool(v);
         break;
     case fiTimesUsed:
-        r.TimesUsed = asInteger(v, std::numeric_limits<qint64>::min(),
-                                std::numeric_limits<qint64>::max());
+        r.TimesUsed =
+            asInteger(v, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
         break;
     case fiApplicationName:
         r.ApplicationName = asText(v);
@@ -361,8 +357,8 @@ QByteArray writeTablePacket(const ItemTable &table)
         size += 2 + f.name.size() * 2 + 1 + 2;
     size += 4 + 4;
     for (const ItemRecord &r : table.rows()) {
-        size += FixedRowBytes + 2 * (r.Caption.size() + r.TheContent.size() + r.CopiedFrom.size()
-                                     + r.Group.size() + r.ApplicationName.size());
+        size += FixedRowBytes + 2 * (r.Caption.size() + r.TheContent.size() + r.CopiedFrom.size() +
+                                     r.Group.size() + r.ApplicationName.size());
     }
     size += 4;
 
@@ -468,8 +464,7 @@ bool TablePacketReader::open(const QByteArray &packet, QString *error)
     return true;
 }
 
-bool TablePacketReader::readRows(std::vector<ItemRecord> &rows, bool skipFirstField,
-                                 QString *error)
+bool TablePacketReader::readRows(std::vector<ItemRecord> &rows, bool skipFirstField, QString *error)
 {
     rows.clear();
     if (!m_packet) {

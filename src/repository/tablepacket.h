@@ -3,7 +3,6 @@
 #include "repository/itemrecord.h"
 
 #include <QByteArray>
-
 #include <span>
 #include <vector>
 

@@ -5,10 +5,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
-
-#include <zip.h>
-
 #include <memory>
+#include <zip.h>
 
 namespace quorvo {
 
@@ -98,14 +96,14 @@ OpResult ZipArchive::create(const QString &zipPath, const std::vector<Entry> &en
             zip_source_t *source =
                 zip_source_file(za, QFile::encodeName(e.filePath).constData(), 0, 0);
             if (source) {
-                index = zip_file_add(za, name.constData(), source,
-                                     ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+                index =
+                    zip_file_add(za, name.constData(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
                 if (index < 0)
                     zip_source_free(source);
             }
         }
-        if (index < 0 || (!e.filePath.isEmpty()
-                          && zip_set_file_compression(za, zip_uint64_t(index), ZIP_CM_DEFLATE, 0) < 0))
+        if (index < 0 || (!e.filePath.isEmpty() &&
+                          zip_set_file_compression(za, zip_uint64_t(index), ZIP_CM_DEFLATE, 0) < 0))
             return OpResult::failure(QStringLiteral("%1: %2").arg(e.name, archiveError(za)));
     }
     // libzip writes a temporary file and renames it over zipPath only when all went well.
@@ -151,7 +149,8 @@ OpResult ZipArchive::extractAll(const QString &zipPath, const QString &targetFol
         const QString target = safeTarget(root, name);
         if (target.isEmpty())
             return OpResult::failure(
-                QStringLiteral("%1: the entry \"%2\" would leave the target folder").arg(zipPath, name));
+                QStringLiteral("%1: the entry \"%2\" would leave the target folder")
+                    .arg(zipPath, name));
         targets.push_back(name.endsWith(u'/') || name.endsWith(u'\\') ? target + u'/' : target);
     }
 
@@ -162,7 +161,8 @@ OpResult ZipArchive::extractAll(const QString &zipPath, const QString &targetFol
         const QString &target = targets[size_t(i)];
         if (target.endsWith(u'/')) {
             if (!QDir().mkpath(target))
-                return OpResult::failure(QStringLiteral("%1: cannot create the folder").arg(target));
+                return OpResult::failure(
+                    QStringLiteral("%1: cannot create the folder").arg(target));
             continue;
         }
         if (!QDir().mkpath(QFileInfo(target).absolutePath()))

@@ -123,7 +123,9 @@ private Q_SLOTS:
         QCOMPARE(written.size(), 4);
         QCOMPARE(tree(ours), original);
         const QString theirs = m_dir.filePath(QStringLiteral("theirs"));
-        QCOMPARE(run(QStringLiteral("unzip"), {QStringLiteral("-q"), zip, QStringLiteral("-d"), theirs}), 0);
+        QCOMPARE(
+            run(QStringLiteral("unzip"), {QStringLiteral("-q"), zip, QStringLiteral("-d"), theirs}),
+            0);
         QCOMPARE(tree(theirs), original);
     }
 
@@ -173,7 +175,8 @@ private Q_SLOTS:
         writeFile(data(QStringLiteral("b")), b);
         QCOMPARE(FilesEqual(data(QStringLiteral("a")), data(QStringLiteral("b"))), equal);
         QString error;
-        QCOMPARE(FilesEqual(data(QStringLiteral("a")), data(QStringLiteral("gone")), &error), std::nullopt);
+        QCOMPARE(FilesEqual(data(QStringLiteral("a")), data(QStringLiteral("gone")), &error),
+                 std::nullopt);
         QVERIFY(error.contains(QStringLiteral("gone")));
     }
 
@@ -213,8 +216,8 @@ private Q_SLOTS:
         writeFile(v + QStringLiteral("0;report [1].txt.bak"), "other");
         writeFile(v + QStringLiteral("sub/3;report [1].txt"), "3");
         QVERIFY(DeleteFilesByPattern(v, versionsPattern(QStringLiteral("report [1].txt"))));
-        QCOMPARE(tree(v).keys(), (QStringList{QStringLiteral("0;report [1].txt.bak"),
-                                              QStringLiteral("sub")}));
+        QCOMPARE(tree(v).keys(),
+                 (QStringList{QStringLiteral("0;report [1].txt.bak"), QStringLiteral("sub")}));
         QCOMPARE(versionFileName(2, QStringLiteral("x.txt")), QStringLiteral("2;x.txt"));
     }
 
@@ -227,25 +230,26 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("remaining");
 
         const QStringList both{QStringLiteral("doc.txt"), QStringLiteral("doc.txt-File.zip")};
-        QTest::newRow("file, zipped") << int(ctFile) << "doc.txt" << true << both
-                                      << QStringList{QStringLiteral("doc.txt")};
-        QTest::newRow("file, zip missing") << int(ctFile) << "doc.txt" << true
-                                           << QStringList{QStringLiteral("doc.txt")} << QStringList{};
+        QTest::newRow("file, zipped")
+            << int(ctFile) << "doc.txt" << true << both << QStringList{QStringLiteral("doc.txt")};
+        QTest::newRow("file, zip missing")
+            << int(ctFile) << "doc.txt" << true << QStringList{QStringLiteral("doc.txt")}
+            << QStringList{};
         QTest::newRow("file, plain storage") << int(ctFile) << "doc.txt" << false << both
                                              << QStringList{QStringLiteral("doc.txt-File.zip")};
-        QTest::newRow("own picture") << 12 << "doc.txt" << false
-                                     << QStringList{QStringLiteral("doc.txt")} << QStringList{};
+        QTest::newRow("own picture")
+            << 12 << "doc.txt" << false << QStringList{QStringLiteral("doc.txt")} << QStringList{};
         QTest::newRow("image") << int(ctImage) << "image3.png" << true
-                               << QStringList{QStringLiteral("image3.png-File.zip")} << QStringList{};
+                               << QStringList{QStringLiteral("image3.png-File.zip")}
+                               << QStringList{};
         QTest::newRow("rich text whose caption names a file")
             << int(ctRtf) << "doc.txt" << false << both << both;
         QTest::newRow("folder, zipped")
             << int(ctFolder) << "Album" << true
             << QStringList{QStringLiteral("Album/"), QStringLiteral("Album-Folder.zip")}
             << QStringList{QStringLiteral("Album")};
-        QTest::newRow("folder, plain")
-            << int(ctFolder) << "Album" << false << QStringList{QStringLiteral("Album/")}
-            << QStringList{};
+        QTest::newRow("folder, plain") << int(ctFolder) << "Album" << false
+                                       << QStringList{QStringLiteral("Album/")} << QStringList{};
         QTest::newRow("folder with an empty caption leaves the data folder")
             << int(ctFolder) << "" << false << QStringList{QStringLiteral("Album/")}
             << QStringList{QStringLiteral("Album")};
@@ -274,7 +278,8 @@ private Q_SLOTS:
 
         QVERIFY(DeleteContentFiles(*m_state, kind, caption).ok);
 
-        QStringList left = QDir(m_state->folders.DataFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        QStringList left =
+            QDir(m_state->folders.DataFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
         left.removeAll(QStringLiteral("VelmoraSettings"));
         QCOMPARE(left, remaining);
         QVERIFY(QFileInfo::exists(m_state->folders.VersionsFolder + QStringLiteral("0;doc.txt")));

@@ -29,7 +29,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("layout");
         QTest::newRow("empty") << QByteArray();
-        QTest::newRow("header state") << QByteArray("\x00\x00\x00\xff columns=Caption,LastUsed", 30);
+        QTest::newRow("header state")
+            << QByteArray("\x00\x00\x00\xff columns=Caption,LastUsed", 30);
     }
     void roundTrip()
     {
@@ -48,7 +49,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("raw");
         QTest::newRow("not enciphered") << QByteArray("QRVL\x01\x00\x00\x00\x00\x00", 10);
-        QTest::newRow("cut short") << encrypted(QByteArray("QRVL\x01\x00\x09\x00\x00\x00" "abc", 13));
+        QTest::newRow("cut short") << encrypted(QByteArray("QRVL\x01\x00\x09\x00\x00\x00"
+                                                           "abc",
+                                                           13));
         QTest::newRow("empty") << QByteArray();
     }
     void unreadableFileIsIgnored()

@@ -96,11 +96,14 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("format"); // empty: the file does not exist
         QTest::addColumn<int>("result");
         QTest::addColumn<bool>("thumbnail");
-        QTest::newRow("missing text file: its type's icon") << "notes.txt" << QByteArray() << 7 << false;
-        QTest::newRow("image: a stretched thumbnail") << "red.png" << QByteArray("PNG") << 7 << true;
+        QTest::newRow("missing text file: its type's icon")
+            << "notes.txt" << QByteArray() << 7 << false;
+        QTest::newRow("image: a stretched thumbnail")
+            << "red.png" << QByteArray("PNG") << 7 << true;
         QTest::newRow("capital extension: the type's icon, no thumbnail")
             << "RED.PNG" << QByteArray("PNG") << 7 << false;
-        QTest::newRow("picture that cannot be read") << "broken.jpg" << QByteArray("junk") << 3 << false;
+        QTest::newRow("picture that cannot be read")
+            << "broken.jpg" << QByteArray("junk") << 3 << false;
     }
     void addFileIcon()
     {

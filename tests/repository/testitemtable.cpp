@@ -3,7 +3,6 @@
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QtTest>
-
 #include <algorithm>
 #include <numeric>
 
@@ -70,9 +69,8 @@ private Q_SLOTS:
         QTest::newRow("2000-01-01") << QDateTime(QDate(2000, 1, 1), QTime(0, 0)) << 36526.0;
         QTest::newRow("noon") << QDateTime(QDate(2026, 6, 15), QTime(12, 0)) << 46188.5;
         QTest::newRow("before day zero") << QDateTime(QDate(1899, 12, 29), QTime(6, 0)) << -1.25;
-        QTest::newRow("last millisecond")
-            << QDateTime(QDate(2026, 6, 15), QTime(23, 59, 59, 999))
-            << 46188.0 + 86399999.0 / 86400000.0;
+        QTest::newRow("last millisecond") << QDateTime(QDate(2026, 6, 15), QTime(23, 59, 59, 999))
+                                          << 46188.0 + 86399999.0 / 86400000.0;
     }
     void daysSince1899()
     {
@@ -150,8 +148,7 @@ private Q_SLOTS:
             const int op = t.size() < 5 ? 0 : int(gen.bounded(5));
             if (op <= 1) {
                 // Few distinct keys, so that ties are common.
-                t.Append(item(QString::number(gen.bounded(40)), gen.bounded(10),
-                              gen.bounded(6)));
+                t.Append(item(QString::number(gen.bounded(40)), gen.bounded(10), gen.bounded(6)));
             } else if (op == 2) {
                 t.deleteRow(int(gen.bounded(t.size())));
             } else if (op == 3) {
@@ -167,8 +164,7 @@ private Q_SLOTS:
                 QCOMPARE(ids, referenceOrder(t, ItemTable::Order::CheckLimits));
             }
             if (step % 50 == 0 || step == 599) {
-                for (const auto order : {ItemTable::Order::CheckLimits,
-                                         ItemTable::Order::LastUsed,
+                for (const auto order : {ItemTable::Order::CheckLimits, ItemTable::Order::LastUsed,
                                          ItemTable::Order::MostUsed}) {
                     t.setOrder(order);
                     QCOMPARE(walk(t), referenceOrder(t, order));
@@ -193,9 +189,9 @@ private Q_SLOTS:
     void deleteAtCursorMovesToNextInOrder()
     {
         ItemTable t;
-        t.Append(item(QStringLiteral("new"), 30));      // ID 1
-        t.Append(item(QStringLiteral("oldest"), 10));   // ID 2
-        t.Append(item(QStringLiteral("middle"), 20));   // ID 3
+        t.Append(item(QStringLiteral("new"), 30));       // ID 1
+        t.Append(item(QStringLiteral("oldest"), 10));    // ID 2
+        t.Append(item(QStringLiteral("middle"), 20));    // ID 3
         t.Append(item(QStringLiteral("tie-first"), 20)); // ID 4, ties keep storage order
         QVERIFY(t.setIndexName(QStringLiteral("checklimits")));
         QVERIFY(!t.setIndexName(QStringLiteral("nosuchindex")));

@@ -23,7 +23,8 @@ void writeFile(const QString &path, qint64 bytes)
 
 void setInt(AppState &s, const IntKey &key, int value)
 {
-    s.Settings->WriteInteger(QString::fromLatin1(key.section), QString::fromLatin1(key.name), value);
+    s.Settings->WriteInteger(QString::fromLatin1(key.section), QString::fromLatin1(key.name),
+                             value);
 }
 
 } // namespace
@@ -86,7 +87,8 @@ private Q_SLOTS:
         QTest::newRow("all protected: nothing goes") << 100 << 100 << QList<int>{};
         QTest::newRow("room left") << 101 << 0 << QList<int>{};
         QTest::newRow("negative: no limit") << -5 << 0 << QList<int>{};
-        QTest::newRow("lowered limit") << 90 << 5 << QList<int>{5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+        QTest::newRow("lowered limit")
+            << 90 << 5 << QList<int>{5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
     }
     void countLimit()
     {
@@ -151,8 +153,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("days");
         QTest::addColumn<QStringList>("remaining");
-        const QStringList all{"before midnight", "at midnight", "yesterday", "protected old.bin",
-                              "old.bin", "old text"};
+        const QStringList all{"before midnight",   "at midnight", "yesterday",
+                              "protected old.bin", "old.bin",     "old text"};
         QTest::newRow("one day") << 1
                                  << QStringList{"at midnight", "yesterday", "protected old.bin"};
         QTest::newRow("zero: never") << 0 << all;
@@ -175,7 +177,8 @@ private Q_SLOTS:
             t.Append(r);
         };
         const QDate today = m_clock.value.date();
-        put(QStringLiteral("before midnight"), QDateTime(today.addDays(-2), QTime(23, 59, 59, 999)), false);
+        put(QStringLiteral("before midnight"), QDateTime(today.addDays(-2), QTime(23, 59, 59, 999)),
+            false);
         put(QStringLiteral("at midnight"), QDateTime(today.addDays(-1), QTime(0, 0)), false);
         put(QStringLiteral("yesterday"), QDateTime(today.addDays(-1), QTime(18, 0)), false);
         put(QStringLiteral("protected old.bin"), QDateTime(today.addDays(-30), QTime(9, 0)), true);
@@ -196,7 +199,8 @@ private Q_SLOTS:
         QVERIFY(t.afterDeleteEnabled());
         QCOMPARE(QFileInfo::exists(m_state->folders.DataFolder + QStringLiteral("old.bin")),
                  remaining.contains(QStringLiteral("old.bin")));
-        QVERIFY(QFileInfo::exists(m_state->folders.DataFolder + QStringLiteral("protected old.bin")));
+        QVERIFY(
+            QFileInfo::exists(m_state->folders.DataFolder + QStringLiteral("protected old.bin")));
     }
 
     void fileSizeRounding_data()

@@ -9,7 +9,6 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
-
 #include <csignal>
 #include <limits>
 #include <sys/resource.h>
@@ -83,18 +82,40 @@ QByteArray packet(const QList<Field> &fields, qint32 nextId, const QList<QVarian
 // The designed layout, written out here so that a change to it is noticed.
 QList<Field> designed()
 {
-    return {{"ID", 2}, {"Caption", 7, 255}, {"TheContent", 8}, {"LastUsed", 5},
-            {"CopiedFrom", 7, 255}, {"Group", 7, 50}, {"ContentType", 1}, {"Protected", 6},
-            {"Favorite", 6}, {"TimesUsed", 3}, {"ApplicationName", 7, 100},
-            {"ReminderDate", 5}, {"ItemSize", 4}, {"WithReminder", 1}, {"EventType", 1}};
+    return {{"ID", 2},
+            {"Caption", 7, 255},
+            {"TheContent", 8},
+            {"LastUsed", 5},
+            {"CopiedFrom", 7, 255},
+            {"Group", 7, 50},
+            {"ContentType", 1},
+            {"Protected", 6},
+            {"Favorite", 6},
+            {"TimesUsed", 3},
+            {"ApplicationName", 7, 100},
+            {"ReminderDate", 5},
+            {"ItemSize", 4},
+            {"WithReminder", 1},
+            {"EventType", 1}};
 }
 
 QVariantList designedRow(int id, int n)
 {
-    return {id, QStringLiteral("caption %1").arg(n), QStringLiteral("content %1\r\nline").arg(n),
-            46188.25 + n, QStringLiteral("from %1").arg(n), QStringLiteral("group %1").arg(n),
-            n % 7, n % 2 == 0, n % 3 == 0, qint64(1) << (33 + n),
-            QStringLiteral("app%1").arg(n), 46190.5, 1.5 * n, 4 * (n % 2), 0};
+    return {id,
+            QStringLiteral("caption %1").arg(n),
+            QStringLiteral("content %1\r\nline").arg(n),
+            46188.25 + n,
+            QStringLiteral("from %1").arg(n),
+            QStringLiteral("group %1").arg(n),
+            n % 7,
+            n % 2 == 0,
+            n % 3 == 0,
+            qint64(1) << (33 + n),
+            QStringLiteral("app%1").arg(n),
+            46190.5,
+            1.5 * n,
+            4 * (n % 2),
+            0};
 }
 
 QByteArray readFile(const QString &path)
