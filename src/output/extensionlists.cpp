@@ -33,11 +33,6 @@ bool IsAudioExtension(const QString &e)
     return inList(e, {".mp3", ".wav"});
 }
 
-bool IsImageExtension(const QString &e)
-{
-    return inList(e, {".jpg", ".bmp", ".gif", ".jpeg", ".png", ".ico", ".wmf", ".emf"});
-}
-
 bool IsOfficeExtension(const QString &e)
 {
     return inList(e, {".doc", ".docx", ".xls", ".xlsx", ".ppt", ".pptx"});

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "repository/iconlist.h" // IsImageExtension, the picture list
+
 #include <QString>
 
 namespace quorvo {
@@ -8,7 +10,6 @@ namespace quorvo {
 bool IsHtmlFileExtension(const QString &extension);
 bool IsMediaExtension(const QString &extension);
 bool IsAudioExtension(const QString &extension); // the media that have no picture
-bool IsImageExtension(const QString &extension);
 bool IsOfficeExtension(const QString &extension);
 
 // The lower-cased extension of a path or caption with its dot; empty when it has none.

@@ -166,6 +166,7 @@ void PreviewFile(const PreviewContext &pc, const QString &path, PreviewState &st
         }
         state.htmlUrl = QUrl::fromLocalFile(page);
         state.htmlTrusted = true;
+        state.htmlMediaFile = path;
         state.htmlShown = true;
         return;
     }

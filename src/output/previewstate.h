@@ -48,6 +48,7 @@ struct PreviewState
     bool htmlShown = false;
     QUrl htmlUrl;
     bool htmlTrusted = false;   // our own media page, which may load the local media file
+    QString htmlMediaFile;      // that media file
     QString htmlDocument;       // the prepared document of an HTML item, as written to htmlUrl
     QString loadingNotice;      // shown until the HTML view has loaded a web page
 

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QTextBrowser>
+
+namespace quorvo {
+
+struct EditorContent;
+
+// The editor `mClipboardItemContent`: plain text (vertical scroll bar, lines wrapped) or rich
+// text (both scroll bars), read-only, with the addresses in it clickable; a click opens them
+// with the desktop's handler.
+class TextPreview final : public QTextBrowser
+{
+    Q_OBJECT
+
+public:
+    explicit TextPreview(QWidget *parent = nullptr);
+
+    void setContent(const EditorContent &content);
+    bool isRichText() const { return m_richText; }
+    // Point size of the text (setting ClippedTextSize).
+    void setTextSize(int pointSize);
+    // The same content and settings as another editor (a detached preview).
+    void copyFrom(const TextPreview &other);
+
+private:
+    void linkAddresses();
+    void applyTextFont();
+    bool m_richText = false;
+    int m_textSize = 10;
+};
+
+} // namespace quorvo
