@@ -15,8 +15,15 @@ int main(int argc, char *argv[])
     if (quorvo::IsUpdaterProcess(QApplication::applicationFilePath()))
         return 0;
 
+    // The program ends when its main window has run the close sequence, not when the last
+    // window disappears: a question asked while the main window is closing would otherwise
+    // end the program when it is answered with No, and a program that lives in the tray may
+    // have no window shown at all.
+    QApplication::setQuitOnLastWindowClosed(false);
     quorvo::ApplyLook(app);
     quorvo::MainController controller(QApplication::applicationDirPath());
+    QObject::connect(&controller, &quorvo::MainController::mainWindowClosed, &app,
+                     &QCoreApplication::quit, Qt::QueuedConnection);
     if (!controller.FormCreate())
         return 1;
     controller.ShowMainWindow();

@@ -119,6 +119,7 @@ bool MainController::FormCloseQuery()
 void MainController::FormClose()
 {
     quorvo::FormClose(m_state, *m_frmMain);
+    Q_EMIT mainWindowClosed();
 }
 
 void MainController::FormActivate()

@@ -45,6 +45,10 @@ public:
     void FormActivate() override;
     bool CloseMinimizes() override;
 
+Q_SIGNALS:
+    // The close sequence has run: the program ends.
+    void mainWindowClosed();
+
 private:
     void onCommitDataRequest(QSessionManager &manager);
     void onAboutToQuit();
