@@ -6,6 +6,7 @@
 #include "ui/itemmodel.h"
 #include "ui/knowngroups.h"
 
+#include <QApplication>
 #include <QHelpEvent>
 #include <QMenu>
 #include <QPainter>

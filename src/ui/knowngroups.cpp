@@ -7,6 +7,7 @@
 
 #include <QAbstractItemModel>
 #include <QComboBox>
+#include <QCompleter>
 #include <QLineEdit>
 
 namespace quorvo {
@@ -15,9 +16,9 @@ void KnownGroups::add(const QString &name)
 {
     if (name.isEmpty())
         return;
-    const qsizetype at = m_names.indexOf(name, 0, Qt::CaseInsensitive);
-    if (at >= 0)
-        m_names.removeAt(at);
+    m_names.removeIf([&name](const QString &known) {
+        return known.compare(name, Qt::CaseInsensitive) == 0;
+    });
     m_names.prepend(name);
 }
 
@@ -39,6 +40,10 @@ QWidget *KnownGroups::createEditor(QWidget *parent) const
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->addItems(m_names);
     combo->lineEdit()->setMaxLength(GroupWidth);
+    // A name typed in other letter case than a known one is taken as typed; a completer
+    // that ignores case would turn it into the known spelling.
+    if (combo->completer())
+        combo->completer()->setCaseSensitivity(Qt::CaseSensitive);
     return combo;
 }
 

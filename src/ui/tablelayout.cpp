@@ -3,6 +3,7 @@
 #include "ui/itemcolumn.h"
 
 #include <QDataStream>
+#include <QIODevice>
 
 #include <algorithm>
 

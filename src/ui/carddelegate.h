@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QStringList>
+#include <QStyledItemDelegate>
+
+namespace quorvo {
+
+struct CoreContext;
+class KnownGroups;
+
+// Draws one item of the card view as a card: a first layer with `Favorite`, `Protected` and
+// the size beside the item's picture, then `Caption`, "From", "Appl'", "When" and `Group`.
+// The captions of a selected card are filled with the two skin colours by the parity of
+// its place, bold and black. The `Group` row is edited in place.
+class CardDelegate final : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+public:
+    static constexpr int BaseCardWidth = 326;
+    static constexpr int Border = 2;
+
+    CardDelegate(KnownGroups &groups, QObject *parent = nullptr);
+
+    void setCardWidth(int width) { m_cardWidth = width; }
+    int cardWidth() const { return m_cardWidth; }
+    int cardHeight(const QFontMetrics &fm) const;
+    // The row captions in the user's language (each followed by ":").
+    void retranslate(const CoreContext &ctx);
+    const QStringList &captions() const { return m_captions; }
+    // Where a card shows its `Group` value.
+    QRect groupValueRect(const QRect &card, const QFontMetrics &fm) const;
+
+    // The colours of selected cards' captions, for even and odd places.
+    static QColor captionColor(int row);
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override;
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override;
+    void setModelData(QWidget *editor, QAbstractItemModel *model,
+                      const QModelIndex &index) const override;
+    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+                              const QModelIndex &index) const override;
+
+private:
+    int rowHeight(const QFontMetrics &fm) const;
+    int captionWidth(const QFontMetrics &fm) const;
+    QRect rowRect(int row, const QRect &card, const QFontMetrics &fm) const;
+
+    KnownGroups &m_groups;
+    QStringList m_captions;
+    int m_cardWidth = BaseCardWidth;
+};
+
+} // namespace quorvo

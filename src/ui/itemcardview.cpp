@@ -1,0 +1,83 @@
+#include "ui/itemcardview.h"
+
+#include "ui/carddelegate.h"
+#include "ui/groupingmodel.h"
+#include "ui/itemcolumn.h"
+
+#include <QMouseEvent>
+
+namespace quorvo {
+
+namespace {
+
+// The indent between cards and around them.
+constexpr int CardSpacing = 3;
+
+} // namespace
+
+ItemCardView::ItemCardView(GroupingModel &model, KnownGroups &groups, QWidget *parent)
+    : QListView(parent), m_model(model)
+{
+    setObjectName(QStringLiteral("cxGrid1DBCardView1"));
+    m_delegate = new CardDelegate(groups, this);
+    setItemDelegate(m_delegate);
+    setModel(&model);
+    // The column shown is the one edited in place; the card draws the others itself.
+    setModelColumn(colGroup);
+    setViewMode(QListView::ListMode);
+    setFlow(QListView::LeftToRight);
+    setWrapping(true);
+    setResizeMode(QListView::Adjust);
+    setUniformItemSizes(true);
+    setSpacing(CardSpacing);
+    setMovement(QListView::Static);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Always there, so that showing it never changes the width the cards are fitted to.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setMouseTracking(false);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Base, QColor(0xF4, 0xF7, 0xFB));
+    setPalette(pal);
+    fitCards();
+}
+
+int ItemCardView::cardsPerRow() const
+{
+    const int room = viewport()->width() - CardSpacing;
+    return qMax(1, room / (CardDelegate::BaseCardWidth + CardSpacing));
+}
+
+void ItemCardView::fitCards()
+{
+    const int n = cardsPerRow();
+    const int room = viewport()->width() - (n + 1) * CardSpacing;
+    // One pixel to spare, so that rounding never pushes the last card of a row down.
+    m_delegate->setCardWidth(qMax(CardDelegate::BaseCardWidth, room / n - 1));
+}
+
+void ItemCardView::resizeEvent(QResizeEvent *event)
+{
+    fitCards();
+    QListView::resizeEvent(event);
+    doItemsLayout();
+}
+
+bool ItemCardView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    // A click edits only on the `Group` row; the rest of the card is for selecting.
+    if (event && (event->type() == QEvent::MouseButtonPress ||
+                  event->type() == QEvent::MouseButtonRelease ||
+                  event->type() == QEvent::MouseButtonDblClick)) {
+        const auto *mouse = static_cast<const QMouseEvent *>(event);
+        if (!m_delegate->groupValueRect(visualRect(index), fontMetrics())
+                 .contains(mouse->position().toPoint()))
+            return false;
+    }
+    return QListView::edit(index, trigger, event);
+}
+
+} // namespace quorvo

@@ -1,0 +1,279 @@
+#include "core/settingsfile.h"
+#include "core/settingsstore.h"
+#include "itemfixture.h"
+#include "repository/gridlayout.h"
+#include "ui/fMain.h"
+#include "ui/groupingmodel.h"
+#include "ui/itemcardview.h"
+#include "ui/itemcolumn.h"
+#include "ui/itemlist.h"
+#include "ui/itemtablepanel.h"
+#include "ui/itemtableview.h"
+#include "ui/knowngroups.h"
+#include "ui/navbar.h"
+#include "ui/summaryfooter.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <memory>
+
+using namespace quorvo;
+using namespace quorvo::test;
+
+namespace {
+
+// The main window with its item list over the fixture's table, and what the list asked of
+// the preview: the item table rows clicked and the number of times it was cleared. Like the
+// preview, the stand-in remembers which row it shows.
+struct Window
+{
+    TfrmMain frm;
+    ItemList *list;
+    QList<int> clicked;
+    int cleared = 0;
+
+    explicit Window(AppState &state) : list(new ItemList(state, frm))
+    {
+        QObject::connect(list, &ItemList::itemClicked, list, [this, &state](int index, int row) {
+            state.fCurrentSelectedRow = index;
+            clicked.append(row);
+        });
+        QObject::connect(list, &ItemList::clearPreview, list, [this, &state] {
+            state.fCurrentSelectedRow = -1;
+            ++cleared;
+        });
+        list->TableLoaded();
+        frm.resize(1100, 700);
+        frm.show();
+    }
+    QAction *nav(const char *name) { return frm.dxNavBar1()->item(QString::fromLatin1(name)); }
+    ItemTableView *table() { return list->cxGrid1DBTableView1(); }
+};
+
+QStringList captionsShown(const GroupingModel &m)
+{
+    QStringList out;
+    for (int r = 0; r < m.rowCount(); ++r)
+        out << m.index(r, colCaption).data().toString();
+    out.sort();
+    return out;
+}
+
+SettingsStore settingsOnDisk(const AppState &state)
+{
+    SettingsStore store;
+    LoadSettings(state.folders.SettingsFolder + QLatin1String(SettingsFileName), store);
+    return store;
+}
+
+} // namespace
+
+class TestItemList : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QLocale::setDefault(QLocale::c()); }
+
+    void searchFromTheBoxFiltersBothViews_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("found");
+        const QStringList all{"Invoice march", "https://example.org/page", "meeting", "notes.txt"};
+        QTest::newRow("application name, other case") << "writer" << QStringList{"Invoice march"};
+        QTest::newRow("copied from") << "EXAMPLE.org" << QStringList{"https://example.org/page"};
+        QTest::newRow("underscore") << "n_tes" << QStringList{"notes.txt"};
+        QTest::newRow("percent") << "i%march" << QStringList{"Invoice march"};
+        QTest::newRow("only spaces clear") << "   " << all;
+        QTest::newRow("no match") << "nothing like it" << QStringList{};
+    }
+    void searchFromTheBoxFiltersBothViews()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, found);
+        ItemFixture fx;
+        fx.add("Invoice march", "LibreOffice Writer", "/home/u/docs/");
+        fx.add("notes.txt", "gedit", "/home/u/");
+        fx.add("https://example.org/page", "firefox", "https://example.org/page");
+        fx.add("meeting", "Thunderbird", "", "the WRITER's secret plan");
+        Window w(fx.state);
+        w.list->ShowStartView();
+        w.clicked.clear();
+
+        QLineEdit *box = w.frm.dxNavBar1()->beFilter();
+        QTest::keyClicks(box, typed);
+        QTest::keyClick(box, Qt::Key_Return);
+
+        QCOMPARE(captionsShown(w.list->cardModel()), found);
+        QCOMPARE(captionsShown(w.list->tableModel()), found);
+        QCOMPARE(w.list->tablePanel()->footer()->countText(),
+                 QStringLiteral("%1 Items").arg(found.size()));
+        if (found.isEmpty()) {
+            QCOMPARE(w.cleared, 1);
+            QVERIFY(w.clicked.isEmpty());
+        } else {
+            // The first card of the result has the focus and its preview was built.
+            const QModelIndex first = w.list->cardModel().index(0, colGroup);
+            QCOMPARE(w.list->cxGrid1DBCardView1()->currentIndex(), first);
+            QCOMPARE(w.clicked, QList<int>{w.list->cardModel().tableRow(first)});
+        }
+        if (found.size() == 4)
+            QCOMPARE(box->text(), QString()); // blank text acts as Clear
+
+        QTest::keyClick(box, Qt::Key_Escape);
+        QCOMPARE(box->text(), QString());
+        QCOMPARE(w.list->cardModel().rowCount(), 4);
+        QCOMPARE(w.list->tableModel().rowCount(), 4);
+    }
+
+    void emptyListStaysBlank()
+    {
+        ItemFixture fx;
+        Window w(fx.state);
+        w.list->ShowStartView();
+        w.list->FocusFirstRecord();
+        QCOMPARE(w.list->cardModel().rowCount(), 0);
+        QVERIFY(w.clicked.isEmpty());
+        QCOMPARE(w.cleared, 0);
+    }
+
+    void viewCommandsWriteActiveLevelOnlyForTheUser()
+    {
+        ItemFixture fx;
+        for (const char *c : {"a", "b", "c"})
+            fx.add(QString::fromLatin1(c));
+        Window w(fx.state);
+        const QString settingsFile = fx.state.folders.SettingsFolder + QLatin1String(SettingsFileName);
+        const auto activeLevel = [&] {
+            return fx.state.Settings->ReadString("General Settings", "ActiveLevel", "unset");
+        };
+
+        w.list->ShowStartView(); // at start-up: no sender
+        QCOMPARE(w.list->shownView(), ItemList::View::Cards);
+        QCOMPARE(activeLevel(), QStringLiteral("unset"));
+        QVERIFY(!QFile::exists(settingsFile));
+        QVERIFY(!w.nav("dxNavBar1SaveLayout")->isEnabled());
+        QVERIFY(!w.nav("dxNavBar1Logbook")->isEnabled()); // its panel is not there yet
+
+        w.nav("dxNavBar1Research")->trigger();
+        QCOMPARE(w.list->shownView(), ItemList::View::Table);
+        QCOMPARE(settingsOnDisk(fx.state).ReadString("General Settings", "ActiveLevel", {}), "1");
+        QVERIFY(w.nav("dxNavBar1SaveLayout")->isEnabled());
+        QCOMPARE(w.table()->currentIndex().row(), 0);
+
+        w.nav("dxNavBar1Default")->trigger();
+        QCOMPARE(settingsOnDisk(fx.state).ReadString("General Settings", "ActiveLevel", {}), "2");
+        QVERIFY(!w.nav("dxNavBar1DefaultLayout")->isEnabled());
+
+        // Default again, with the card view shown: only the "Actions" group comes back.
+        QFile::remove(settingsFile);
+        const QModelIndex second = w.list->cardModel().index(1, colGroup);
+        w.list->cxGrid1DBCardView1()->setCurrentIndex(second);
+        w.list->SetNavGroupEnabled(ItemList::NavGroup::Actions, false);
+        w.clicked.clear();
+        w.nav("dxNavBar1Default")->trigger();
+        QVERIFY(!QFile::exists(settingsFile));
+        QCOMPARE(w.list->cxGrid1DBCardView1()->currentIndex(), second);
+        QVERIFY(w.clicked.isEmpty());
+        QCOMPARE(w.list->navGroupTag(ItemList::NavGroup::Actions), 1);
+        QVERIFY(w.nav("dxNavBar1AddText")->isEnabled());
+    }
+
+    void groupingFocusesTheFirstGroupRow()
+    {
+        ItemFixture fx;
+        fx.add("a");
+        fx.add("b");
+        fx.last().Favorite = true;
+        Window w(fx.state);
+        w.nav("dxNavBar1Research")->trigger();
+        const int clearedBefore = w.cleared;
+
+        w.table()->groupBy(colFavorite);
+
+        const QModelIndex first = w.list->tableModel().index(0, 0);
+        QVERIFY(w.list->tableModel().isGroupRow(first));
+        QCOMPARE(first.data(GroupingModel::GroupLabelRole).toString(), QStringLiteral("Favorite: No"));
+        QCOMPARE(w.table()->currentIndex(), first);
+        QCOMPARE(w.cleared, clearedBefore + 1); // a group row has no preview
+        QVERIFY(!w.nav("dxNavBar1Delete")->isEnabled());
+        QVERIFY(!w.nav("dxNavBar1CopyClipboard")->isEnabled());
+    }
+
+    void savedLayoutComesBackAfterRestart()
+    {
+        ItemFixture fx;
+        fx.add("a");
+        fx.add("b");
+        fx.last().Favorite = true;
+        {
+            Window w(fx.state);
+            w.nav("dxNavBar1Research")->trigger();
+            w.table()->setColumnShown(colCopiedFrom, false);
+            w.table()->header()->resizeSection(colCaption, 300);
+            w.table()->groupBy(colFavorite);
+            w.nav("dxNavBar1SaveLayout")->trigger();
+            QCOMPARE(w.frm.cxLabel1()->text(), QStringLiteral("Data layout was saved"));
+        }
+        QVERIFY(LoadGridLayout(fx.state).has_value());
+        {
+            Window w(fx.state); // a new start reads DataLayout.stm
+            QVERIFY(w.table()->header()->isSectionHidden(colCopiedFrom));
+            QCOMPARE(w.table()->header()->sectionSize(colCaption), 300);
+            QCOMPARE(w.list->tableModel().grouping(), QList<int>{colFavorite});
+
+            w.nav("dxNavBar1Research")->trigger();
+            w.nav("dxNavBar1DefaultLayout")->trigger();
+            QCOMPARE(w.table()->currentLayout(), w.list->OriginalLayout());
+        }
+        Window w(fx.state);
+        QVERIFY(!w.table()->header()->isSectionHidden(colCopiedFrom));
+        QVERIFY(w.list->tableModel().grouping().isEmpty());
+        QCOMPARE(w.table()->currentLayout(), w.list->OriginalLayout());
+    }
+
+    void groupEditedInPlaceIsPostedAndRemembered()
+    {
+        ItemFixture fx;
+        fx.add("a");
+        fx.add("b");
+        Window w(fx.state);
+        w.nav("dxNavBar1Research")->trigger();
+
+        const auto editGroup = [](QAbstractItemView *view, const QModelIndex &index,
+                                  const QString &name) {
+            view->setCurrentIndex(index);
+            view->edit(index);
+            auto *combo = view->findChild<QComboBox *>(QStringLiteral("GroupEditor"));
+            QVERIFY(combo);
+            combo->setEditText(name);
+            QTest::keyClick(combo, Qt::Key_Return);
+            // The editor hands its text over once the key press has been handled.
+            QTRY_VERIFY(!view->findChild<QComboBox *>(QStringLiteral("GroupEditor")));
+        };
+        const QModelIndex row = w.list->tableModel().index(0, colGroup);
+        const int tableRow = w.list->tableModel().tableRow(row);
+        editGroup(w.table(), row, QStringLiteral("Work"));
+        QCOMPARE(fx.state.cdsClipboardData.at(tableRow).Group, QStringLiteral("Work"));
+        QTRY_COMPARE(settingsOnDisk(fx.state).ReadString("General Settings", "Groups", {}),
+                     QStringLiteral("Work"));
+
+        // The card view's editor offers the name and takes it again in other letter case.
+        w.nav("dxNavBar1Default")->trigger();
+        const QModelIndex card = w.list->cardModel().index(1, colGroup);
+        editGroup(w.list->cxGrid1DBCardView1(), card, QStringLiteral("private"));
+        editGroup(w.list->cxGrid1DBCardView1(), card, QStringLiteral("WORK"));
+        QCOMPARE(w.list->groups().names(), (QStringList{"WORK", "private"}));
+        QTRY_COMPARE(settingsOnDisk(fx.state).ReadString("General Settings", "Groups", {}),
+                     QStringLiteral("WORK,private"));
+        QCOMPARE(fx.state.cdsClipboardData.at(w.list->cardModel().tableRow(card)).Group,
+                 QStringLiteral("WORK"));
+    }
+};
+
+QTEST_MAIN(TestItemList)
+#include "testitemlist.moc"

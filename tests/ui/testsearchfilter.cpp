@@ -1,0 +1,94 @@
+#include "repository/itemrecord.h"
+#include "ui/likepattern.h"
+#include "ui/searchfilter.h"
+
+#include <QtTest>
+
+using namespace quorvo;
+
+class TestSearchFilter : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void likePattern_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("matches");
+        QTest::newRow("inside, other case") << "%report%" << "Quarterly REPORT.docx" << true;
+        QTest::newRow("no percent: whole text") << "report" << "report.docx" << false;
+        QTest::newRow("exact") << "report" << "Report" << true;
+        QTest::newRow("underscore is one character") << "%a_c%" << "xaXcx" << true;
+        QTest::newRow("underscore is not none") << "%a_c%" << "acx" << false;
+        QTest::newRow("underscore is not two") << "a_c" << "abbc" << false;
+        QTest::newRow("typed percent is a wildcard") << "%to%do%" << "to be done" << true;
+        QTest::newRow("needs backtracking") << "%aab%" << "aaab" << true;
+        QTest::newRow("percent at the end only") << "ab%" << "xab" << false;
+        QTest::newRow("empty pattern, empty text") << "" << "" << true;
+        QTest::newRow("only percents") << "%%" << "" << true;
+        QTest::newRow("letters beyond ASCII") << "%ÄPFEL%" << "grüne äpfel" << true;
+        QTest::newRow("greek final sigma folds") << "%ΟΔΟΣ%" << "οδος" << true;
+        QTest::newRow("longer than text") << "%abcdef%" << "abc" << false;
+    }
+    void likePattern()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QString, text);
+        QFETCH(bool, matches);
+        QCOMPARE(LikePattern(pattern).matches(text), matches);
+    }
+
+    void searchLooksAtThreeFieldsOnly_data()
+    {
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("application");
+        QTest::addColumn<QString>("copiedFrom");
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("caption") << "invoice" << "Invoice 2026" << "" << "" << "" << true;
+        QTest::newRow("application, other case") << "WRITER" << "x" << "libreoffice-writer" << ""
+                                                 << "" << true;
+        QTest::newRow("copied from") << "example.org" << "x" << "" << "https://example.org/a"
+                                     << "" << true;
+        QTest::newRow("content is not searched") << "secret" << "note" << "editor" << "/home/u/"
+                                                 << "the secret plan" << false;
+        QTest::newRow("wildcards as typed") << "in_oice%26" << "Invoice 2026" << "" << "" << ""
+                                            << true;
+        QTest::newRow("outer blanks are kept") << " x" << "x" << "" << "" << "" << false;
+    }
+    void searchLooksAtThreeFieldsOnly()
+    {
+        QFETCH(QString, search);
+        ItemRecord r;
+        QFETCH(QString, caption);
+        QFETCH(QString, application);
+        QFETCH(QString, copiedFrom);
+        QFETCH(QString, content);
+        r.Caption = caption;
+        r.ApplicationName = application;
+        r.CopiedFrom = copiedFrom;
+        r.TheContent = content;
+        QTEST(SearchFilter(search).accepts(r), "found");
+    }
+
+    void blankSearchTexts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("blank");
+        QTest::newRow("empty") << "" << true;
+        QTest::newRow("spaces") << "    " << true;
+        QTest::newRow("tab and line break") << "\t\r\n " << true;
+        QTest::newRow("a word with spaces") << "  a  " << false;
+        QTest::newRow("no-break space is text") << QString(QChar(0xA0)) << false;
+    }
+    void blankSearchTexts()
+    {
+        QFETCH(QString, text);
+        QTEST(SearchFilter::isBlank(text), "blank");
+    }
+};
+
+QTEST_APPLESS_MAIN(TestSearchFilter)
+#include "testsearchfilter.moc"
