@@ -1,6 +1,5 @@
 #include "platform/clipboardwriter.h"
 
-#include <QBuffer>
 #include <QMimeData>
 #include <QUrl>
 
@@ -46,19 +45,18 @@ QByteArray HtmlPartOfCfHtml(const QByteArray &block)
 QMimeData *MimeDataFromOffer(const ClipboardOffer &offer)
 {
     auto *mime = new QMimeData;
-    if (offer.text)
+    if (offer.text) {
         mime->setText(*offer.text);
+        mime->setData(QStringLiteral("text/plain;charset=utf-8"), offer.text->toUtf8());
+    }
     if (!offer.htmlFormat.isEmpty())
         mime->setData(QStringLiteral("text/html"), HtmlPartOfCfHtml(offer.htmlFormat));
     if (!offer.rtf.isEmpty())
         mime->setData(QStringLiteral("text/rtf"), offer.rtf);
-    if (!offer.picture.isNull()) {
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        offer.picture.save(&buffer, "PNG");
-        mime->setData(QStringLiteral("image/png"), png);
-    }
+    // Qt offers the picture as image/png (and the other picture targets) to other
+    // programs; inside this program the watcher reads it back as the picture itself.
+    if (!offer.picture.isNull())
+        mime->setImageData(offer.picture);
     if (!offer.files.isEmpty()) {
         QList<QUrl> urls;
         QByteArray copied = "copy";

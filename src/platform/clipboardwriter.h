@@ -31,9 +31,10 @@ public:
     virtual bool write(const ClipboardOffer &offer, QString &error) = 0;
 };
 
-// The X11 targets of an offer: text as text/plain (UTF8_STRING and the other text targets
-// follow from it), the HTML part of the block as text/html, text/rtf, image/png, and a file
-// list as text/uri-list plus x-special/gnome-copied-files, which file managers paste from.
+// The X11 targets of an offer: text as text/plain and text/plain;charset=utf-8 (UTF8_STRING
+// and the other text targets follow from them), the HTML part of the block as text/html,
+// text/rtf, the picture as image/png among Qt's picture targets, and a file list as
+// text/uri-list plus x-special/gnome-copied-files, which file managers paste from.
 QMimeData *MimeDataFromOffer(const ClipboardOffer &offer);
 
 // The bytes between the StartHTML and EndHTML offsets of an "HTML Format" block; the block
