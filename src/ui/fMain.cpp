@@ -1,6 +1,7 @@
 #include "ui/fMain.h"
 
 #include "buildconfig.h"
+#include "ui/itemlist.h"
 #include "ui/navbar.h"
 #include "ui/previewarea.h"
 #include "ui/trayicon.h"
@@ -137,6 +138,13 @@ void TfrmMain::SetMainSplitter(int layout, int size)
     m_cxSplitter1->setOrientation(vertical ? Qt::Vertical : Qt::Horizontal);
     const int total = vertical ? m_cxSplitter1->height() : m_cxSplitter1->width();
     m_cxSplitter1->setSizes({size, qMax(total - size, 1)});
+}
+
+ItemList *TfrmMain::CreateItemList(AppState &state)
+{
+    if (!m_itemList)
+        m_itemList = new ItemList(state, *this);
+    return m_itemList;
 }
 
 void TfrmMain::PlaceTitleControls()

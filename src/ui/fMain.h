@@ -12,6 +12,8 @@ class QSplitter;
 
 namespace quorvo {
 
+struct AppState;
+class ItemList;
 class NavBar;
 class PreviewArea;
 class TrayIcon;
@@ -70,6 +72,10 @@ public:
     QSplitter *cxSplitter1() const { return m_cxSplitter1; }
     PreviewArea *preview() const { return m_preview; }
     TrayIcon *pnid() const { return m_pnid; }
+    // The item list in the list panel, over the item table of state; made once at start-up,
+    // before the table is loaded.
+    ItemList *CreateItemList(AppState &state);
+    ItemList *itemList() const { return m_itemList; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -97,6 +103,7 @@ private:
     QSplitter *m_cxSplitter1 = nullptr;
     PreviewArea *m_preview = nullptr;
     TrayIcon *m_pnid = nullptr;
+    ItemList *m_itemList = nullptr;
     LibraryTexts m_libraryTexts;
     QString m_lastUsedFormat;
     QString m_footerSummaryFormat = QStringLiteral(",0 Items");
