@@ -330,6 +330,32 @@ void ItemList::FocusFirstRecord()
     RefreshFocusedItem();
 }
 
+void ItemList::FocusCapturedItem()
+{
+    m_state.fCurrentSelectedRow = -1;
+    if (m_view != View::Table) {
+        FocusFirstRecord();
+        return;
+    }
+    const QModelIndex index = m_tableModel->indexOfTableRow(m_state.cdsClipboardData.currentRow());
+    if (!index.isValid()) {
+        FocusFirstRecord();
+        return;
+    }
+    for (QModelIndex group = index.parent(); group.isValid(); group = group.parent())
+        cxGrid1DBTableView1()->expand(group);
+    cxGrid1DBTableView1()->selectionModel()->setCurrentIndex(
+        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    cxGrid1DBTableView1()->scrollTo(index);
+    RefreshFocusedItem();
+}
+
+void ItemList::ClearSelection()
+{
+    if (QAbstractItemView *view = shownGridView())
+        view->selectionModel()->clearSelection();
+}
+
 void ItemList::RefreshFocusedItem()
 {
     m_state.fCurrentSelectedRow = -1;

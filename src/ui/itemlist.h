@@ -75,6 +75,10 @@ public:
     // --- focus and refresh
     void FocusFirstRecord();
     void RefreshFocusedItem();
+    // After a capture: the item at the table's cursor (the new or found one) gets the focus
+    // and a fresh preview; in the card view that is the first card, the newest.
+    void FocusCapturedItem();
+    void ClearSelection();
     void SetNavGroupEnabled(NavGroup group, bool enabled);
     int navGroupTag(NavGroup group) const;
     // The mouse-press rule; without a sender it acts as a press on a group row.

@@ -36,7 +36,7 @@ struct Window
     QList<int> clicked;
     int cleared = 0;
 
-    explicit Window(AppState &state) : list(new ItemList(state, frm))
+    explicit Window(AppState &state) : list(frm.CreateItemList(state))
     {
         QObject::connect(list, &ItemList::itemClicked, list, [this, &state](int index, int row) {
             state.fCurrentSelectedRow = index;
