@@ -1,15 +1,29 @@
 #include "ui/htmlpreview.h"
 
 #include <QDesktopServices>
+#include <QtGlobal>
 #include <QMutexLocker>
 #include <QWebEngineDownloadRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 
+#include <unistd.h>
+
 namespace quorvo {
 
 namespace {
+
+// Chromium refuses to start its sandbox as root; the browser process is started on the
+// first page, so the flag is set just before that, wherever the view is made.
+void allowRunningAsRoot()
+{
+    if (::geteuid() != 0)
+        return;
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (!flags.contains("--no-sandbox"))
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", (flags + " --no-sandbox").trimmed());
+}
 
 bool isLocal(const QUrl &url)
 {
@@ -69,7 +83,7 @@ void PreviewRequestGuard::interceptRequest(QWebEngineUrlRequestInfo &info)
 }
 
 HtmlPreview::HtmlPreview(QWidget *parent)
-    : QWebEngineView(parent), m_profile(new QWebEngineProfile(this)),
+    : QWebEngineView((allowRunningAsRoot(), parent)), m_profile(new QWebEngineProfile(this)),
       m_guard(new PreviewRequestGuard(this))
 {
     setObjectName(QStringLiteral("wbClipboardItem"));

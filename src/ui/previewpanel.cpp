@@ -146,6 +146,7 @@ void PreviewPanel::ClearPreview()
     if (m_shown.emailShown)
         Q_EMIT emailComposerClosed();
     m_shown = PreviewState{};
+    m_shownRow = -1;
     m_gbVersions->hide();
 }
 
@@ -170,6 +171,7 @@ void PreviewPanel::showItem(int tableRow)
     BusyCursor busy;
     const ItemRecord item = m_state.cdsClipboardData.at(tableRow);
     m_caption = item.Caption;
+    m_shownRow = tableRow;
     PreviewContext pc{m_state, m_converter, [this](const QString &t) { showNotice(t); },
                       [this] { closeNotice(); }};
     const PreviewState state = BuildPreview(pc, item);
@@ -243,6 +245,13 @@ CopyBackResult PreviewPanel::dxNavBar1CopyClipboardClick(int focusedIndex, int t
     if (tableRow < 0 || tableRow >= m_state.cdsClipboardData.size())
         return {};
     RefreshFocusedItem(focusedIndex, tableRow);
+    return copyShownItem(tableRow);
+}
+
+CopyBackResult PreviewPanel::copyShownItem(int tableRow)
+{
+    if (tableRow < 0 || tableRow >= m_state.cdsClipboardData.size())
+        return {};
     const ItemRecord item = m_state.cdsClipboardData.at(tableRow);
     const CopyBackResult r = m_copyBack->CopyItem(item, m_shown);
     if (r.shown == CopyBackResult::Shown::Editor) {

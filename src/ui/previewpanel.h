@@ -49,12 +49,16 @@ public:
     // "Copy To Clipboard" on the item table row, after its preview is rebuilt. A failure is
     // reported to the user.
     CopyBackResult dxNavBar1CopyClipboardClick(int focusedIndex, int tableRow);
+    // Copy back of the item table row whose preview has just been built.
+    CopyBackResult copyShownItem(int tableRow);
     // "Detach Preview": a window of its own with a copy of the preview.
     QWidget *dxNavBar1DetachClick();
 
     void setTextSize(int pointSize);
     CopyBack &copyBack() { return *m_copyBack; }
     const PreviewState &shown() const { return m_shown; }
+    // The item table row shown, -1 for none.
+    int shownRow() const { return m_shownRow; }
     QString shownCaption() const { return m_caption; }
 
     TextPreview *mClipboardItemContent() const { return m_editor; }
@@ -86,6 +90,7 @@ private:
 
     PreviewState m_shown;
     QString m_caption;
+    int m_shownRow = -1;
     TextPreview *m_editor = nullptr;
     PicturePreview *m_picture = nullptr;
     PdfPreview *m_document = nullptr;
