@@ -15,10 +15,8 @@ int main(int argc, char *argv[])
     if (quorvo::IsUpdaterProcess(QApplication::applicationFilePath()))
         return 0;
 
-    // The program ends when its main window has run the close sequence, not when the last
-    // window disappears: a question asked while the main window is closing would otherwise
-    // end the program when it is answered with No, and a program that lives in the tray may
-    // have no window shown at all.
+    // The program ends when its main window has run the close sequence, and only then: it
+    // lives in the tray, so a dialog closing while the main window is hidden must not end it.
     QApplication::setQuitOnLastWindowClosed(false);
     quorvo::ApplyLook(app);
     quorvo::MainController controller(QApplication::applicationDirPath());

@@ -120,15 +120,18 @@ private Q_SLOTS:
         TfrmMain &frm = controller.frmMain();
         QVERIFY(frm.isVisible());
         QFile::remove(settingsFile(fx));
+        QSignalSpy ended(&controller, &MainController::mainWindowClosed);
 
         fx.prompter.answers = {MessageAnswer::No};
         QVERIFY(!frm.close());
         QVERIFY(frm.isVisible());
         QVERIFY(controller.state().Settings);
         QVERIFY(!QFileInfo::exists(settingsFile(fx)));
+        QCOMPARE(ended.count(), 0);
 
         fx.prompter.answers = {MessageAnswer::Yes};
         QVERIFY(frm.close());
+        QCOMPARE(ended.count(), 1);
         QCOMPARE(fx.prompter.messages.size(), 2);
         QVERIFY(!controller.state().Settings);
         SettingsStore saved;
