@@ -12,7 +12,8 @@ namespace quorvo {
 
 bool FormCloseQuery(AppState &state)
 {
-    if (state.fCloseForUpdate || !state.Settings || !readSetting(*state.Settings, keys::ConfirmExit))
+    if (state.fCloseForUpdate || !state.Settings ||
+        !readSetting(*state.Settings, keys::ConfirmExit))
         return true;
     if (!state.prompter)
         return true;

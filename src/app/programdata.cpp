@@ -5,9 +5,9 @@
 #include "repository/iconlist.h"
 #include "repository/repositoryfile.h"
 
+#include <QCursor>
 #include <QDir>
 #include <QFileInfo>
-#include <QCursor>
 #include <QGuiApplication>
 #include <QLoggingCategory>
 

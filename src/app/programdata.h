@@ -8,7 +8,7 @@ struct AppState;
 struct ProgramDataResult
 {
     bool folderChanged = false; // DataFolder moved to the configured working folder
-    bool tableReloaded = false;  // the item table and what derives from it were reloaded
+    bool tableReloaded = false; // the item table and what derives from it were reloaded
 };
 
 // Loads the settings of the local data folder, follows a configured working folder that

@@ -8,10 +8,10 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QShowEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QShowEvent>
 #include <QSplitter>
 #include <QVBoxLayout>
 

@@ -94,8 +94,8 @@ NavBar::NavBar(QWidget *parent) : QWidget(parent)
     // Trailing actions line up from the right edge inwards: Clear is added first so that the
     // box reads "Search", "Clear" from left to right.
     for (int i = 1; i >= 0; --i) {
-        m_filterButtons[i] = new QAction(QIcon(QString::fromLatin1(buttonIcons[i])), QString(),
-                                         m_beFilter);
+        m_filterButtons[i] =
+            new QAction(QIcon(QString::fromLatin1(buttonIcons[i])), QString(), m_beFilter);
         m_filterButtons[i]->setObjectName(QString::fromLatin1(buttonNames[i]));
         m_filterButtons[i]->setToolTip(QString::fromLatin1(buttonHints[i]));
         m_beFilter->addAction(m_filterButtons[i], QLineEdit::TrailingPosition);
@@ -142,8 +142,8 @@ QVBoxLayout *NavBar::addGroup(const QString &objectName, const QString &caption)
 void NavBar::addItem(QVBoxLayout *group, const QString &objectName, const QString &text,
                      const QString &iconName)
 {
-    auto *action = new QAction(QIcon(QStringLiteral(":/quorvo/icons/%1.svg").arg(iconName)), text,
-                               this);
+    auto *action =
+        new QAction(QIcon(QStringLiteral(":/quorvo/icons/%1.svg").arg(iconName)), text, this);
     action->setObjectName(objectName);
     auto *button = new NavItemButton(action, group->parentWidget());
     button->setProperty("navItem", true);

@@ -53,7 +53,8 @@ private:
 bool isInnerEditor(const QObject *object)
 {
     const QObject *parent = object->parent();
-    return qobject_cast<const QComboBox *>(parent) || qobject_cast<const QAbstractSpinBox *>(parent);
+    return qobject_cast<const QComboBox *>(parent) ||
+           qobject_cast<const QAbstractSpinBox *>(parent);
 }
 
 void translateTreeItem(QTreeWidgetItem *item, const WindowTranslator &tr)
@@ -84,7 +85,8 @@ void translateAction(QAction *action, const WindowTranslator &tr)
     const bool ownHint = action->toolTip() != QAction(action->text()).toolTip();
     tr.apply([&] { return action->text(); }, [&](const QString &t) { action->setText(t); });
     if (ownHint)
-        tr.apply([&] { return action->toolTip(); }, [&](const QString &t) { action->setToolTip(t); });
+        tr.apply([&] { return action->toolTip(); },
+                 [&](const QString &t) { action->setToolTip(t); });
 }
 
 void translateWidget(QWidget *w, const WindowTranslator &tr)
@@ -104,7 +106,8 @@ void translateWidget(QWidget *w, const WindowTranslator &tr)
         tr.apply([&] { return group->title(); }, [&](const QString &t) { group->setTitle(t); });
     } else if (auto *tabs = qobject_cast<QTabBar *>(w)) {
         for (int i = 0; i < tabs->count(); ++i) {
-            tr.apply([&] { return tabs->tabText(i); }, [&](const QString &t) { tabs->setTabText(i, t); });
+            tr.apply([&] { return tabs->tabText(i); },
+                     [&](const QString &t) { tabs->setTabText(i, t); });
             tr.apply([&] { return tabs->tabToolTip(i); },
                      [&](const QString &t) { tabs->setTabToolTip(i, t); });
         }
@@ -117,7 +120,8 @@ void translateWidget(QWidget *w, const WindowTranslator &tr)
     } else if (auto *combo = qobject_cast<QComboBox *>(w)) {
         const QString edited = combo->isEditable() ? combo->currentText() : QString();
         for (int i = 0; i < combo->count(); ++i)
-            tr.apply([&] { return combo->itemText(i); }, [&](const QString &t) { combo->setItemText(i, t); });
+            tr.apply([&] { return combo->itemText(i); },
+                     [&](const QString &t) { combo->setItemText(i, t); });
         if (combo->isEditable())
             tr.apply([&] { return edited; }, [&](const QString &t) { combo->setEditText(t); });
     } else if (auto *list = qobject_cast<QListWidget *>(w)) {
@@ -151,7 +155,8 @@ void TranslateForm(QWidget *window, const CoreContext &ctx)
     if (readSetting(*ctx.Settings, keys::Language) == QLatin1String("English"))
         return;
     const WindowTranslator tr(translationFilePath(ctx));
-    tr.apply([&] { return window->windowTitle(); }, [&](const QString &t) { window->setWindowTitle(t); });
+    tr.apply([&] { return window->windowTitle(); },
+             [&](const QString &t) { window->setWindowTitle(t); });
     const QList<QObject *> owned = window->findChildren<QObject *>();
     for (QObject *object : owned) {
         if (auto *action = qobject_cast<QAction *>(object)) {

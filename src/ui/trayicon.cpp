@@ -19,8 +19,8 @@ TrayIcon::TrayIcon(QObject *parent) : QObject(parent)
 
 QString TrayIcon::TrayTip(const CoreContext &ctx, bool active)
 {
-    const QString state = Translate(ctx, active ? QStringLiteral("Active")
-                                                : QStringLiteral("Inactive"));
+    const QString state =
+        Translate(ctx, active ? QStringLiteral("Active") : QStringLiteral("Inactive"));
     return (QStringLiteral("Quorvo - ") + state).left(MaxTipLength);
 }
 

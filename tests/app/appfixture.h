@@ -56,8 +56,8 @@ inline void writeSettingsFile(const QString &settingsFolder, const QList<Setting
     SettingsStore store;
     for (const SettingValue &v : values)
         store.WriteString(QString::fromLatin1(v.section), QString::fromLatin1(v.key), v.value);
-    QVERIFY(SaveStringsEnciphered(store.lines(),
-                                  QDir(settingsFolder).filePath(QStringLiteral("VelmoraSettings.stm"))));
+    QVERIFY(SaveStringsEnciphered(
+        store.lines(), QDir(settingsFolder).filePath(QStringLiteral("VelmoraSettings.stm"))));
 }
 
 inline void touch(const QString &path)

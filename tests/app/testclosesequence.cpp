@@ -22,11 +22,14 @@ private Q_SLOTS:
         QTest::addColumn<int>("answer"); // MessageAnswer given when asked
         QTest::addColumn<bool>("asked");
         QTest::addColumn<bool>("closes");
-        QTest::newRow("no confirmation") << false << false << int(MessageAnswer::No) << false << true;
-        QTest::newRow("confirmed with Yes") << true << false << int(MessageAnswer::Yes) << true << true;
-        QTest::newRow("refused with No") << true << false << int(MessageAnswer::No) << true << false;
-        QTest::newRow("update or session end") << true << true << int(MessageAnswer::No) << false
-                                               << true;
+        QTest::newRow("no confirmation")
+            << false << false << int(MessageAnswer::No) << false << true;
+        QTest::newRow("confirmed with Yes")
+            << true << false << int(MessageAnswer::Yes) << true << true;
+        QTest::newRow("refused with No")
+            << true << false << int(MessageAnswer::No) << true << false;
+        QTest::newRow("update or session end")
+            << true << true << int(MessageAnswer::No) << false << true;
     }
     void closeQuery()
     {
@@ -44,7 +47,8 @@ private Q_SLOTS:
 
         QCOMPARE(FormCloseQuery(state), closes);
         QCOMPARE(fx.prompter.messages,
-                 asked ? QStringList{QStringLiteral("Are you sure you want to exit?")} : QStringList{});
+                 asked ? QStringList{QStringLiteral("Are you sure you want to exit?")}
+                       : QStringList{});
     }
 
     void closeStoresPositionAndSettings()
@@ -85,7 +89,8 @@ private Q_SLOTS:
 
         QVERIFY(!state.Settings);
         QCOMPARE(fx.prompter.messages.size(), 1);
-        QVERIFY(fx.prompter.messages[0].startsWith("Failed. Try running Quorvo \"as administrator\"\r\n"));
+        QVERIFY(fx.prompter.messages[0].startsWith(
+            "Failed. Try running Quorvo \"as administrator\"\r\n"));
     }
 };
 

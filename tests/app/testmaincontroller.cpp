@@ -30,8 +30,8 @@ private Q_SLOTS:
 
         QVERIFY(controller.FormCreate());
 
-        for (const char *sub : {"VelmoraSettings/Temp", "VelmoraSettings/Versions",
-                                "VelmoraSettings/unziptoclip"})
+        for (const char *sub :
+             {"VelmoraSettings/Temp", "VelmoraSettings/Versions", "VelmoraSettings/unziptoclip"})
             QVERIFY2(QFileInfo(fx.localData() + QLatin1String(sub)).isDir(), sub);
         QVERIFY(!QFileInfo::exists(settingsFile(fx))); // nothing changed, nothing saved yet
         TfrmMain &frm = controller.frmMain();
@@ -49,14 +49,13 @@ private Q_SLOTS:
     {
         AppFixture fx;
         const QString settingsFolder = fx.localData() + "VelmoraSettings/";
-        writeSettingsFile(settingsFolder,
-                          {{"General Settings", "VelmoraActive", "0"},
-                           {"General Settings", "Layout", "1"},
-                           {"General Settings", "Main Splitter Vertical", "300"},
-                           {"General Settings", "ClippedTextSize", "14"},
-                           {"General Settings", "DateFormat", "yyyy-mm-dd"},
-                           {"General Settings", "TimeFormat", "h:nn ampm"},
-                           {"General Settings", "Language", "Deutsch"}});
+        writeSettingsFile(settingsFolder, {{"General Settings", "VelmoraActive", "0"},
+                                           {"General Settings", "Layout", "1"},
+                                           {"General Settings", "Main Splitter Vertical", "300"},
+                                           {"General Settings", "ClippedTextSize", "14"},
+                                           {"General Settings", "DateFormat", "yyyy-mm-dd"},
+                                           {"General Settings", "TimeFormat", "h:nn ampm"},
+                                           {"General Settings", "Language", "Deutsch"}});
         QFile clf(settingsFolder + "Deutsch.clf");
         QVERIFY(clf.open(QIODevice::WriteOnly));
         clf.write("[Strings]\r\nInactive=Inaktiv\r\nCopy To Clipboard=In die Zwischenablage\r\n");

@@ -57,11 +57,12 @@ private Q_SLOTS:
         QTest::addColumn<bool>("moves");
         QTest::addColumn<QString>("userName");
         QTest::newRow("none set") << Working::NotSet << false << false << "local";
-        QTest::newRow("with its settings") << Working::WithSettingsFolder << true << true << "working";
+        QTest::newRow("with its settings")
+            << Working::WithSettingsFolder << true << true << "working";
         QTest::newRow("settings folder, no file")
             << Working::WithSettingsFolder << false << true << "local";
-        QTest::newRow("no settings folder") << Working::WithoutSettingsFolder << false << false
-                                            << "local";
+        QTest::newRow("no settings folder")
+            << Working::WithoutSettingsFolder << false << false << "local";
         QTest::newRow("missing") << Working::Missing << false << false << "local";
         QTest::newRow("the local folder") << Working::LocalItself << false << false << "local";
     }
@@ -125,7 +126,8 @@ private Q_SLOTS:
         LoadProgramData(state, false);
 
         QCOMPARE(state.cdsClipboardData.size(), 1);
-        QCOMPARE(state.cdsClipboardData.at(0).Caption, QStringLiteral("kept in the working folder"));
+        QCOMPARE(state.cdsClipboardData.at(0).Caption,
+                 QStringLiteral("kept in the working folder"));
     }
 };
 

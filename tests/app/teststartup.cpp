@@ -49,8 +49,9 @@ private Q_SLOTS:
         Folders folders;
         folders.setDataFolder(fx.dir.filePath(QStringLiteral("blocker/quorvo")));
         QVERIFY(!CreateDataFolders(folders));
-        QCOMPARE(DataFolderErrorText(),
-                 QStringLiteral("Error creating data folder, please run Quorvo \"as administrator\""));
+        QCOMPARE(
+            DataFolderErrorText(),
+            QStringLiteral("Error creating data folder, please run Quorvo \"as administrator\""));
     }
 
     void leftoversOfAnEarlierRunAreRemoved()
@@ -60,8 +61,8 @@ private Q_SLOTS:
         QVERIFY(CreateDataFolders(folders));
         const QStringList gone{folders.SettingsFolder + "playable.html",
                                folders.SettingsFolder + "hItem.html",
-                               folders.SettingsFolder + "hItem1.html",
-                               fx.appFolder() + "zelup", fx.appFolder() + "newversion"};
+                               folders.SettingsFolder + "hItem1.html", fx.appFolder() + "zelup",
+                               fx.appFolder() + "newversion"};
         const QStringList kept{folders.SettingsFolder + "hItem2.html",
                                folders.SettingsFolder + "VelmoraSettings.stm",
                                fx.appFolder() + "zelup.txt", fx.appFolder() + "quorvo"};

@@ -41,27 +41,24 @@ private Q_SLOTS:
         QTest::addColumn<QList<int>>("stored"); // left, top, width, height
         QTest::addColumn<QRect>("expected");
         const QList<int> none{-1, -1, -1, -1};
-        QTest::newRow("first start is centred") << QSize(1600, 1000) << none
-                                                << QRect(300, 140, 1000, 720);
-        QTest::newRow("halves to even, down") << QSize(1601, 1001) << none
-                                              << QRect(300, 140, 1000, 720);
-        QTest::newRow("halves to even, up") << QSize(1603, 1003) << none
-                                            << QRect(302, 142, 1000, 720);
-        QTest::newRow("stored place") << QSize(1600, 1000) << QList<int>{120, 80, 900, 600}
-                                      << QRect(120, 80, 900, 600);
-        QTest::newRow("stored size, centred") << QSize(1600, 1000) << QList<int>{-1, -1, 801, 600}
-                                              << QRect(400, 200, 801, 600);
-        QTest::newRow("negative left and top") << QSize(1600, 1000)
-                                               << QList<int>{-250, -30, 900, 600}
-                                               << QRect(0, 0, 900, 600);
-        QTest::newRow("larger than the screen") << QSize(1280, 800)
-                                                << QList<int>{40, 20, 1900, 1200}
-                                                << QRect(40, 20, 1000, 720);
-        QTest::newRow("larger, centred off the screen") << QSize(1280, 800)
-                                                        << QList<int>{-1, -1, 1900, 1200}
-                                                        << QRect(0, 0, 1000, 720);
-        QTest::newRow("only too high") << QSize(1280, 800) << QList<int>{10, 10, 900, 900}
-                                       << QRect(10, 10, 1000, 720);
+        QTest::newRow("first start is centred")
+            << QSize(1600, 1000) << none << QRect(300, 140, 1000, 720);
+        QTest::newRow("halves to even, down")
+            << QSize(1601, 1001) << none << QRect(300, 140, 1000, 720);
+        QTest::newRow("halves to even, up")
+            << QSize(1603, 1003) << none << QRect(302, 142, 1000, 720);
+        QTest::newRow("stored place")
+            << QSize(1600, 1000) << QList<int>{120, 80, 900, 600} << QRect(120, 80, 900, 600);
+        QTest::newRow("stored size, centred")
+            << QSize(1600, 1000) << QList<int>{-1, -1, 801, 600} << QRect(400, 200, 801, 600);
+        QTest::newRow("negative left and top")
+            << QSize(1600, 1000) << QList<int>{-250, -30, 900, 600} << QRect(0, 0, 900, 600);
+        QTest::newRow("larger than the screen")
+            << QSize(1280, 800) << QList<int>{40, 20, 1900, 1200} << QRect(40, 20, 1000, 720);
+        QTest::newRow("larger, centred off the screen")
+            << QSize(1280, 800) << QList<int>{-1, -1, 1900, 1200} << QRect(0, 0, 1000, 720);
+        QTest::newRow("only too high")
+            << QSize(1280, 800) << QList<int>{10, 10, 900, 900} << QRect(10, 10, 1000, 720);
     }
     void placement()
     {
@@ -76,7 +73,8 @@ private Q_SLOTS:
 
     void maximizedIgnoresTheStoredPlace()
     {
-        const WindowPlacement p = WindowPositionFor(position(-5, -5, 5000, 5000, true), {1600, 1000});
+        const WindowPlacement p =
+            WindowPositionFor(position(-5, -5, 5000, 5000, true), {1600, 1000});
         QVERIFY(p.maximized);
     }
 

@@ -1,10 +1,10 @@
 // The real program on a real X server: started in an empty data folder, closed the way a
 // user closes it through the window manager, its enciphered settings file read back.
 
+#include "core/cipher.h"
 #include "core/settingkeys.h"
 #include "core/settingsfile.h"
 #include "core/settingsstore.h"
-#include "core/cipher.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

@@ -18,7 +18,6 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-
 #include <functional>
 
 using namespace quorvo;
@@ -77,9 +76,9 @@ public:
         auto *saveAs = new QAction("Save Item As...", this);
         auto *tool = new QToolButton;
         tool->setDefaultAction(copy);
-        for (QWidget *w : std::initializer_list<QWidget *>{label, empty, unknown, button, check, group,
-                                                           tabs, edit, combo, editable, list, tree,
-                                                           table, tool})
+        for (QWidget *w :
+             std::initializer_list<QWidget *>{label, empty, unknown, button, check, group, tabs,
+                                              edit, combo, editable, list, tree, table, tool})
             add(w);
 
         probes = {
@@ -157,8 +156,10 @@ private Q_SLOTS:
         TranslateLibraryTexts(frm, fx.ctx);
 
         QCOMPARE(frm.windowTitle(), QStringLiteral("Quorvo 2.1.5"));
-        QCOMPARE(frm.findChild<QLabel *>("lblLastCopied")->text(), QStringLiteral("Zuletzt kopiert:"));
-        QCOMPARE(frm.findChild<QToolButton *>("dxNavBar1Group2")->text(), QStringLiteral("Ansichten"));
+        QCOMPARE(frm.findChild<QLabel *>("lblLastCopied")->text(),
+                 QStringLiteral("Zuletzt kopiert:"));
+        QCOMPARE(frm.findChild<QToolButton *>("dxNavBar1Group2")->text(),
+                 QStringLiteral("Ansichten"));
         QCOMPARE(frm.dxNavBar1()->item("dxNavBar1SaveItem")->text(),
                  QStringLiteral("Element speichern unter..."));
         QCOMPARE(frm.footerSummaryFormat(), QStringLiteral(",0 Elemente"));

@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
-
 #include <functional>
 
 using namespace quorvo;
@@ -43,13 +42,14 @@ private Q_SLOTS:
         QTest::addColumn<int>("pressed"); // QMessageBox::StandardButton, or 0 for Escape
         QTest::addColumn<MessageAnswer>("answer");
         QTest::newRow("OK") << MessageButtons::Ok << int(QMessageBox::Ok) << MessageAnswer::Ok;
-        QTest::newRow("Yes") << MessageButtons::YesNo << int(QMessageBox::Yes) << MessageAnswer::Yes;
+        QTest::newRow("Yes") << MessageButtons::YesNo << int(QMessageBox::Yes)
+                             << MessageAnswer::Yes;
         QTest::newRow("No") << MessageButtons::YesNo << int(QMessageBox::No) << MessageAnswer::No;
         QTest::newRow("Cancel") << MessageButtons::YesNoCancel << int(QMessageBox::Cancel)
                                 << MessageAnswer::Cancel;
         QTest::newRow("Escape on Yes/No") << MessageButtons::YesNo << 0 << MessageAnswer::No;
-        QTest::newRow("Escape on OK/Cancel") << MessageButtons::OkCancel << 0
-                                             << MessageAnswer::Cancel;
+        QTest::newRow("Escape on OK/Cancel")
+            << MessageButtons::OkCancel << 0 << MessageAnswer::Cancel;
     }
     void messageBoxAnswers()
     {
@@ -69,9 +69,9 @@ private Q_SLOTS:
                 QTest::keyClick(box, Qt::Key_Escape);
         });
 
-        QCOMPARE(prompter.messageBox("Are you sure you want to exit?", buttons,
-                                     MessageKind::Question),
-                 answer);
+        QCOMPARE(
+            prompter.messageBox("Are you sure you want to exit?", buttons, MessageKind::Question),
+            answer);
         QCOMPARE(caption, QStringLiteral("Quorvo"));
         QCOMPARE(text, QStringLiteral("Are you sure you want to exit?"));
     }

@@ -21,7 +21,8 @@ struct UiFixture
     {
         ctx.folders.setDataFolder(dir.path());
         QDir().mkpath(ctx.folders.SettingsFolder);
-        QFile::copy(QFINDTESTDATA("fixtures/Deutsch.clf"), ctx.folders.SettingsFolder + "Deutsch.clf");
+        QFile::copy(QFINDTESTDATA("fixtures/Deutsch.clf"),
+                    ctx.folders.SettingsFolder + "Deutsch.clf");
         writeSetting(*ctx.Settings, keys::Language, language);
     }
 };
