@@ -1,0 +1,110 @@
+#include "../output/outputfixture.h"
+
+#include "platform/dummy/dummyclipboardwriter.h"
+#include "ui/htmlpreview.h"
+#include "ui/previewpanel.h"
+#include "ui/textpreview.h"
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QtTest>
+
+using namespace quorvo;
+using namespace quorvo::test;
+
+namespace {
+
+// A web server on the loopback address that notes every path asked for: a page, and a zip
+// file that comes as a download.
+class LocalWebServer final : public QTcpServer
+{
+public:
+    QStringList requested;
+
+    LocalWebServer()
+    {
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    const QByteArray request = socket->readAll();
+                    const QByteArray path = request.split(' ').value(1);
+                    requested << QString::fromLatin1(path);
+                    QByteArray body = "<html><head><title>served</title></head><body>page</body></html>";
+                    QByteArray type = "text/html";
+                    if (path.endsWith(".zip")) {
+                        body = QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0');
+                        type = "application/zip";
+                    }
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: " + type + "\r\nContent-Length: "
+                                  + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+                    socket->disconnectFromHost();
+                });
+            }
+        });
+        listen(QHostAddress::LocalHost);
+    }
+    QString url(const QString &path) const
+    {
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(serverPort()).arg(path);
+    }
+};
+
+} // namespace
+
+// The HTML view on a real browser engine: what stored HTML from anyone's clipboard can do.
+class TestHtmlPreview : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void storedHtmlRunsNoScriptAndLoadsNothingElse()
+    {
+        OutputFixture f;
+        LocalWebServer server;
+        QVERIFY(server.isListening());
+        const QString secret = f.file("secret.png", "not for pages");
+        const QString page = f.file("page.html",
+            ("<html><head><title>quiet</title></head><body>"
+             "<script>document.title = 'script ran';</script>"
+             "<img src=\"" + server.url("/pixel.png") + "\">"
+             "<img src=\"" + QUrl::fromLocalFile(secret).toString() + "\">"
+             "<iframe src=\"" + server.url("/frame.html") + "\"></iframe>"
+             "</body></html>").toUtf8());
+        HtmlPreview view;
+        view.resize(400, 300);
+        view.show();
+        QSignalSpy loaded(&view, &HtmlPreview::pageLoaded);
+        view.showUrl(QUrl::fromLocalFile(page));
+        QVERIFY(loaded.wait(60000));
+        QCOMPARE(view.title(), QStringLiteral("quiet"));
+        QTest::qWait(500);
+        QVERIFY2(server.requested.isEmpty(), qPrintable(server.requested.join(' ')));
+        QCOMPARE(view.contextMenuPolicy(), Qt::NoContextMenu);
+    }
+
+    // A URL item whose address turns into a download shows the refusal notice instead.
+    void downloadIsRefused()
+    {
+        OutputFixture f;
+        LocalWebServer server;
+        DummyClipboardWriter writer;
+        DummyForegroundProgram foreground;
+        PreviewPanel panel(f.state, nullptr, &writer, &foreground);
+        panel.resize(500, 400);
+        panel.show();
+        f.state.cdsClipboardData.setAfterPostEnabled(false);
+        ItemRecord link = item(ctLink, server.url("/archive.zip"), server.url("/archive.zip") + "\r\n");
+        f.state.cdsClipboardData.Append(link);
+        panel.cxGrid1DBTableView1CellClick(0, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(panel.mClipboardItemContent()->isVisible(), 60000);
+        QCOMPARE(panel.mClipboardItemContent()->toPlainText(),
+                 QStringLiteral("This is a link to a file, cannot preview"));
+        QVERIFY(!panel.wbClipboardItem()->isVisible());
+        QVERIFY(server.requested.contains("/archive.zip"));
+    }
+};
+
+QTEST_MAIN(TestHtmlPreview)
+#include "testhtmlpreview.moc"
