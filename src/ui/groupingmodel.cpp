@@ -150,7 +150,7 @@ void GroupingModel::setGroupSummaryFormat(const QString &format)
 
 bool GroupingModel::accepts(int row) const
 {
-    return !m_filter || m_filter(m_source.table().at(row));
+    return !m_filter || m_filter(row, m_source.table().at(row));
 }
 
 int GroupingModel::compareValues(int column, const ItemRecord &a, const ItemRecord &b) const

@@ -31,7 +31,8 @@ public:
         GroupLabelRole, // "Favorite: Yes"
         GroupCountRole, // items beneath the group row
     };
-    using RowFilter = std::function<bool(const ItemRecord &)>;
+    // Is the item at this item table row shown?
+    using RowFilter = std::function<bool(int tableRow, const ItemRecord &)>;
 
     explicit GroupingModel(ItemModel &source, QObject *parent = nullptr);
     ~GroupingModel() override;

@@ -28,10 +28,34 @@
 #include <QVBoxLayout>
 
 #include <memory>
+#include <vector>
 
 namespace quorvo {
 
 namespace {
+
+// One search applied to both views tests each row once: the second view takes the first
+// one's answers. Rows that come or change later are tested afresh.
+class SharedSearch
+{
+public:
+    SharedSearch(const QString &text, int rows) : m_filter(text), m_memo(size_t(rows), -1) {}
+
+    bool accepts(int row, const ItemRecord &record)
+    {
+        if (row < 0 || size_t(row) >= m_memo.size())
+            return m_filter.accepts(record);
+        qint8 &known = m_memo[size_t(row)];
+        if (known < 0)
+            known = m_filter.accepts(record) ? 1 : 0;
+        return known != 0;
+    }
+    void forget() { m_memo = {}; }
+
+private:
+    SearchFilter m_filter;
+    std::vector<qint8> m_memo;
+};
 
 constexpr int DayCheckInterval = 3600000;
 constexpr int ResearchLevel = 1;
@@ -279,9 +303,10 @@ void ItemList::beFilterPropertiesButtonClick(int button)
 {
     QLineEdit *box = m_frm.dxNavBar1()->beFilter();
     GroupingModel::RowFilter filter;
+    std::shared_ptr<SharedSearch> search;
     if (button == 0 && !SearchFilter::isBlank(box->text())) {
-        auto search = std::make_shared<const SearchFilter>(box->text());
-        filter = [search](const ItemRecord &r) { return search->accepts(r); };
+        search = std::make_shared<SharedSearch>(box->text(), m_state.cdsClipboardData.size());
+        filter = [search](int row, const ItemRecord &r) { return search->accepts(row, r); };
     } else if (button != 1 && button != 0) {
         return;
     }
@@ -290,6 +315,8 @@ void ItemList::beFilterPropertiesButtonClick(int button)
     m_filtering = true;
     m_tableModel->setRowFilter(filter);
     m_cardModel->setRowFilter(filter);
+    if (search)
+        search->forget();
     m_filtering = false;
     m_state.fCurrentSelectedRow = -1;
     if (!filter)

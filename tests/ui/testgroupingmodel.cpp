@@ -181,7 +181,7 @@ private Q_SLOTS:
         QCOMPARE(FormatFloat(",0.00", cards.itemSizeSum(), QLocale::c()), "1,235.00");
 
         const SearchFilter search(QStringLiteral("item _"));
-        cards.setRowFilter([&](const ItemRecord &r) { return search.accepts(r) && r.ItemSize > 1; });
+        cards.setRowFilter([&](int, const ItemRecord &r) { return search.accepts(r) && r.ItemSize > 1; });
         QCOMPARE(captionsUnder(cards), (QStringList{"item 0", "item 2"}));
         QCOMPARE(cards.itemSizeSum(), 1234.5);
 
