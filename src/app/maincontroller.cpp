@@ -1,5 +1,6 @@
 #include "app/maincontroller.h"
 
+#include "app/capturewiring.h"
 #include "app/closesequence.h"
 #include "app/programdata.h"
 #include "app/startup.h"
@@ -49,6 +50,7 @@ MainController::MainController(const QString &appFolder, Prompter *prompter)
 
 MainController::~MainController()
 {
+    m_capture.reset();
     m_frmMain->setEvents(nullptr);
 }
 
@@ -87,6 +89,7 @@ bool MainController::FormCreate()
     frm.preview()->setTextFontSize(readSetting(settings, keys::ClippedTextSize));
     frm.pnid()->setTip(TrayIcon::TrayTip(m_state, active));
     frm.pnid()->show();
+    m_capture = std::make_unique<CaptureWiring>(m_state, frm);
     m_state.UpdateRetries = 0;
     TranslateForm(&frm, m_state);
     TranslateLibraryTexts(frm, m_state);
@@ -118,6 +121,8 @@ bool MainController::FormCloseQuery()
 
 void MainController::FormClose()
 {
+    if (m_capture)
+        m_capture->stop();
     quorvo::FormClose(m_state, *m_frmMain);
     Q_EMIT mainWindowClosed();
 }

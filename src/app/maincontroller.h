@@ -12,6 +12,7 @@ class QSessionManager;
 
 namespace quorvo {
 
+class CaptureWiring;
 class WidgetPrompter;
 
 // The program around the main window: owns the application state and the window, runs the
@@ -57,6 +58,7 @@ private:
     std::unique_ptr<WidgetPrompter> m_ownPrompter;
     SystemClock m_clock;
     std::unique_ptr<TfrmMain> m_frmMain;
+    std::unique_ptr<CaptureWiring> m_capture; // the clipboard watcher and file drops
 };
 
 } // namespace quorvo

@@ -1,0 +1,161 @@
+#include "app/capturewiring.h"
+
+#include "capture/clipboardwatcher.h"
+#include "capture/filecapture.h"
+#include "capture/imagecapture.h"
+#include "core/translation.h"
+#include "repository/appstate.h"
+#include "ui/fCaptureForm.h"
+#include "ui/fMain.h"
+#include "ui/navbar.h"
+#include "ui/notificationwindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QListWidget>
+#include <QMimeData>
+#include <QScreen>
+
+namespace quorvo {
+
+namespace {
+
+// The local files of a drag, or none.
+QStringList droppedFiles(const QMimeData *mime)
+{
+    QStringList files;
+    if (!mime)
+        return files;
+    const QList<QUrl> urls = mime->urls();
+    for (const QUrl &url : urls) {
+        if (url.isLocalFile())
+            files.append(url.toLocalFile());
+    }
+    return files;
+}
+
+// The progress notice stays until the files are copied.
+constexpr int ProgressLifetimeMs = 24 * 60 * 60 * 1000;
+
+} // namespace
+
+CaptureWiring::CaptureWiring(AppState &state, TfrmMain &frmMain)
+    : m_state(state),
+      m_frmMain(frmMain),
+      m_ctx{state, m_windowInfo, m_windowInfo, m_sound, *this, {}}
+{
+    m_watcher = new ClipboardWatcher(m_ctx, m_clipboard, &m_frmMain);
+
+    m_frmMain.setAcceptDrops(true);
+    m_frmMain.installEventFilter(this);
+    if (QAction *addImage = m_frmMain.dxNavBar1()->item(QStringLiteral("dxNavBar1AddImage")))
+        connect(addImage, &QAction::triggered, this, &CaptureWiring::dxNavBar1AddImageClick);
+}
+
+CaptureWiring::~CaptureWiring()
+{
+    stop();
+    m_frmMain.removeEventFilter(this);
+    closeProgress();
+}
+
+void CaptureWiring::stop()
+{
+    delete m_watcher;
+}
+
+bool CaptureWiring::captureActive() const
+{
+    return m_frmMain.cbActive()->isChecked();
+}
+
+void CaptureWiring::showLastCopied(const QString &caption, int contentType)
+{
+    QListWidget *list = m_frmMain.lvSelected();
+    list->clear();
+    auto *entry = new QListWidgetItem(caption, list);
+    if (contentType >= 0 && contentType < m_state.icons.count())
+        entry->setIcon(QIcon(QPixmap::fromImage(m_state.icons.picture(contentType))));
+}
+
+void CaptureWiring::clearLastCopied()
+{
+    m_frmMain.lvSelected()->clear();
+}
+
+void CaptureWiring::restoreAndRaise()
+{
+    if (m_frmMain.isMinimized() || !m_frmMain.isVisible())
+        m_frmMain.showNormal();
+    m_frmMain.raise();
+    m_frmMain.activateWindow();
+}
+
+void CaptureWiring::showProgress(const QString &text)
+{
+    closeProgress();
+    m_progress = new NotificationWindow(text, ProgressLifetimeMs);
+    m_progress->setAttribute(Qt::WA_DeleteOnClose);
+    m_progress->show();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void CaptureWiring::closeProgress()
+{
+    if (!m_progress)
+        return;
+    m_progress->close();
+    QApplication::restoreOverrideCursor();
+}
+
+bool CaptureWiring::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != &m_frmMain)
+        return false;
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto *drag = static_cast<QDropEvent *>(event);
+        if (droppedFiles(drag->mimeData()).isEmpty())
+            return false;
+        drag->acceptProposedAction();
+        return true;
+    }
+    case QEvent::Drop: {
+        auto *drop = static_cast<QDropEvent *>(event);
+        const QStringList files = droppedFiles(drop->mimeData());
+        if (files.isEmpty())
+            return false;
+        drop->acceptProposedAction();
+        if (const OpResult r = WMDropFiles(m_ctx, files); !r && m_state.prompter)
+            m_state.prompter->messageBox(r.message, MessageButtons::Ok, MessageKind::Error);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void CaptureWiring::dxNavBar1AddImageClick()
+{
+    QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QImage frozen = screen->grabWindow(0).toImage();
+    if (m_state.prompter)
+        m_state.prompter->messageBox(
+            Translate(m_state, QStringLiteral("Click \"OK\" to start. 1) Drag the mouse to define "
+                                              "the borders or 2) Press the \"ESC\" key to cancel.")),
+            MessageButtons::Ok, MessageKind::Information);
+    QRect dragRect;
+    if (!TfrmCaptureForm::Execute(dragRect, frozen))
+        return;
+    if (const StoreImageResult r = StoreScreenRegion(m_ctx, frozen, dragRect); !r.result
+        && m_state.prompter)
+        m_state.prompter->messageBox(r.result.message, MessageButtons::Ok, MessageKind::Error);
+}
+
+} // namespace quorvo

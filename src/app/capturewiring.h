@@ -1,0 +1,74 @@
+#pragma once
+
+#include "capture/capturecontext.h"
+#include "capture/captureview.h"
+#include "platform/mediasoundplayer.h"
+#include "platform/x11/x11clipboardreader.h"
+#include "platform/x11/x11windowinfo.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+
+namespace quorvo {
+
+struct AppState;
+class ClipboardWatcher;
+class NotificationWindow;
+class TfrmMain;
+
+// Joins the capture logic to the main window: the clipboard watcher (owned by the window),
+// files dropped on the window, the "Add Image Item" command and the "Last copied:" list.
+// What the item views and quick lists do after a capture reaches them through the signals.
+class CaptureWiring final : public QObject, public CaptureView
+{
+    Q_OBJECT
+
+public:
+    CaptureWiring(AppState &state, TfrmMain &frmMain);
+    ~CaptureWiring() override;
+
+    // Leaves the clipboard: no change is handled after this.
+    void stop();
+    CaptureContext &context() { return m_ctx; }
+
+    // The "Add Image Item" command.
+    void dxNavBar1AddImageClick();
+
+    bool captureActive() const override;
+    void showLastCopied(const QString &caption, int contentType) override;
+    void clearLastCopied() override;
+    void clearSelection() override { Q_EMIT selectionClearRequested(); }
+    void RefreshFocusedItem() override { Q_EMIT focusedItemRefreshRequested(); }
+    void focusCapturedItem() override { Q_EMIT capturedItemFocusRequested(); }
+    void FocusFirstRecord() override { Q_EMIT firstRecordFocusRequested(); }
+    void RefreshQuickLists() override { Q_EMIT quickListsRefreshRequested(); }
+    void restoreAndRaise() override;
+    void showProgress(const QString &text) override;
+    void closeProgress() override;
+    void showClipboardPicture(const QImage &picture) override { Q_EMIT clipboardPictureShown(picture); }
+
+Q_SIGNALS:
+    void selectionClearRequested();
+    void focusedItemRefreshRequested();
+    void capturedItemFocusRequested();
+    void firstRecordFocusRequested();
+    void quickListsRefreshRequested();
+    void clipboardPictureShown(const QImage &picture);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    AppState &m_state;
+    TfrmMain &m_frmMain;
+    X11ClipboardReader m_clipboard;
+    X11WindowInfo m_windowInfo;
+    MediaSoundPlayer m_sound;
+    CaptureContext m_ctx;
+    QPointer<ClipboardWatcher> m_watcher; // a child of the main window
+    QPointer<NotificationWindow> m_progress;
+};
+
+} // namespace quorvo
