@@ -1,0 +1,342 @@
+// The real program on a real X server, with other programs putting real targets on the
+// clipboard (xclip, and testcaptureoffer for offers of several targets at once); what it
+// kept is read back from its repository file.
+
+#include "buildconfig.h"
+#include "core/cipher.h"
+#include "repository/appstate.h"
+#include "repository/itemtable.h"
+#include "repository/repositoryfile.h"
+
+#include <QBuffer>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <QtTest>
+
+#include <functional>
+
+using namespace quorvo;
+
+namespace {
+
+constexpr int StepTimeoutMs = 30000;
+const QString MainTitle = QStringLiteral("Quorvo " QUORVO_VERSION);
+const QString FaqAddress = QStringLiteral(QUORVO_VENDOR_SITE "quorvo/faq.html");
+
+// Runs a helper program to its end; its standard output, trimmed; empty on failure.
+QString run(const QString &program, const QStringList &args, const QByteArray &input = {})
+{
+    QProcess p;
+    p.start(program, args);
+    if (!input.isNull()) {
+        p.write(input);
+        p.closeWriteChannel();
+    }
+    if (!p.waitForFinished(StepTimeoutMs)) {
+        p.kill();
+        p.waitForFinished();
+        return {};
+    }
+    return p.exitCode() == 0 ? QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed()
+                             : QString();
+}
+
+// Waits, serving this process's own clipboard offers meanwhile, until done() holds.
+bool waitUntil(const std::function<bool()> &done)
+{
+    const QDeadlineTimer deadline(StepTimeoutMs);
+    while (!deadline.hasExpired()) {
+        if (done())
+            return true;
+        QTest::qWait(100);
+    }
+    return done();
+}
+
+bool waitForWindow(const QString &title)
+{
+    const QString pattern = QLatin1Char('^') + QRegularExpression::escape(title) + QLatin1Char('$');
+    return waitUntil(
+        [&] { return !run("xdotool", {"search", "--onlyvisible", "--name", pattern}).isEmpty(); });
+}
+
+// Another program copies: xclip owns the CLIPBOARD selection with one target.
+void copyWithXclip(const QString &target, const QByteArray &data)
+{
+    QProcess xclip;
+    xclip.setStandardOutputFile(QProcess::nullDevice());
+    xclip.setStandardErrorFile(QProcess::nullDevice());
+    xclip.start("xclip", {"-selection", "clipboard", "-t", target, "-i"});
+    xclip.write(data);
+    xclip.closeWriteChannel();
+    QVERIFY(xclip.waitForFinished(StepTimeoutMs));
+}
+
+using Targets = QList<std::pair<QString, QByteArray>>;
+
+// Another program copies several targets at once, as a browser does; it runs until the next
+// copy takes the clipboard from it.
+class MultiTargetCopy
+{
+public:
+    explicit MultiTargetCopy(const Targets &targets)
+    {
+        QStringList args;
+        for (const auto &[target, data] : targets) {
+            auto *file = new QTemporaryFile(&m_files);
+            file->open();
+            file->write(data);
+            file->flush();
+            args << target << file->fileName();
+        }
+        m_process.start(QStringLiteral(QUORVO_OFFER_HELPER), args);
+        m_ready = m_process.waitForReadyRead(StepTimeoutMs)
+                  && m_process.readLine().trimmed() == "ready";
+    }
+    ~MultiTargetCopy()
+    {
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+    bool ready() const { return m_ready; }
+
+private:
+    QObject m_files;
+    QProcess m_process;
+    bool m_ready = false;
+};
+
+// The program under test in its own data home; killed if the test ends while it runs.
+class Quorvo
+{
+public:
+    explicit Quorvo(const QString &dataHome)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_DATA_HOME", dataHome);
+        m_process.setProcessEnvironment(env);
+        m_process.setProcessChannelMode(QProcess::ForwardedChannels);
+        m_process.start(QStringLiteral(QUORVO_EXECUTABLE), {});
+    }
+    ~Quorvo()
+    {
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+    Quorvo(const Quorvo &) = delete;
+    Quorvo &operator=(const Quorvo &) = delete;
+
+private:
+    QProcess m_process;
+};
+
+struct Item
+{
+    QString caption;
+    QString content;
+    QString copiedFrom;
+    int kind = 0;
+    qint64 timesUsed = 0;
+};
+
+} // namespace
+
+class TestCapture : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_home;
+
+    QString dataFolder() const { return m_home.filePath("quorvo/"); }
+    QString settingsFolder() const { return dataFolder() + "VelmoraSettings/"; }
+
+    void seed(QStringList generalSettings)
+    {
+        QVERIFY(QDir().mkpath(settingsFolder()));
+        generalSettings.prepend("[General Settings]");
+        generalSettings << "StartWizard=0" << "CheckVersionStartup=0";
+        QVERIFY(SaveStringsEnciphered(generalSettings, settingsFolder() + "VelmoraSettings.stm"));
+    }
+
+    // The items as the program stored them, read from a copy of its repository file.
+    QList<Item> items()
+    {
+        QTemporaryDir copy;
+        if (!QFile::copy(settingsFolder() + RepositoryFileName, copy.filePath(RepositoryFileName)))
+            return {};
+        AppState state;
+        state.folders.setDataFolder(copy.path());
+        ItemTable table;
+        if (!LoadRepository(state, table, copy.path() + "/").ok)
+            return {};
+        QList<Item> out;
+        for (const ItemRecord &r : table.rows())
+            out.append({r.Caption, r.TheContent, r.CopiedFrom, r.ContentType, r.TimesUsed});
+        return out;
+    }
+    std::optional<Item> itemWithContent(const QString &content)
+    {
+        for (const Item &item : items()) {
+            if (item.content == content)
+                return item;
+        }
+        return std::nullopt;
+    }
+    bool waitForItem(const QString &content, qint64 timesUsed)
+    {
+        return waitUntil([&] {
+            const auto item = itemWithContent(content);
+            return item && item->timesUsed == timesUsed;
+        });
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        QVERIFY(m_home.isValid());
+        if (QGuiApplication::platformName() != u"xcb")
+            QSKIP("needs an X server (run under tests/e2e/with-x.sh)");
+    }
+    void cleanup() { QDir(dataFolder()).removeRecursively(); }
+
+    void textsLinksRichTextPicturesAndFiles()
+    {
+        seed({"FileVersionsToKeep=2"});
+        Quorvo quorvo(m_home.path());
+        QVERIFY2(waitForWindow(MainTitle), "the main window did not appear");
+
+        // The first item ever is followed by the FAQ link; the same text again is used twice.
+        copyWithXclip("UTF8_STRING", "first words");
+        QVERIFY(waitForItem("first words\r\n", 1));
+        QCOMPARE(items().size(), 2);
+        QCOMPARE(items().at(1).content, FaqAddress);
+        QCOMPARE(items().at(1).kind, 4);
+        copyWithXclip("UTF8_STRING", "first words\n");
+        QVERIFY(waitForItem("first words\r\n", 2));
+        QCOMPARE(items().size(), 2);
+
+        copyWithXclip("UTF8_STRING", "https://example.org/page");
+        QVERIFY(waitForItem("https://example.org/page\r\n", 1));
+        copyWithXclip("UTF8_STRING", "someone@example.org");
+        QVERIFY(waitForItem("someone@example.org\r\n", 1));
+        QCOMPARE(itemWithContent("https://example.org/page\r\n")->kind, 4);
+        QCOMPARE(itemWithContent("someone@example.org\r\n")->kind, 4);
+
+        const QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\par Quarterly "
+                               "\\b figures\\b0\\par}";
+        copyWithXclip("text/rtf", rtf);
+        QVERIFY(waitForItem(QString::fromLatin1(rtf) + "\r\n", 1));
+        QCOMPARE(itemWithContent(QString::fromLatin1(rtf) + "\r\n")->caption, "Quarterly figures");
+        QCOMPARE(itemWithContent(QString::fromLatin1(rtf) + "\r\n")->kind, 6);
+
+        QImage picture(40, 30, QImage::Format_RGB32);
+        picture.fill(qRgb(200, 30, 90));
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        copyWithXclip("image/png", png);
+        QVERIFY(waitForItem("image1.png", 1));
+        copyWithXclip("image/png", png);
+        QVERIFY(waitForItem("image1.png", 2));
+        QVERIFY(itemWithContent("image1.png")->kind == 3 || itemWithContent("image1.png")->kind >= 7);
+        QCOMPARE(QDir(dataFolder()).entryList({"*.png"}, QDir::Files), QStringList{"image1.png"});
+
+        // A file and a folder from a file manager, then the file changed and copied again.
+        QTemporaryDir source;
+        const QString notes = source.filePath("notes.txt");
+        const QString project = source.filePath("project");
+        QVERIFY(QDir().mkpath(project + "/src"));
+        auto write = [](const QString &path, const QByteArray &data) {
+            QFile f(path);
+            return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(data) == data.size();
+        };
+        QVERIFY(write(notes, "first state"));
+        QVERIFY(write(project + "/src/main.c", "int main;"));
+        copyWithXclip("text/uri-list", (QUrl::fromLocalFile(notes).toEncoded() + "\r\n"
+                                        + QUrl::fromLocalFile(project).toEncoded() + "\r\n"));
+        QVERIFY(waitForItem(project, 1));
+        QCOMPARE(itemWithContent(notes)->timesUsed, 0);
+        QCOMPARE(itemWithContent(project)->kind, 2);
+        QCOMPARE(itemWithContent(notes)->copiedFrom, source.path() + "/");
+        QVERIFY(QFileInfo(dataFolder() + "project/src/main.c").isFile());
+
+        QVERIFY(write(notes, "second state"));
+        copyWithXclip("text/uri-list", QUrl::fromLocalFile(notes).toEncoded() + "\r\n");
+        QVERIFY(waitForItem(notes, 1));
+        QFile stored(dataFolder() + "notes.txt");
+        QVERIFY(stored.open(QIODevice::ReadOnly));
+        QCOMPARE(stored.readAll(), QByteArray("second state"));
+        QFile version(settingsFolder() + "Versions/0;notes.txt");
+        QVERIFY(version.open(QIODevice::ReadOnly));
+        QCOMPARE(version.readAll(), QByteArray("first state"));
+        QCOMPARE(items().size(), 8);
+    }
+
+    void htmlWithSourceAddress_data()
+    {
+        QTest::addColumn<int>("htmlStore");
+        QTest::addColumn<bool>("htmlItem");
+        QTest::addColumn<int>("textTimesUsed"); // -1: no text item
+        QTest::newRow("HTML") << 0 << true << -1;
+        QTest::newRow("TEXT") << 1 << false << 0;
+        QTest::newRow("Both") << 2 << true << 1;
+    }
+    void htmlWithSourceAddress()
+    {
+        QFETCH(int, htmlStore);
+        QFETCH(bool, htmlItem);
+        QFETCH(int, textTimesUsed);
+        seed({QStringLiteral("HTMLStore=%1").arg(htmlStore)});
+        Quorvo quorvo(m_home.path());
+        QVERIFY2(waitForWindow(MainTitle), "the main window did not appear");
+
+        const MultiTargetCopy browser({{"text/html", "<meta charset='utf-8'><p>Tom &amp; Jerry</p>"},
+                                       {"text/plain", "Tom & Jerry"},
+                                       {"chromium/x-source-url", "https://news.example/story"}});
+        QVERIFY(browser.ready());
+        // The FAQ item follows only when the first change left exactly one item.
+        const int kept = (htmlItem ? 1 : 0) + (textTimesUsed >= 0 ? 1 : 0);
+        const int expected = kept == 1 ? 2 : kept;
+        QVERIFY(waitUntil([&] {
+            const auto text = itemWithContent("Tom & Jerry\r\n");
+            return items().size() == expected
+                   && (textTimesUsed < 0 || (text && text->timesUsed == textTimesUsed));
+        }));
+        QList<Item> html;
+        for (const Item &item : items()) {
+            if (item.kind == 5)
+                html.append(item);
+        }
+        QCOMPARE(html.size(), htmlItem ? 1 : 0);
+        if (htmlItem) {
+            QCOMPARE(html.first().caption, "Tom & Jerry");
+            QCOMPARE(html.first().copiedFrom, "https://news.example/story");
+        }
+        const auto text = itemWithContent("Tom & Jerry\r\n");
+        QCOMPARE(text.has_value(), textTimesUsed >= 0);
+        if (text)
+            QCOMPARE(text->timesUsed, textTimesUsed);
+    }
+
+    void excludedProgramGivesNothing()
+    {
+        seed({"AppsNotToStore=xclip"});
+        Quorvo quorvo(m_home.path());
+        QVERIFY2(waitForWindow(MainTitle), "the main window did not appear");
+        copyWithXclip("UTF8_STRING", "secret from xclip");
+        // A copy from a program that is not excluded shows that the one before was handled.
+        const MultiTargetCopy other(Targets{{"text/plain", "sentinel"}});
+        QVERIFY(other.ready());
+        QVERIFY(waitForItem("sentinel\r\n", 1));
+        QVERIFY(!itemWithContent("secret from xclip\r\n"));
+    }
+};
+
+QTEST_MAIN(TestCapture)
+#include "testcapture.moc"
