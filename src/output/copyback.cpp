@@ -73,8 +73,8 @@ CopyBackResult CopyBack::CopyText(const ItemRecord &item)
     // folder listing the preview shows for it. CopyFromWithin stays: the watcher finds the
     // text among the items and marks that item used.
     const QString &caption = item.Caption;
-    const bool asCaption = IsUrl(caption.toLower()) || IsEmailAddress(caption)
-                           || isExistingFolderPath(caption);
+    const bool asCaption =
+        IsUrl(caption.toLower()) || IsEmailAddress(caption) || isExistingFolderPath(caption);
     ClipboardOffer offer;
     offer.text = asCaption ? caption : item.TheContent;
     CopyBackResult r = write(offer);
@@ -114,9 +114,9 @@ CopyBackResult CopyBack::CopyPictureOrFile(const ItemRecord &item, const Preview
     const QImage picture = reader.read();
     if (picture.isNull()) {
         CopyBackResult r;
-        r.result = OpResult::failure(Translate(m_state, QStringLiteral("Cannot open the picture"))
-                                     + QStringLiteral(" ") + path + QStringLiteral(": ")
-                                     + reader.errorString());
+        r.result = OpResult::failure(Translate(m_state, QStringLiteral("Cannot open the picture")) +
+                                     QStringLiteral(" ") + path + QStringLiteral(": ") +
+                                     reader.errorString());
         return r;
     }
 
@@ -165,8 +165,10 @@ CopyBackResult CopyBack::CopyFileToClipboard(const ItemRecord &item, const Previ
     enum class Kind { Neither, File, Folder } kind = Kind::Neither;
     const QString text = preview.editor.wholeText();
     const QString firstLine = text.section(u'\n', 0, 0);
-    if (asFile || (preview.editorShown && text == Translate(m_state, QStringLiteral("Cannot preview this file")))
-        || firstLine == Translate(m_state, QStringLiteral("File Content")) + u':') {
+    if (asFile ||
+        (preview.editorShown &&
+         text == Translate(m_state, QStringLiteral("Cannot preview this file"))) ||
+        firstLine == Translate(m_state, QStringLiteral("File Content")) + u':') {
         kind = Kind::File;
     } else if (firstLine == Translate(m_state, QStringLiteral("Folder Content")) + u':') {
         kind = Kind::Folder;
@@ -177,11 +179,11 @@ CopyBackResult CopyBack::CopyFileToClipboard(const ItemRecord &item, const Previ
 
     bool counts = false;
     if (kind == Kind::File)
-        counts = asFile || QFileInfo(contentPath(m_state, item.Caption)).isFile()
-                 || QFileInfo::exists(fileZipPath(m_state, item.Caption));
+        counts = asFile || QFileInfo(contentPath(m_state, item.Caption)).isFile() ||
+                 QFileInfo::exists(fileZipPath(m_state, item.Caption));
     else if (kind == Kind::Folder)
-        counts = QFileInfo(contentPath(m_state, item.Caption)).isDir()
-                 || QFileInfo(folderZipPath(m_state, item.Caption)).isFile();
+        counts = QFileInfo(contentPath(m_state, item.Caption)).isDir() ||
+                 QFileInfo(folderZipPath(m_state, item.Caption)).isFile();
     m_state.CopyFromWithin = counts;
     if (!counts)
         return {};
@@ -194,13 +196,12 @@ CopyBackResult CopyBack::CopyFileToClipboard(const ItemRecord &item, const Previ
         DeleteFolderContents(unzipped, false);
         const QString source = f.TempFolder + item.Caption;
         path = unzipped + item.Caption;
-        const bool copied = ItemKindOf(item.ContentType).isFolder()
-                                ? copyFolder(source, path)
-                                : QFile::copy(source, path);
+        const bool copied = ItemKindOf(item.ContentType).isFolder() ? copyFolder(source, path)
+                                                                    : QFile::copy(source, path);
         if (!copied) {
             CopyBackResult r;
-            r.result = OpResult::failure(Translate(m_state, QStringLiteral("Cannot copy"))
-                                         + QStringLiteral(" ") + source);
+            r.result = OpResult::failure(Translate(m_state, QStringLiteral("Cannot copy")) +
+                                         QStringLiteral(" ") + source);
             return r;
         }
     }

@@ -21,8 +21,8 @@ struct CopyBackResult
     bool written = false; // something was put on the clipboard
     // The preview control copy back brought to the front.
     enum class Shown { Unchanged, Editor, Picture } shown = Shown::Unchanged;
-    QString editorText;   // with Shown::Editor: the text the editor shows
-    QString picturePath;  // with Shown::Picture: the picture it shows
+    QString editorText;  // with Shown::Editor: the text the editor shows
+    QString picturePath; // with Shown::Picture: the picture it shows
 };
 
 // Puts stored items back on the clipboard in the formats of their content type. The
@@ -32,8 +32,7 @@ class CopyBack final
 public:
     CopyBack(AppState &state, ClipboardWriter &writer, ForegroundProgram &foreground)
         : m_state(state), m_writer(writer), m_foreground(foreground)
-    {
-    }
+    {}
 
     // 1 while a quick-access command copies for an immediate paste, 0 otherwise.
     int PasteMode = 0;

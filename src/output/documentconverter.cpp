@@ -29,15 +29,17 @@ QString LibreOfficeConverter::convertToPdf(const QString &document, const QStrin
     const QString soffice = program();
     if (soffice.isEmpty() || !QDir().mkpath(outputFolder))
         return {};
-    const QString pdf = outputFolder + QFileInfo(document).completeBaseName() + QStringLiteral(".pdf");
+    const QString pdf =
+        outputFolder + QFileInfo(document).completeBaseName() + QStringLiteral(".pdf");
     QFile::remove(pdf);
     QProcess process;
     // A profile of its own keeps the conversion apart from a LibreOffice the user has open.
-    const QString profile = QUrl::fromLocalFile(outputFolder + QStringLiteral("lo-profile")).toString();
-    process.start(soffice, {QStringLiteral("-env:UserInstallation=") + profile,
-                            QStringLiteral("--headless"), QStringLiteral("--norestore"),
-                            QStringLiteral("--convert-to"), QStringLiteral("pdf"),
-                            QStringLiteral("--outdir"), outputFolder, document});
+    const QString profile =
+        QUrl::fromLocalFile(outputFolder + QStringLiteral("lo-profile")).toString();
+    process.start(soffice,
+                  {QStringLiteral("-env:UserInstallation=") + profile, QStringLiteral("--headless"),
+                   QStringLiteral("--norestore"), QStringLiteral("--convert-to"),
+                   QStringLiteral("pdf"), QStringLiteral("--outdir"), outputFolder, document});
     if (!process.waitForFinished(ConversionTimeoutMs)) {
         process.kill();
         process.waitForFinished();

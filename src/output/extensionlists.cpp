@@ -1,7 +1,6 @@
 #include "output/extensionlists.h"
 
 #include <QFileInfo>
-
 #include <algorithm>
 #include <initializer_list>
 

@@ -45,10 +45,11 @@ QString withoutTrailingHtml(QString text)
 QByteArray BuildCFHtml(const QByteArray &html)
 {
     const auto header = [](qsizetype start, qsizetype end) {
-        const auto digits = [](qsizetype v) { return QByteArray::number(v).rightJustified(8, '0'); };
-        return "Version:0.9\r\nStartHTML:" + digits(start) + "\r\nEndHTML:" + digits(end)
-               + "\r\nStartFragment:" + digits(start) + "\r\nEndFragment:" + digits(end)
-               + "\r\n";
+        const auto digits = [](qsizetype v) {
+            return QByteArray::number(v).rightJustified(8, '0');
+        };
+        return "Version:0.9\r\nStartHTML:" + digits(start) + "\r\nEndHTML:" + digits(end) +
+               "\r\nStartFragment:" + digits(start) + "\r\nEndFragment:" + digits(end) + "\r\n";
     };
     // 97 bytes while the offsets fit in 8 digits; a larger block needs a longer header, and
     // the offsets must still point at the HTML.
@@ -69,7 +70,9 @@ HtmlDocumentResult PrepareHtmlDocument(const QString &content)
     const auto start = headerValue(lines, QLatin1String("starthtml:"), 10, ok);
     const auto end = ok ? headerValue(lines, QLatin1String("endhtml:"), 8, ok) : std::nullopt;
     if (!ok)
-        return {OpResult::failure(QStringLiteral("The HTML header holds an offset that is not a number.")), {}};
+        return {OpResult::failure(
+                    QStringLiteral("The HTML header holds an offset that is not a number.")),
+                {}};
     if (*start >= 0 && *end >= 0) {
         // Positions count from 1 and include both ends; outside the text they are cut to it.
         const qsizetype from = std::max<qsizetype>(*start, 1) - 1;
@@ -80,8 +83,9 @@ HtmlDocumentResult PrepareHtmlDocument(const QString &content)
     text.remove(QLatin1String("<!--EndFragment-->\r\n"));
     const qsizetype html = text.indexOf(QLatin1String("<html>"));
     if (html >= 0)
-        text.replace(html, 6, QLatin1String("<HTML><HEAD><meta http-equiv=\"Content-Type\" "
-                                            "content=\"text/html; charset=UTF-8\" /></head>"));
+        text.replace(html, 6,
+                     QLatin1String("<HTML><HEAD><meta http-equiv=\"Content-Type\" "
+                                   "content=\"text/html; charset=UTF-8\" /></head>"));
     return {OpResult{}, text};
 }
 
@@ -130,14 +134,16 @@ QString GetBodyText(const QString &document)
 
 QString MediaPage(const QString &mediaPath)
 {
-    const QString source = QString::fromLatin1(QUrl::fromLocalFile(mediaPath).toEncoded()).toHtmlEscaped();
-    const QString element = IsAudioExtension(LowerExtension(mediaPath))
-                                ? QStringLiteral("<audio controls preload=\"metadata\" src=\"%1\"></audio>")
-                                : QStringLiteral("<video controls preload=\"metadata\" src=\"%1\" "
-                                                 "style=\"max-width:100%\"></video>");
+    const QString source =
+        QString::fromLatin1(QUrl::fromLocalFile(mediaPath).toEncoded()).toHtmlEscaped();
+    const QString element =
+        IsAudioExtension(LowerExtension(mediaPath))
+            ? QStringLiteral("<audio controls preload=\"metadata\" src=\"%1\"></audio>")
+            : QStringLiteral("<video controls preload=\"metadata\" src=\"%1\" "
+                             "style=\"max-width:100%\"></video>");
     return QStringLiteral("<html><head><meta charset=\"UTF-8\"></head>"
-                          "<body><div align=\"center\"><br/><br/>\r\n")
-           + element.arg(source) + QStringLiteral("\r\n</div></body></html>\r\n");
+                          "<body><div align=\"center\"><br/><br/>\r\n") +
+           element.arg(source) + QStringLiteral("\r\n</div></body></html>\r\n");
 }
 
 QString MakeMediaPage(const Folders &folders, const QString &mediaPath)

@@ -55,7 +55,8 @@ public:
 class LinkKind final : public TextKind
 {
 public:
-    void previewContent(const PreviewContext &, const ItemRecord &, PreviewState &) const override {}
+    void previewContent(const PreviewContext &, const ItemRecord &, PreviewState &) const override
+    {}
 };
 
 class RtfKind final : public ItemKind
@@ -141,12 +142,18 @@ const ItemKind &ItemKindOf(std::int32_t contentType)
     static const FolderKind folder;
     static const FileKind file;
     switch (contentType) {
-    case ctText: return text;
-    case ctLink: return link;
-    case ctHtml: return html;
-    case ctRtf: return rtf;
-    case ctFolder: return folder;
-    default: return file; // ctFile, ctImage and the kinds with a picture of their own
+    case ctText:
+        return text;
+    case ctLink:
+        return link;
+    case ctHtml:
+        return html;
+    case ctRtf:
+        return rtf;
+    case ctFolder:
+        return folder;
+    default:
+        return file; // ctFile, ctImage and the kinds with a picture of their own
     }
 }
 

@@ -17,7 +17,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
-
 #include <algorithm>
 
 namespace quorvo {
@@ -134,7 +133,8 @@ QStringList FolderListing(const QString &folder)
 {
     QStringList files;
     // Links to folders are not followed: a link to a parent would never end.
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
     while (it.hasNext())
         files.append(it.next());
     std::sort(files.begin(), files.end());
@@ -176,9 +176,10 @@ void PreviewFile(const PreviewContext &pc, const QString &path, PreviewState &st
         return;
     }
     if (IsOfficeExtension(e)) {
-        const QString pdf = pc.converter ? pc.converter->convertToPdf(path, ctx.folders.TempFolder
-                                                                          + QLatin1String(PdfFolder))
-                                         : QString();
+        const QString pdf = pc.converter
+                                ? pc.converter->convertToPdf(path, ctx.folders.TempFolder +
+                                                                       QLatin1String(PdfFolder))
+                                : QString();
         if (pdf.isEmpty()) {
             state.documentShown = false;
             cannotPreview(ctx, state);
@@ -247,8 +248,8 @@ PreviewState BuildPreview(const PreviewContext &pc, const ItemRecord &item)
         state.htmlShown = true;
     } else if (IsEmailAddress(item.Caption)) {
         state.emailAddress = item.Caption;
-        state.emailEnabled = !readSetting(*ctx.Settings, keys::Email).trimmed().isEmpty()
-                             && !readSetting(*ctx.Settings, keys::Server).trimmed().isEmpty();
+        state.emailEnabled = !readSetting(*ctx.Settings, keys::Email).trimmed().isEmpty() &&
+                             !readSetting(*ctx.Settings, keys::Server).trimmed().isEmpty();
         state.emailShown = true;
     } else {
         ItemKindOf(item.ContentType).previewContent(pc, item, state);

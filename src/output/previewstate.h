@@ -4,7 +4,6 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
-
 #include <vector>
 
 namespace quorvo {
@@ -21,7 +20,10 @@ struct EditorContent
 
     // The editor's whole text, lines separated by "\n".
     QString wholeText() const;
-    bool isEmpty() const { return firstLine.isEmpty() && text.isEmpty() && rtf.isEmpty() && moreLines.isEmpty(); }
+    bool isEmpty() const
+    {
+        return firstLine.isEmpty() && text.isEmpty() && rtf.isEmpty() && moreLines.isEmpty();
+    }
 };
 
 struct VersionEntry
@@ -47,10 +49,10 @@ struct PreviewState
 
     bool htmlShown = false;
     QUrl htmlUrl;
-    bool htmlTrusted = false;   // our own media page, which may load the local media file
-    QString htmlMediaFile;      // that media file
-    QString htmlDocument;       // the prepared document of an HTML item, as written to htmlUrl
-    QString loadingNotice;      // shown until the HTML view has loaded a web page
+    bool htmlTrusted = false; // our own media page, which may load the local media file
+    QString htmlMediaFile;    // that media file
+    QString htmlDocument;     // the prepared document of an HTML item, as written to htmlUrl
+    QString loadingNotice;    // shown until the HTML view has loaded a web page
 
     bool emailShown = false;
     QString emailAddress;

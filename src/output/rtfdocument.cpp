@@ -9,7 +9,6 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextList>
-
 #include <algorithm>
 #include <vector>
 
@@ -21,7 +20,7 @@ constexpr int TwipsPerPoint = 20;
 constexpr double DefaultPointSize = 12.0; // RTF's size when a document names none
 constexpr int MaxPointSize = 1638;        // the largest size word processors accept
 constexpr int MaxColours = 4096;
-constexpr int MaxIndentTwips = 31680;     // 22 inches
+constexpr int MaxIndentTwips = 31680; // 22 inches
 
 // What the body needs from the header before the reader reaches the body: the colour table
 // (index 0 and entries without values are "auto", an invalid QColor) and the default font.
@@ -229,11 +228,12 @@ public:
         }
         QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1{\\fonttbl";
         for (int i = 0; i < int(m_fonts.size()); ++i)
-            out += "{\\f" + QByteArray::number(i) + "\\fnil " + escapeText(m_fonts[size_t(i)]) + ";}";
+            out +=
+                "{\\f" + QByteArray::number(i) + "\\fnil " + escapeText(m_fonts[size_t(i)]) + ";}";
         out += "}\n{\\colortbl ;";
         for (const QColor &c : m_colours)
-            out += "\\red" + QByteArray::number(c.red()) + "\\green" + QByteArray::number(c.green())
-                   + "\\blue" + QByteArray::number(c.blue()) + ';';
+            out += "\\red" + QByteArray::number(c.red()) + "\\green" +
+                   QByteArray::number(c.green()) + "\\blue" + QByteArray::number(c.blue()) + ';';
         out += "}\n" + body + "}";
         return out;
     }
@@ -259,11 +259,11 @@ private:
         if (QTextList *list = block.textList()) {
             // Lists are kept as the text a reader shows before each item.
             const int style = list->format().style();
-            const bool bullet = style == QTextListFormat::ListDisc
-                                || style == QTextListFormat::ListCircle
-                                || style == QTextListFormat::ListSquare;
-            out += "{" + escapeText(bullet ? QStringLiteral("\u2022") : list->itemText(block))
-                   + "\\tab}";
+            const bool bullet = style == QTextListFormat::ListDisc ||
+                                style == QTextListFormat::ListCircle ||
+                                style == QTextListFormat::ListSquare;
+            out += "{" + escapeText(bullet ? QStringLiteral("\u2022") : list->itemText(block)) +
+                   "\\tab}";
         }
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();

@@ -4,7 +4,6 @@
 #include <QImage>
 #include <QString>
 #include <QStringList>
-
 #include <optional>
 
 class QMimeData;
@@ -19,7 +18,7 @@ struct ClipboardOffer
     QByteArray htmlFormat;       // an "HTML Format" block (header lines, HTML, zero byte)
     QByteArray rtf;              // rich text
     QImage picture;
-    QStringList files;           // absolute local paths of files and folders
+    QStringList files; // absolute local paths of files and folders
 };
 
 // The clipboard as copy back writes it.

@@ -10,7 +10,8 @@
 
 namespace quorvo {
 
-TfrmPreview::TfrmPreview(const QString &caption, int mode) : QWidget(nullptr, Qt::Tool), m_mode(mode)
+TfrmPreview::TfrmPreview(const QString &caption, int mode)
+    : QWidget(nullptr, Qt::Tool), m_mode(mode)
 {
     setObjectName(QStringLiteral("frmPreview"));
     setAttribute(Qt::WA_DeleteOnClose);

@@ -1,13 +1,12 @@
 #include "ui/htmlpreview.h"
 
 #include <QDesktopServices>
-#include <QtGlobal>
 #include <QMutexLocker>
 #include <QWebEngineDownloadRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
-
+#include <QtGlobal>
 #include <unistd.h>
 
 #if defined(__SANITIZE_ADDRESS__)

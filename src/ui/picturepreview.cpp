@@ -29,7 +29,8 @@ QRect PicturePreview::placement(const QSize &picture, const QSize &area)
     QSize size = picture;
     if (size.width() > area.width() || size.height() > area.height())
         size.scale(area, Qt::KeepAspectRatio);
-    return QRect(QPoint((area.width() - size.width()) / 2, (area.height() - size.height()) / 2), size);
+    return QRect(QPoint((area.width() - size.width()) / 2, (area.height() - size.height()) / 2),
+                 size);
 }
 
 void PicturePreview::paintEvent(QPaintEvent *)

@@ -26,8 +26,8 @@ QUrl linkTarget(const QString &text)
 {
     if (text.startsWith(QLatin1String("www."), Qt::CaseInsensitive))
         return QUrl(QStringLiteral("http://") + text);
-    if (!text.contains(QLatin1String("://")) && text.contains(u'@')
-        && !text.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive))
+    if (!text.contains(QLatin1String("://")) && text.contains(u'@') &&
+        !text.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive))
         return QUrl(QStringLiteral("mailto:") + text);
     return QUrl(text);
 }
@@ -90,7 +90,8 @@ void TextPreview::setContent(const EditorContent &content)
 void TextPreview::linkAddresses()
 {
     static const QRegularExpression address(
-        QStringLiteral(R"((?:(?:https?|ftp)://|www\.|mailto:)[^\s<>"]+|[\w.+-]+@[\w-]+\.[\w.-]+\w)"),
+        QStringLiteral(
+            R"((?:(?:https?|ftp)://|www\.|mailto:)[^\s<>"]+|[\w.+-]+@[\w-]+\.[\w.-]+\w)"),
         QRegularExpression::CaseInsensitiveOption);
     QTextDocument *doc = document();
     for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {

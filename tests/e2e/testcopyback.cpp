@@ -1,5 +1,4 @@
 #include "../output/outputfixture.h"
-
 #include "capture/capturecontext.h"
 #include "capture/captureview.h"
 #include "capture/clipboardwatcher.h"
@@ -115,21 +114,25 @@ private Q_SLOTS:
 
     void eachKind_data()
     {
-        QTest::addColumn<QString>("target");   // what the other program offers
+        QTest::addColumn<QString>("target"); // what the other program offers
         QTest::addColumn<QByteArray>("data");
         QTest::addColumn<bool>("zipped");
         QTest::addColumn<QStringList>("targets"); // what copy back must offer
         const QStringList text{"UTF8_STRING", "text/plain;charset=utf-8"};
-        QTest::newRow("text") << "UTF8_STRING" << QByteArray("two lines\nof caf\xc3\xa9") << false << text;
-        QTest::newRow("link") << "UTF8_STRING" << QByteArray("https://example.org/page") << false << text;
+        QTest::newRow("text") << "UTF8_STRING" << QByteArray("two lines\nof caf\xc3\xa9") << false
+                              << text;
+        QTest::newRow("link") << "UTF8_STRING" << QByteArray("https://example.org/page") << false
+                              << text;
         QTest::newRow("html") << "text/html"
-                              << QByteArray("<html><body><p>caf\xc3\xa9 <b>bold</b></p></body></html>")
+                              << QByteArray(
+                                     "<html><body><p>caf\xc3\xa9 <b>bold</b></p></body></html>")
                               << false << (text + QStringList{"text/html"});
         QTest::newRow("rtf") << "text/rtf" << QByteArray("{\\rtf1\\ansi {\\b Bold} and plain\\par}")
                              << false << (text + QStringList{"text/rtf"});
         QImage picture(31, 17, QImage::Format_RGB32);
         picture.fill(QColor(200, 40, 90));
-        QTest::newRow("picture") << "image/png" << png(picture) << false << QStringList{"image/png"};
+        QTest::newRow("picture") << "image/png" << png(picture) << false
+                                 << QStringList{"image/png"};
         const QStringList files{"text/uri-list", "x-special/gnome-copied-files"};
         QTest::newRow("file") << "text/uri-list" << QByteArray("file") << false << files;
         QTest::newRow("folder") << "text/uri-list" << QByteArray("folder") << false << files;
@@ -171,7 +174,8 @@ private Q_SLOTS:
         } else if (stored.ContentType == ctLink) {
             QCOMPARE(xclip({"-o", "-t", "UTF8_STRING"}), QByteArray("https://example.org/page"));
         } else if (stored.ContentType == ctHtml) {
-            QCOMPARE(xclip({"-o", "-t", "text/html"}), QByteArray("<p>caf\xc3\xa9 <b>bold</b></p>\r\n"));
+            QCOMPARE(xclip({"-o", "-t", "text/html"}),
+                     QByteArray("<p>caf\xc3\xa9 <b>bold</b></p>\r\n"));
             QCOMPARE(xclip({"-o", "-t", "UTF8_STRING"}), QByteArray("caf\xc3\xa9 bold"));
         } else if (stored.ContentType == ctRtf) {
             QCOMPARE(xclip({"-o", "-t", "text/rtf"}), stored.TheContent.toUtf8());
@@ -181,10 +185,12 @@ private Q_SLOTS:
             QVERIFY(back.loadFromData(xclip({"-o", "-t", "image/png"}), "PNG"));
             QImage original;
             original.loadFromData(data, "PNG");
-            QCOMPARE(back.convertToFormat(QImage::Format_RGB32), original.convertToFormat(QImage::Format_RGB32));
+            QCOMPARE(back.convertToFormat(QImage::Format_RGB32),
+                     original.convertToFormat(QImage::Format_RGB32));
         } else {
-            const QString expected = zipped ? f.folders().SettingsFolder + "unziptoclip/" + stored.Caption
-                                            : f.folders().DataFolder + stored.Caption;
+            const QString expected =
+                zipped ? f.folders().SettingsFolder + "unziptoclip/" + stored.Caption
+                       : f.folders().DataFolder + stored.Caption;
             const QByteArray uri = QUrl::fromLocalFile(expected).toEncoded();
             QCOMPARE(xclip({"-o", "-t", "text/uri-list"}).trimmed(), uri);
             QCOMPARE(xclip({"-o", "-t", "x-special/gnome-copied-files"}), "copy\n" + uri);
@@ -193,15 +199,21 @@ private Q_SLOTS:
 
         // The watcher sees the program's own change and adds nothing; every kind but HTML
         // (whose body and text differ from the stored block) marks that very item used.
-        QVERIFY(QTest::qWaitFor([&] { return !f.state.CopyFromWithin || stored.ContentType == ctText
-                                             || stored.ContentType == ctLink; }, 10000));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return !f.state.CopyFromWithin || stored.ContentType == ctText ||
+                       stored.ContentType == ctLink;
+            },
+            10000));
         const auto used = [&] {
             const int now = f.state.cdsClipboardData.rowOfId(stored.ID);
             return now >= 0 && f.state.cdsClipboardData.at(now).TimesUsed > stored.TimesUsed;
         };
         if (stored.ContentType != ctHtml) {
-            QEXPECT_FAIL("picture", "the watcher marks no item used for a picture the program "
-                                    "put back itself", Continue);
+            QEXPECT_FAIL("picture",
+                         "the watcher marks no item used for a picture the program "
+                         "put back itself",
+                         Continue);
             QVERIFY(QTest::qWaitFor(used, 5000));
         }
         QCOMPARE(f.state.cdsClipboardData.size(), items);

@@ -1,5 +1,4 @@
 #include "../output/outputfixture.h"
-
 #include "platform/dummy/dummyclipboardwriter.h"
 #include "ui/htmlpreview.h"
 #include "ui/previewpanel.h"
@@ -31,14 +30,16 @@ public:
                     const QByteArray request = socket->readAll();
                     const QByteArray path = request.split(' ').value(1);
                     requested << QString::fromLatin1(path);
-                    QByteArray body = "<html><head><title>served</title></head><body>page</body></html>";
+                    QByteArray body =
+                        "<html><head><title>served</title></head><body>page</body></html>";
                     QByteArray type = "text/html";
                     if (path.endsWith(".zip")) {
                         body = QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0');
                         type = "application/zip";
                     }
-                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: " + type + "\r\nContent-Length: "
-                                  + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: " + type +
+                                  "\r\nContent-Length: " + QByteArray::number(body.size()) +
+                                  "\r\nConnection: close\r\n\r\n" + body);
                     socket->disconnectFromHost();
                 });
             }
@@ -65,13 +66,19 @@ private Q_SLOTS:
         LocalWebServer server;
         QVERIFY(server.isListening());
         const QString secret = f.file("secret.png", "not for pages");
-        const QString page = f.file("page.html",
-            ("<html><head><title>quiet</title></head><body>"
-             "<script>document.title = 'script ran';</script>"
-             "<img src=\"" + server.url("/pixel.png") + "\">"
-             "<img src=\"" + QUrl::fromLocalFile(secret).toString() + "\">"
-             "<iframe src=\"" + server.url("/frame.html") + "\"></iframe>"
-             "</body></html>").toUtf8());
+        const QString page = f.file("page.html", ("<html><head><title>quiet</title></head><body>"
+                                                  "<script>document.title = 'script ran';</script>"
+                                                  "<img src=\"" +
+                                                  server.url("/pixel.png") +
+                                                  "\">"
+                                                  "<img src=\"" +
+                                                  QUrl::fromLocalFile(secret).toString() +
+                                                  "\">"
+                                                  "<iframe src=\"" +
+                                                  server.url("/frame.html") +
+                                                  "\"></iframe>"
+                                                  "</body></html>")
+                                                     .toUtf8());
         HtmlPreview view;
         view.resize(400, 300);
         view.show();
@@ -95,7 +102,8 @@ private Q_SLOTS:
         panel.resize(500, 400);
         panel.show();
         f.state.cdsClipboardData.setAfterPostEnabled(false);
-        ItemRecord link = item(ctLink, server.url("/archive.zip"), server.url("/archive.zip") + "\r\n");
+        ItemRecord link =
+            item(ctLink, server.url("/archive.zip"), server.url("/archive.zip") + "\r\n");
         f.state.cdsClipboardData.Append(link);
         panel.cxGrid1DBTableView1CellClick(0, 0);
         QTRY_VERIFY_WITH_TIMEOUT(panel.mClipboardItemContent()->isVisible(), 60000);

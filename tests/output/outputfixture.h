@@ -30,7 +30,11 @@ struct OutputFixture
     }
 
     const Folders &folders() const { return state.folders; }
-    void setZipFolder(bool on) { state.Settings->WriteBool(QStringLiteral("General Settings"), QStringLiteral("ZipFolder"), on); }
+    void setZipFolder(bool on)
+    {
+        state.Settings->WriteBool(QStringLiteral("General Settings"), QStringLiteral("ZipFolder"),
+                                  on);
+    }
 
     // Writes a file below the temporary folder (relative path) and returns its path.
     QString file(const QString &relative, const QByteArray &bytes = "x") const

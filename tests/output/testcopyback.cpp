@@ -1,7 +1,6 @@
-#include "outputfixture.h"
-
 #include "output/copyback.h"
 #include "output/previewbuilder.h"
+#include "outputfixture.h"
 #include "platform/dummy/dummyclipboardwriter.h"
 #include "repository/contentfiles.h"
 
@@ -47,10 +46,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("content");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("text") << int(ctText) << "two" << "two\r\nlines\r\n" << "two\r\nlines\r\n";
-        QTest::newRow("URL link") << int(ctLink) << "https://example.org" << "https://example.org\r\n" << "https://example.org";
-        QTest::newRow("address") << int(ctLink) << "a@example.org" << "a@example.org\r\n" << "a@example.org";
-        QTest::newRow("text holding a folder path") << int(ctText) << "%1" << "%1\r\n" << "%1";
+        QTest::newRow("text") << int(ctText) << "two"
+                              << "two\r\nlines\r\n"
+                              << "two\r\nlines\r\n";
+        QTest::newRow("URL link") << int(ctLink) << "https://example.org"
+                                  << "https://example.org\r\n"
+                                  << "https://example.org";
+        QTest::newRow("address") << int(ctLink) << "a@example.org"
+                                 << "a@example.org\r\n"
+                                 << "a@example.org";
+        QTest::newRow("text holding a folder path") << int(ctText) << "%1"
+                                                    << "%1\r\n"
+                                                    << "%1";
     }
     void textKinds()
     {
@@ -74,8 +81,9 @@ private Q_SLOTS:
     void htmlItem()
     {
         Fixture f;
-        const QString content = "Version:0.9\r\nStartHTML:00000060\r\nEndHTML:00000200\r\n"
-                                "Other:1\r\n<html><body>\r\n<p>\u00e9t\u00e9 <b>chaud</b></p>\r\n</body></html>";
+        const QString content =
+            "Version:0.9\r\nStartHTML:00000060\r\nEndHTML:00000200\r\n"
+            "Other:1\r\n<html><body>\r\n<p>\u00e9t\u00e9 <b>chaud</b></p>\r\n</body></html>";
         f.copyItem(item(ctHtml, "x", content));
         QVERIFY(f.state.CopyFromWithin);
         const QByteArray html = QStringLiteral("<p>\u00e9t\u00e9 <b>chaud</b></p>").toUtf8();
@@ -135,7 +143,8 @@ private Q_SLOTS:
         const CopyBackResult r = f.copyItem(item(kind, caption));
         QVERIFY(r.written);
         QVERIFY(f.state.CopyFromWithin);
-        const QString expected = zipped ? f.state.folders.SettingsFolder + "unziptoclip/" + caption : path;
+        const QString expected =
+            zipped ? f.state.folders.SettingsFolder + "unziptoclip/" + caption : path;
         QCOMPARE(f.offer().files, QStringList{expected});
         QVERIFY(!f.offer().text);
         if (zipped && kind == ctFolder) {
@@ -210,7 +219,8 @@ private Q_SLOTS:
         QVERIFY(f.state.CopyFromWithin);
         if (expected == "picture") {
             QCOMPARE(r.shown, CopyBackResult::Shown::Picture);
-            QCOMPARE(f.offer().picture.convertToFormat(QImage::Format_RGB32), QImage(path).convertToFormat(QImage::Format_RGB32));
+            QCOMPARE(f.offer().picture.convertToFormat(QImage::Format_RGB32),
+                     QImage(path).convertToFormat(QImage::Format_RGB32));
             QVERIFY(f.offer().files.isEmpty());
         } else {
             QCOMPARE(f.offer().files, QStringList{path});

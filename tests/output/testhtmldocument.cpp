@@ -30,8 +30,8 @@ private Q_SLOTS:
 
         QCOMPARE(block.size(), 99 + n);
         const QByteArray end = QByteArray::number(99 + n).rightJustified(8, '0');
-        const QByteArray header = "Version:0.9\r\nStartHTML:00000097\r\nEndHTML:" + end
-                                  + "\r\nStartFragment:00000097\r\nEndFragment:" + end + "\r\n";
+        const QByteArray header = "Version:0.9\r\nStartHTML:00000097\r\nEndHTML:" + end +
+                                  "\r\nStartFragment:00000097\r\nEndFragment:" + end + "\r\n";
         QCOMPARE(header.size(), 97);
         QCOMPARE(block.left(97), header);
         QCOMPARE(block.mid(97, n), utf8);
@@ -70,7 +70,8 @@ private Q_SLOTS:
                               "Other:1\r\n<html><body>x</body></html>trailing garbage")
             << meta + QStringLiteral("<body>x</body></html>\r\n");
         QTest::newRow("no header: whole text")
-            << QStringLiteral("<html>\n<body>\n<!--StartFragment-->hi<!--EndFragment-->\n</body></html>")
+            << QStringLiteral(
+                   "<html>\n<body>\n<!--StartFragment-->hi<!--EndFragment-->\n</body></html>")
             << meta + QStringLiteral("\r\n<body>hi</body></html>\r\n");
         QTest::newRow("only the first <html> in lower case")
             << QStringLiteral("<HTML><p><html></p>")
@@ -139,11 +140,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("element");
-        QTest::newRow("video") << QStringLiteral("/d/clip one.mp4")
-                               << QStringLiteral("<video controls preload=\"metadata\" src=\"file:///d/clip%20one.mp4\"");
+        QTest::newRow("video")
+            << QStringLiteral("/d/clip one.mp4")
+            << QStringLiteral(
+                   "<video controls preload=\"metadata\" src=\"file:///d/clip%20one.mp4\"");
         QTest::newRow("audio, markup in the name")
             << QStringLiteral("/d/a&b\"<c>.MP3")
-            << QStringLiteral("<audio controls preload=\"metadata\" src=\"file:///d/a&amp;b%22%3Cc%3E.MP3\"");
+            << QStringLiteral(
+                   "<audio controls preload=\"metadata\" src=\"file:///d/a&amp;b%22%3Cc%3E.MP3\"");
     }
     void mediaPage()
     {

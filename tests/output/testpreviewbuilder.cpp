@@ -1,7 +1,6 @@
-#include "outputfixture.h"
-
 #include "output/documentconverter.h"
 #include "output/previewbuilder.h"
+#include "outputfixture.h"
 #include "repository/contentfiles.h"
 #include "repository/ziparchive.h"
 
@@ -43,8 +42,8 @@ private Q_SLOTS:
         }
         const PreviewState s = f.build(item(ctFolder, "Project"));
         QVERIFY(s.editorShown);
-        QCOMPARE(s.editor.wholeText(), "Folder Content:\n" + base + "Project/b.txt\n" + base
-                                           + "Project/sub/a.txt");
+        QCOMPARE(s.editor.wholeText(),
+                 "Folder Content:\n" + base + "Project/b.txt\n" + base + "Project/sub/a.txt");
         QCOMPARE(f.notices, QStringList({"Scanning folder...", "closed"}));
         QVERIFY(s.versions.empty());
     }
@@ -58,7 +57,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("shown");
         QTest::newRow("files") << true << QString() << "%1\n---\n%1/f.txt";
         QTest::newRow("empty folder, one line") << false << QString() << "%1";
-        QTest::newRow("empty folder, two lines") << false << "more\r\n" << "%1\nmore\n---";
+        QTest::newRow("empty folder, two lines") << false << "more\r\n"
+                                                 << "%1\nmore\n---";
     }
     void textWithFolderPath()
     {
@@ -82,15 +82,29 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("editor"); // the editor's text, empty when hidden
         QTest::addColumn<QString>("shownAs");
-        QTest::newRow("text file") << "notes.txt" << QByteArray("a\r\nb\xc3\xa9") << "File Content:\na\nb\u00e9" << "editor";
-        QTest::newRow(".txt whatever its bytes") << "bin.txt" << QByteArray("a\x01") << "File Content:\na\x01" << "editor";
-        QTest::newRow("binary .log") << "x.log" << QByteArray("ok\x03") << "Cannot preview this file" << "editor";
-        QTest::newRow("8-bit text") << "old.ini" << QByteArray("k=\xe9") << "File Content:\nk=\u00e9" << "editor";
-        QTest::newRow("rtf file") << "doc.rtf" << QByteArray("{\\rtf1 {\\b Hi}\\par}") << "File Content:\nHi" << "editor";
+        QTest::newRow("text file")
+            << "notes.txt" << QByteArray("a\r\nb\xc3\xa9") << "File Content:\na\nb\u00e9"
+            << "editor";
+        QTest::newRow(".txt whatever its bytes")
+            << "bin.txt" << QByteArray("a\x01") << "File Content:\na\x01"
+            << "editor";
+        QTest::newRow("binary .log")
+            << "x.log" << QByteArray("ok\x03") << "Cannot preview this file"
+            << "editor";
+        QTest::newRow("8-bit text")
+            << "old.ini" << QByteArray("k=\xe9") << "File Content:\nk=\u00e9"
+            << "editor";
+        QTest::newRow("rtf file") << "doc.rtf" << QByteArray("{\\rtf1 {\\b Hi}\\par}")
+                                  << "File Content:\nHi"
+                                  << "editor";
         QTest::newRow("picture") << "p.png" << QByteArray("png") << QString() << "picture";
         QTest::newRow("media") << "clip.mp4" << QByteArray("mp4") << QString() << "media";
-        QTest::newRow("html file: view and text") << "page.html" << QByteArray("<p>x</p>") << "File Content:\n<p>x</p>" << "html";
-        QTest::newRow("zip that is damaged") << "broken.zip" << QByteArray("PK\x03\x04garbage") << "Cannot preview this file" << "editor";
+        QTest::newRow("html file: view and text")
+            << "page.html" << QByteArray("<p>x</p>") << "File Content:\n<p>x</p>"
+            << "html";
+        QTest::newRow("zip that is damaged")
+            << "broken.zip" << QByteArray("PK\x03\x04garbage") << "Cannot preview this file"
+            << "editor";
     }
     void fileByKind()
     {
@@ -124,7 +138,8 @@ private Q_SLOTS:
         const QString a = f.file("in/a.txt");
         const QString b = f.file("in/b.bin");
         QVERIFY(ZipArchive::create(f.folders().DataFolder + "bundle.zip",
-                                   {{"a.txt", a}, {"dir/", {}}, {"dir/b.bin", b}}).ok);
+                                   {{"a.txt", a}, {"dir/", {}}, {"dir/b.bin", b}})
+                    .ok);
         const PreviewState s = f.build(item(ctFile, "bundle.zip"));
         QCOMPARE(s.editor.wholeText(), QStringLiteral("File Content:\na.txt\ndir/\ndir/b.bin"));
         QCOMPARE(f.notices, QStringList({"Scanning folder...", "closed"}));
@@ -149,11 +164,16 @@ private Q_SLOTS:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("shownAs");
-        QTest::newRow("URL") << int(ctLink) << "www.example.org/x" << "html";
-        QTest::newRow("address") << int(ctLink) << "Ann <ann@example.org>" << "email";
-        QTest::newRow("link that is neither") << int(ctLink) << "ftp:/broken" << "nothing";
-        QTest::newRow("missing file") << int(ctFile) << "gone.txt" << "nothing";
-        QTest::newRow("missing folder") << int(ctFolder) << "gone" << "nothing";
+        QTest::newRow("URL") << int(ctLink) << "www.example.org/x"
+                             << "html";
+        QTest::newRow("address") << int(ctLink) << "Ann <ann@example.org>"
+                                 << "email";
+        QTest::newRow("link that is neither") << int(ctLink) << "ftp:/broken"
+                                              << "nothing";
+        QTest::newRow("missing file") << int(ctFile) << "gone.txt"
+                                      << "nothing";
+        QTest::newRow("missing folder") << int(ctFolder) << "gone"
+                                        << "nothing";
     }
     void captionKinds()
     {
@@ -232,7 +252,9 @@ private Q_SLOTS:
         Fixture f;
         f.setZipFolder(true);
         const QString payload = f.file("payload.txt");
-        QVERIFY(ZipArchive::create(f.folders().DataFolder + "..-Folder.zip", {{"escaped.txt", payload}}).ok);
+        QVERIFY(
+            ZipArchive::create(f.folders().DataFolder + "..-Folder.zip", {{"escaped.txt", payload}})
+                .ok);
         f.build(item(ctFolder, ".."));
         QVERIFY(!QFile::exists(f.folders().SettingsFolder + "escaped.txt"));
         QVERIFY(!QFile::exists(f.folders().DataFolder + "escaped.txt"));

@@ -99,8 +99,9 @@ private Q_SLOTS:
         RtfToDocument(wordProcessorSample, doc);
         const QByteArray written = DocumentToRtf(doc);
         QVERIFY(written.startsWith("{\\rtf1"));
-        QVERIFY2(!std::any_of(written.begin(), written.end(), [](char c) { return uchar(c) > 127; }),
-                 "RTF is 7-bit");
+        QVERIFY2(
+            !std::any_of(written.begin(), written.end(), [](char c) { return uchar(c) > 127; }),
+            "RTF is 7-bit");
 
         QTextDocument again;
         RtfToDocument(written, again);
@@ -139,7 +140,8 @@ private Q_SLOTS:
                           "\\f-7\\li-2147483648 x}")
             << "x";
         QTest::newRow("bin past the end") << QByteArray("{\\rtf1 a\\bin99999999 bc}") << "a";
-        QTest::newRow("deep nesting") << QByteArray(100000, '{') + "deep" << "deep";
+        QTest::newRow("deep nesting") << QByteArray(100000, '{') + "deep"
+                                      << "deep";
         QTest::newRow("not rtf") << QByteArray("\x00\xff\xfe{\\", 5) << QString();
     }
     void damagedInput()

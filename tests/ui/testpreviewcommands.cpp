@@ -1,5 +1,4 @@
 #include "itemfixture.h"
-
 #include "platform/dummy/dummyclipboardwriter.h"
 #include "ui/fMain.h"
 #include "ui/itemcardview.h"
@@ -76,9 +75,10 @@ private Q_SLOTS:
         f.add("only", {}, {}, "only\r\n");
         Window w(f.state);
         w.list->FocusFirstRecord();
-        QAbstractItemView *view = w.list->shownView() == ItemList::View::Cards
-                                      ? static_cast<QAbstractItemView *>(w.list->cxGrid1DBCardView1())
-                                      : w.list->cxGrid1DBTableView1();
+        QAbstractItemView *view =
+            w.list->shownView() == ItemList::View::Cards
+                ? static_cast<QAbstractItemView *>(w.list->cxGrid1DBCardView1())
+                : w.list->cxGrid1DBTableView1();
         Q_EMIT view->doubleClicked(view->currentIndex());
         QCOMPARE(int(w.writer.offers.size()), copies);
     }

@@ -1,14 +1,17 @@
 #include "../output/outputfixture.h"
-
 #include "platform/dummy/dummyclipboardwriter.h"
 #include "ui/fPreview.h"
 #include "ui/htmlpreview.h"
+#include "ui/pdfpreview.h"
 #include "ui/picturepreview.h"
 #include "ui/previewpanel.h"
 #include "ui/textpreview.h"
 
 #include <QGroupBox>
 #include <QListWidget>
+#include <QPainter>
+#include <QPdfDocument>
+#include <QPdfWriter>
 #include <QTextBlock>
 #include <QtTest>
 
@@ -99,8 +102,10 @@ private Q_SLOTS:
         QTest::addColumn<QSize>("picture");
         QTest::addColumn<QSize>("area");
         QTest::addColumn<QRect>("placed");
-        QTest::newRow("wide, shrunk") << QSize(400, 100) << QSize(200, 200) << QRect(0, 75, 200, 50);
-        QTest::newRow("tall, shrunk") << QSize(100, 400) << QSize(200, 200) << QRect(75, 0, 50, 200);
+        QTest::newRow("wide, shrunk")
+            << QSize(400, 100) << QSize(200, 200) << QRect(0, 75, 200, 50);
+        QTest::newRow("tall, shrunk")
+            << QSize(100, 400) << QSize(200, 200) << QRect(75, 0, 50, 200);
         QTest::newRow("small, kept") << QSize(20, 10) << QSize(200, 200) << QRect(90, 95, 20, 10);
     }
     void pictureIsFittedWithItsProportions()
@@ -153,9 +158,32 @@ private Q_SLOTS:
         QCOMPARE(detached->windowTitle(), caption);
         QVERIFY(detached->windowFlags() & Qt::Tool);
         if (mode == 0)
-            QCOMPARE(qobject_cast<TextPreview *>(detached->control())->toPlainText(), QStringLiteral("the text"));
+            QCOMPARE(qobject_cast<TextPreview *>(detached->control())->toPlainText(),
+                     QStringLiteral("the text"));
         else
-            QCOMPARE(qobject_cast<PicturePreview *>(detached->control())->picture().pixelColor(0, 0), QColor(Qt::blue));
+            QCOMPARE(
+                qobject_cast<PicturePreview *>(detached->control())->picture().pixelColor(0, 0),
+                QColor(Qt::blue));
+    }
+
+    // The document viewer shows a PDF page by page and refuses what is no PDF.
+    void documentViewer()
+    {
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("two pages.pdf");
+        {
+            QPdfWriter writer(pdf);
+            QPainter painter(&writer);
+            painter.drawText(100, 100, "first");
+            writer.newPage();
+            painter.drawText(100, 100, "second");
+        }
+        PdfPreview viewer;
+        QVERIFY(viewer.open(pdf));
+        QVERIFY(viewer.hasDocument());
+        QCOMPARE(viewer.document()->pageCount(), 2);
+        QVERIFY(!viewer.open(dir.filePath("missing.pdf")));
+        QVERIFY(!viewer.hasDocument());
     }
 
     // What a page in the HTML view may load.
@@ -167,14 +195,23 @@ private Q_SLOTS:
         QTest::addColumn<bool>("allowed");
         const QString doc = "file:///data/VelmoraSettings/hItem.html";
         QTest::newRow("stored HTML itself") << doc << "" << doc << true;
-        QTest::newRow("stored HTML: inline picture") << doc << "" << "data:image/png;base64,AA==" << true;
-        QTest::newRow("stored HTML: other local file") << doc << "" << "file:///home/u/.ssh/id_rsa" << false;
-        QTest::newRow("stored HTML: remote address") << doc << "" << "https://tracker.example/p.gif" << false;
+        QTest::newRow("stored HTML: inline picture") << doc << ""
+                                                     << "data:image/png;base64,AA==" << true;
+        QTest::newRow("stored HTML: other local file") << doc << ""
+                                                       << "file:///home/u/.ssh/id_rsa" << false;
+        QTest::newRow("stored HTML: remote address") << doc << ""
+                                                     << "https://tracker.example/p.gif" << false;
         const QString page = "file:///data/VelmoraSettings/playable.html";
-        QTest::newRow("media page: its file") << page << "/data/clip.mp4" << "file:///data/clip.mp4" << true;
-        QTest::newRow("media page: another file") << page << "/data/clip.mp4" << "file:///data/other.mp4" << false;
-        QTest::newRow("web page: remote") << "https://example.org/" << "" << "https://cdn.example.org/a.css" << true;
-        QTest::newRow("web page: local file") << "https://example.org/" << "" << "file:///etc/passwd" << false;
+        QTest::newRow("media page: its file") << page << "/data/clip.mp4"
+                                              << "file:///data/clip.mp4" << true;
+        QTest::newRow("media page: another file") << page << "/data/clip.mp4"
+                                                  << "file:///data/other.mp4" << false;
+        QTest::newRow("web page: remote") << "https://example.org/"
+                                          << ""
+                                          << "https://cdn.example.org/a.css" << true;
+        QTest::newRow("web page: local file") << "https://example.org/"
+                                              << ""
+                                              << "file:///etc/passwd" << false;
     }
     void requestRules()
     {

@@ -3,19 +3,16 @@
 #include "platform/x11/x11windowinfo.h"
 
 #include <QGuiApplication>
-
-#include <xcb/xcb.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <xcb/xcb.h>
 
 namespace quorvo {
 
 namespace {
 
-template<typename T>
-std::unique_ptr<T, decltype(&std::free)> reply(T *r)
+template <typename T> std::unique_ptr<T, decltype(&std::free)> reply(T *r)
 {
     return {r, &std::free};
 }
@@ -24,8 +21,8 @@ xcb_window_t activeWindow(xcb_connection_t *c)
 {
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
     static const char name[] = "_NET_ACTIVE_WINDOW";
-    auto atom = reply(xcb_intern_atom_reply(
-        c, xcb_intern_atom(c, 1, std::strlen(name), name), nullptr));
+    auto atom =
+        reply(xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, std::strlen(name), name), nullptr));
     if (atom && atom->atom != XCB_ATOM_NONE) {
         auto prop = reply(xcb_get_property_reply(
             c, xcb_get_property(c, 0, root, atom->atom, XCB_ATOM_WINDOW, 0, 1), nullptr));
