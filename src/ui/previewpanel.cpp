@@ -17,7 +17,9 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QIcon>
 #include <QListWidget>
+#include <QPixmap>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -208,8 +210,15 @@ void PreviewPanel::present(const PreviewState &state)
 
     m_lvVersions->clear();
     m_gbVersions->setTitle(state.versionsCaption);
+    // Every entry shows the item's picture.
+    const int kind = m_shownRow >= 0 && m_shownRow < m_state.cdsClipboardData.size()
+                         ? m_state.cdsClipboardData.at(m_shownRow).ContentType
+                         : -1;
+    const QIcon icon = kind >= 0 && kind < m_state.icons.count()
+                           ? QIcon(QPixmap::fromImage(m_state.icons.picture(kind)))
+                           : QIcon();
     for (const VersionEntry &v : state.versions) {
-        auto *entry = new QListWidgetItem(v.caption, m_lvVersions);
+        auto *entry = new QListWidgetItem(icon, v.caption, m_lvVersions);
         entry->setData(Qt::UserRole, v.path);
         if (v.current) {
             QFont bold = entry->font();
