@@ -5,6 +5,7 @@
 #include "ui/itemcolumn.h"
 
 #include <QMouseEvent>
+#include <QStyle>
 
 namespace quorvo {
 
@@ -45,16 +46,23 @@ ItemCardView::ItemCardView(GroupingModel &model, KnownGroups &groups, QWidget *p
     fitCards();
 }
 
+// The list's own layout keeps room for a scroll bar beside the one already there; the cards
+// are fitted into what it really uses.
+int ItemCardView::usableWidth() const
+{
+    return viewport()->width() - style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+}
+
 int ItemCardView::cardsPerRow() const
 {
-    const int room = viewport()->width() - CardSpacing;
+    const int room = usableWidth() - CardSpacing;
     return qMax(1, room / (CardDelegate::BaseCardWidth + CardSpacing));
 }
 
 void ItemCardView::fitCards()
 {
     const int n = cardsPerRow();
-    const int room = viewport()->width() - (n + 1) * CardSpacing;
+    const int room = usableWidth() - (n + 1) * CardSpacing;
     // One pixel to spare, so that rounding never pushes the last card of a row down.
     m_delegate->setCardWidth(qMax(CardDelegate::BaseCardWidth, room / n - 1));
 }

@@ -29,6 +29,7 @@ protected:
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
 
 private:
+    int usableWidth() const;
     void fitCards();
 
     GroupingModel &m_model;

@@ -15,7 +15,6 @@ namespace quorvo {
 namespace {
 
 const QString ColumnMime = QStringLiteral("application/x-quorvo-column");
-constexpr int FilterButtonWidth = 14;
 
 } // namespace
 

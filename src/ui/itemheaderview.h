@@ -17,6 +17,8 @@ class ItemHeaderView final : public QHeaderView
 public:
     explicit ItemHeaderView(QWidget *parent = nullptr);
 
+    static constexpr int FilterButtonWidth = 14;
+
     // The drag data of a column, and back; origin tells the header and the grouping panel
     // apart.
     enum class Origin { Header, GroupByBox };

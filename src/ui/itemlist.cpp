@@ -10,6 +10,7 @@
 #include "ui/groupbybox.h"
 #include "ui/groupingmodel.h"
 #include "ui/itemcardview.h"
+#include "ui/itemheaderview.h"
 #include "ui/itemmodel.h"
 #include "ui/itemtablepanel.h"
 #include "ui/itemtableview.h"
@@ -22,6 +23,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -114,6 +116,8 @@ ItemList::ItemList(AppState &state, TfrmMain &frm) : QObject(&frm), m_state(stat
     });
     connect(m_cardView, &QAbstractItemView::pressed, this, &ItemList::cellClick);
     connect(m_tableModel, &GroupingModel::groupingChanged, this, &ItemList::FocusFirstRecord);
+    connect(cxGrid1DBTableView1(), &ItemTableView::columnFilterRequested, this,
+            &ItemList::showColumnFilter);
     connect(m_groups, &KnownGroups::entered, this, &ItemList::SyncGroupLists, Qt::QueuedConnection);
     connect(frm.cxSplitter1(), &QSplitter::splitterMoved, this, &ItemList::splitterMoved);
     wireNavBar();
@@ -294,6 +298,12 @@ void ItemList::dxNavBar1SaveLayoutClick()
 void ItemList::dxNavBar1DefaultLayoutClick()
 {
     cxGrid1DBTableView1()->applyLayout(m_originalLayout);
+    // The designed layout has no column conditions; a search stays in force.
+    if (!m_conditions.isEmpty()) {
+        m_conditions.clear();
+        cxGrid1DBTableView1()->itemHeader()->setFilteredColumns({});
+        applyTableFilter();
+    }
     storeLayout(m_originalLayout);
 }
 
@@ -310,8 +320,12 @@ void ItemList::beFilterPropertiesButtonClick(int button)
     } else if (button != 1 && button != 0) {
         return;
     }
-    // Both views take the filter before the focus moves, so that it lands on a row of the
-    // new filter whichever view is shown.
+    // The search replaces the whole filter, column conditions included. Both views take it
+    // before the focus moves, so that it lands on a row of the new filter whichever view is
+    // shown.
+    m_search = filter;
+    m_conditions.clear();
+    cxGrid1DBTableView1()->itemHeader()->setFilteredColumns({});
     m_filtering = true;
     m_tableModel->setRowFilter(filter);
     m_cardModel->setRowFilter(filter);
@@ -322,6 +336,59 @@ void ItemList::beFilterPropertiesButtonClick(int button)
     if (!filter)
         box->clear();
     FocusFirstRecord();
+}
+
+void ItemList::setColumnFilter(int column, const std::optional<ColumnCondition> &condition)
+{
+    if (condition)
+        m_conditions.insert(column, *condition);
+    else
+        m_conditions.remove(column);
+    QSet<int> filtered;
+    for (auto it = m_conditions.cbegin(); it != m_conditions.cend(); ++it)
+        filtered.insert(it.key());
+    cxGrid1DBTableView1()->itemHeader()->setFilteredColumns(filtered);
+    applyTableFilter();
+}
+
+void ItemList::applyTableFilter()
+{
+    GroupingModel::RowFilter filter = m_search;
+    if (!m_conditions.isEmpty()) {
+        const QDate today = m_state.clock->now().date();
+        const Qt::DayOfWeek first = QLocale().firstDayOfWeek();
+        filter = [search = m_search, conditions = m_conditions, model = m_model, today,
+                  first](int row, const ItemRecord &r) {
+            if (search && !search(row, r))
+                return false;
+            for (auto it = conditions.cbegin(); it != conditions.cend(); ++it) {
+                if (!it->accepts(it.key(), row, *model, today, first))
+                    return false;
+            }
+            return true;
+        };
+    }
+    m_state.fCurrentSelectedRow = -1;
+    m_tableModel->setRowFilter(filter);
+    FocusFirstRecord();
+}
+
+void ItemList::showColumnFilter(int column, const QPoint &globalPos)
+{
+    QMenu menu(cxGrid1DBTableView1());
+    menu.setObjectName(QStringLiteral("ColumnFilterMenu"));
+    const QList<ColumnFilterEntry> entries =
+        columnFilterEntries(column, *m_model, m_frm.libraryTexts());
+    const std::optional<ColumnCondition> current =
+        m_conditions.contains(column) ? std::optional(m_conditions.value(column)) : std::nullopt;
+    for (const ColumnFilterEntry &entry : entries) {
+        QAction *a = menu.addAction(entry.text);
+        a->setCheckable(true);
+        a->setChecked(entry.condition == current);
+        connect(a, &QAction::triggered, this,
+                [this, column, condition = entry.condition] { setColumnFilter(column, condition); });
+    }
+    menu.exec(globalPos);
 }
 
 void ItemList::beFilterKeyUp(int key)

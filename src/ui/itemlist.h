@@ -1,6 +1,10 @@
 #pragma once
 
+#include "ui/columnfilter.h"
+#include "ui/groupingmodel.h"
 #include "ui/tablelayout.h"
+
+#include <QMap>
 
 #include <QModelIndex>
 #include <QObject>
@@ -12,7 +16,6 @@ class QStackedWidget;
 namespace quorvo {
 
 struct AppState;
-class GroupingModel;
 class ItemCardView;
 class ItemModel;
 class ItemTablePanel;
@@ -71,6 +74,8 @@ public:
     // --- search: button 0 searches for the box's text, button 1 clears
     void beFilterPropertiesButtonClick(int button);
     void beFilterKeyUp(int key);
+    // A table view column's filter: an entry of its drop-down, no condition for "(All)".
+    void setColumnFilter(int column, const std::optional<ColumnCondition> &condition);
 
     // --- focus and refresh
     void FocusFirstRecord();
@@ -116,6 +121,8 @@ private:
     void writeActiveLevel(int level);
     bool storeLayout(const TableLayout &layout);
     void splitterMoved();
+    void showColumnFilter(int column, const QPoint &globalPos);
+    void applyTableFilter();
     void wireNavBar();
 
     AppState &m_state;
@@ -131,6 +138,9 @@ private:
     TableLayout m_originalLayout;
     int m_navTags[3] = {1, 1, 1};
     bool m_filtering = false;
+    // The table view's filter: the search (when one is in force) and the column conditions.
+    GroupingModel::RowFilter m_search;
+    QMap<int, ColumnCondition> m_conditions;
     QTimer m_dayTimer;
 };
 

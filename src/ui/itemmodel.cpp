@@ -71,6 +71,11 @@ QString ItemModel::lastUsedText(double days) const
     return formatLastUsed(daysToDateTime(days), m_dateFormat, m_timeFormat);
 }
 
+QString ItemModel::dayText(const QDate &date) const
+{
+    return formatLastUsed(QDateTime(date, QTime(0, 0)), m_dateFormat, QString()).trimmed();
+}
+
 QString ItemModel::displayText(int row, int column) const
 {
     const ItemRecord &r = table().at(row);

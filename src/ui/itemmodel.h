@@ -44,6 +44,8 @@ public:
     // The display of `LastUsed` (settings DateFormat and TimeFormat).
     void setDateFormats(const QString &dateFormat, const QString &timeFormat);
     QString lastUsedText(double days) const;
+    // A day in the date part of that display.
+    QString dayText(const QDate &date) const;
     // The display text of a cell, as the views show it.
     QString displayText(int row, int column) const;
     // The picture of a content type from the icon list; the file picture for an index the

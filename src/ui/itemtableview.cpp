@@ -56,6 +56,16 @@ void ItemTableDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
         return;
     const QSize size = pm.deviceIndependentSize().toSize();
     const QRect target = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, option.rect);
+    if ((option.state & QStyle::State_Selected) && index.column() != colContentType) {
+        // The flag pictures are drawn in the highlight's own blue; a light disc keeps them
+        // readable on a selected row.
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(QColor(255, 255, 255, 230));
+        painter->drawEllipse(QRectF(target).adjusted(-2.5, -2.5, 2.5, 2.5));
+        painter->restore();
+    }
     painter->drawPixmap(target, pm);
 }
 
@@ -126,6 +136,8 @@ ItemTableView::ItemTableView(GroupingModel &model, KnownGroups &groups, QWidget 
             &ItemTableView::columnFilterRequested);
     connect(m_header, &ItemHeaderView::ungroupDropped, this, &ItemTableView::ungroup);
     connect(m_header, &QWidget::customContextMenuRequested, this, &ItemTableView::showHeaderMenu);
+    // Translated captions may need more room.
+    connect(&model, &QAbstractItemModel::headerDataChanged, this, &ItemTableView::fitFixedColumns);
 }
 
 TableLayout ItemTableView::designedLayout()
@@ -158,10 +170,33 @@ TableLayout ItemTableView::currentLayout() const
     return layout;
 }
 
+int ItemTableView::fixedWidth(int column) const
+{
+    // At least the designed width; more where the caption, the filter button and the sort
+    // arrow need it in this font and language, and for the date in the "Last Used" column.
+    const ItemColumnInfo &info = columnInfo(column);
+    const QFontMetrics fm = m_header->fontMetrics();
+    int width = info.width;
+    if (column != colContentType) {
+        const QString caption = m_model.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+        width = qMax(width, fm.horizontalAdvance(caption) + 24 +
+                                (info.filterable ? ItemHeaderView::FilterButtonWidth : 0));
+    }
+    if (column == colLastUsed)
+        width = qMax(width, fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000 00:00")) + 14);
+    return width;
+}
+
+void ItemTableView::fitFixedColumns()
+{
+    for (int c = 0; c < ItemColumnCount; ++c) {
+        if (columnInfo(c).fixedWidth)
+            m_header->resizeSection(c, fixedWidth(c));
+    }
+}
+
 void ItemTableView::applyLayout(const TableLayout &layout)
 {
-    const int lastUsedWidth =
-        qMax(columnInfo(colLastUsed).width, fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000 00:00")) + 14);
     for (int v = 0; v < ItemColumnCount && v < layout.order.size(); ++v) {
         const int from = m_header->visualIndex(layout.order.at(v));
         if (from != v)
@@ -169,10 +204,8 @@ void ItemTableView::applyLayout(const TableLayout &layout)
     }
     for (int c = 0; c < ItemColumnCount; ++c) {
         const ItemColumnInfo &info = columnInfo(c);
-        // Fixed columns keep their designed width whatever a layout says.
-        int width = info.fixedWidth ? info.width : layout.widths.value(c, info.width);
-        if (c == colLastUsed)
-            width = lastUsedWidth;
+        // Fixed columns keep their width whatever a layout says.
+        const int width = info.fixedWidth ? fixedWidth(c) : layout.widths.value(c, info.width);
         m_header->setSectionResizeMode(c, info.fixedWidth ? QHeaderView::Fixed
                                                           : QHeaderView::Interactive);
         m_header->resizeSection(c, qMax(width, 20));

@@ -49,6 +49,8 @@ protected:
     bool viewportEvent(QEvent *event) override;
 
 private:
+    int fixedWidth(int column) const;
+    void fitFixedColumns();
     void showHeaderMenu(const QPoint &pos);
     QRect groupArrowRect(const QModelIndex &index, const QRect &row) const;
     int levelOf(const QModelIndex &index) const;

@@ -130,6 +130,26 @@ private Q_SLOTS:
         QCOMPARE(w.list->tableModel().rowCount(), 4);
     }
 
+    void searchReplacesColumnConditions()
+    {
+        ItemFixture fx;
+        fx.add("plan a", "gedit");
+        fx.add("plan b", "kate");
+        fx.add("list", "gedit");
+        Window w(fx.state);
+        w.nav("dxNavBar1Research")->trigger();
+
+        w.list->setColumnFilter(colApplicationName,
+                                ColumnCondition{ColumnCondition::Kind::Value, "gedit", {}});
+        QCOMPARE(captionsShown(w.list->tableModel()), (QStringList{"list", "plan a"}));
+        QCOMPARE(w.list->cardModel().rowCount(), 3); // the card view has no column filters
+
+        w.frm.dxNavBar1()->beFilter()->setText("plan");
+        w.list->beFilterPropertiesButtonClick(0);
+        QCOMPARE(captionsShown(w.list->tableModel()), (QStringList{"plan a", "plan b"}));
+        QCOMPARE(captionsShown(w.list->cardModel()), (QStringList{"plan a", "plan b"}));
+    }
+
     void emptyListStaysBlank()
     {
         ItemFixture fx;
