@@ -17,7 +17,6 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
-
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -33,9 +32,11 @@ constexpr int StepTimeoutMs = 60000;
 
 QString executable()
 {
-    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/../src/app/quorvo");
-    return qEnvironmentVariableIsSet("QUORVO_EXECUTABLE") ? qEnvironmentVariable("QUORVO_EXECUTABLE")
-                                                          : QFileInfo(beside).absoluteFilePath();
+    const QString beside =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/../src/app/quorvo");
+    return qEnvironmentVariableIsSet("QUORVO_EXECUTABLE")
+               ? qEnvironmentVariable("QUORVO_EXECUTABLE")
+               : QFileInfo(beside).absoluteFilePath();
 }
 
 double median(std::vector<double> v)
@@ -224,7 +225,8 @@ int main(int argc, char *argv[])
     for (const int rate : {5, 20, 50}) {
         const int captured = capturedAt(rate);
         std::printf("%2d copies/s: %3d of %d captured%s\n", rate, captured, K,
-                    rate == 20 ? (captured == K ? "  (goal met: all)" : "  (goal missed: all)") : "");
+                    rate == 20 ? (captured == K ? "  (goal met: all)" : "  (goal missed: all)")
+                               : "");
         std::fflush(stdout);
     }
     const double empty = medianLatency(0);

@@ -44,8 +44,7 @@ constexpr int ProgressLifetimeMs = 24 * 60 * 60 * 1000;
 
 CaptureWiring::CaptureWiring(AppState &state, TfrmMain &frmMain)
     : m_state(state),
-      m_frmMain(frmMain),
-      m_ctx{state, m_windowInfo, m_windowInfo, m_sound, *this, {}}
+      m_frmMain(frmMain), m_ctx{state, m_windowInfo, m_windowInfo, m_sound, *this, {}}
 {
     m_watcher = new ClipboardWatcher(m_ctx, m_clipboard, &m_frmMain);
 
@@ -147,14 +146,15 @@ void CaptureWiring::dxNavBar1AddImageClick()
     const QImage frozen = screen->grabWindow(0).toImage();
     if (m_state.prompter)
         m_state.prompter->messageBox(
-            Translate(m_state, QStringLiteral("Click \"OK\" to start. 1) Drag the mouse to define "
-                                              "the borders or 2) Press the \"ESC\" key to cancel.")),
+            Translate(m_state,
+                      QStringLiteral("Click \"OK\" to start. 1) Drag the mouse to define "
+                                     "the borders or 2) Press the \"ESC\" key to cancel.")),
             MessageButtons::Ok, MessageKind::Information);
     QRect dragRect;
     if (!TfrmCaptureForm::Execute(dragRect, frozen))
         return;
-    if (const StoreImageResult r = StoreScreenRegion(m_ctx, frozen, dragRect); !r.result
-        && m_state.prompter)
+    if (const StoreImageResult r = StoreScreenRegion(m_ctx, frozen, dragRect);
+        !r.result && m_state.prompter)
         m_state.prompter->messageBox(r.result.message, MessageButtons::Ok, MessageKind::Error);
 }
 

@@ -8,7 +8,6 @@
 
 #include <QObject>
 #include <QPointer>
-
 #include <memory>
 
 namespace quorvo {
@@ -47,7 +46,10 @@ public:
     void restoreAndRaise() override;
     void showProgress(const QString &text) override;
     void closeProgress() override;
-    void showClipboardPicture(const QImage &picture) override { Q_EMIT clipboardPictureShown(picture); }
+    void showClipboardPicture(const QImage &picture) override
+    {
+        Q_EMIT clipboardPictureShown(picture);
+    }
 
 Q_SIGNALS:
     void selectionClearRequested();

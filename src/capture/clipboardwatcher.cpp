@@ -34,7 +34,10 @@ QString storedText(const QByteArray &bytes)
 class ProgressNotice final
 {
 public:
-    ProgressNotice(CaptureView &view, const QString &text) : m_view(view) { m_view.showProgress(text); }
+    ProgressNotice(CaptureView &view, const QString &text) : m_view(view)
+    {
+        m_view.showProgress(text);
+    }
     ~ProgressNotice() { m_view.closeProgress(); }
     ProgressNotice(const ProgressNotice &) = delete;
     ProgressNotice &operator=(const ProgressNotice &) = delete;
@@ -45,8 +48,7 @@ private:
 
 } // namespace
 
-ClipboardWatcher::ClipboardWatcher(CaptureContext &ctx, ClipboardReader &clipboard,
-                                   QObject *parent)
+ClipboardWatcher::ClipboardWatcher(CaptureContext &ctx, ClipboardReader &clipboard, QObject *parent)
     : QObject(parent), m_ctx(ctx), m_clipboard(clipboard)
 {
     connect(&m_clipboard, &ClipboardReader::changed, this, &ClipboardWatcher::onChanged);
@@ -78,8 +80,8 @@ void ClipboardWatcher::playSound()
 {
     const SettingsStore &settings = *m_ctx.state.Settings;
     if (readSetting(settings, keys::PlaySound))
-        m_ctx.sound.PlaySoundFile(m_ctx.state.folders.SettingsFolder
-                                  + readSetting(settings, keys::SoundFile));
+        m_ctx.sound.PlaySoundFile(m_ctx.state.folders.SettingsFolder +
+                                  readSetting(settings, keys::SoundFile));
 }
 
 void ClipboardWatcher::WMDrawClipboard()
@@ -98,7 +100,8 @@ void ClipboardWatcher::WMDrawClipboard()
         qCWarning(lcCapture) << "clipboard handling failed:" << attempt.message;
         wait(RetryDelayMs);
         if (failures >= Attempts) {
-            const QString text = Translate(state, QStringLiteral("Quorvo failed to keep the last item"));
+            const QString text =
+                Translate(state, QStringLiteral("Quorvo failed to keep the last item"));
             if (state.prompter) {
                 state.prompter->messageBox(text + QStringLiteral("\r\n") + attempt.message,
                                            MessageButtons::Ok, MessageKind::Error);
@@ -221,9 +224,10 @@ OpResult ClipboardWatcher::fileListStep(const ClipboardContent &c, Marks &marks)
     {
         ProgressNotice notice(
             m_ctx.view,
-            Translate(m_ctx.state,
-                      QStringLiteral("Wait while copying file/folder (According to your settings)"))
-                + QStringLiteral("..."));
+            Translate(
+                m_ctx.state,
+                QStringLiteral("Wait while copying file/folder (According to your settings)")) +
+                QStringLiteral("..."));
         QCoreApplication::processEvents();
         bool kept = false;
         for (const QString &name : c.fileNames) {

@@ -4,8 +4,8 @@ namespace quorvo {
 
 bool IsUrl(const QString &text)
 {
-    return text.startsWith(QLatin1String("ftp://")) || text.startsWith(QLatin1String("https://"))
-           || text.startsWith(QLatin1String("http://")) || text.startsWith(QLatin1String("www."));
+    return text.startsWith(QLatin1String("ftp://")) || text.startsWith(QLatin1String("https://")) ||
+           text.startsWith(QLatin1String("http://")) || text.startsWith(QLatin1String("www."));
 }
 
 namespace {
@@ -13,8 +13,8 @@ namespace {
 bool isAddressCharacter(QChar c)
 {
     const char16_t u = c.unicode();
-    return u == u'-' || u == u'.' || u == u'_' || (u >= u'0' && u <= u'9')
-           || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z');
+    return u == u'-' || u == u'.' || u == u'_' || (u >= u'0' && u <= u'9') ||
+           (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z');
 }
 
 bool allAddressCharacters(const QString &text)

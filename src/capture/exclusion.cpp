@@ -5,9 +5,8 @@
 #include "core/settingsstore.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 16
-#include <pcre2.h>
-
 #include <memory>
+#include <pcre2.h>
 
 namespace quorvo {
 
@@ -18,16 +17,15 @@ namespace {
 constexpr uint32_t MatchLimit = 200000;
 constexpr uint32_t DepthLimit = 2000;
 
-template<typename T, void (*Free)(T *)>
-struct PcreDeleter
+template <typename T, void (*Free)(T *)> struct PcreDeleter
 {
     void operator()(T *p) const { Free(p); }
 };
 using Code = std::unique_ptr<pcre2_code, PcreDeleter<pcre2_code, pcre2_code_free>>;
 using MatchData =
     std::unique_ptr<pcre2_match_data, PcreDeleter<pcre2_match_data, pcre2_match_data_free>>;
-using MatchContext =
-    std::unique_ptr<pcre2_match_context, PcreDeleter<pcre2_match_context, pcre2_match_context_free>>;
+using MatchContext = std::unique_ptr<pcre2_match_context,
+                                     PcreDeleter<pcre2_match_context, pcre2_match_context_free>>;
 
 // The file-name part of an entry: a list entry may hold a whole path.
 QString fileNamePart(const QString &entry)
@@ -41,10 +39,9 @@ bool MatchesExclusionPattern(const QString &pattern, const QString &applicationN
 {
     int errorCode = 0;
     PCRE2_SIZE errorOffset = 0;
-    const Code code(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.utf16()),
-                                  static_cast<PCRE2_SIZE>(pattern.size()),
-                                  PCRE2_CASELESS | PCRE2_UTF | PCRE2_UCP, &errorCode,
-                                  &errorOffset, nullptr));
+    const Code code(pcre2_compile(
+        reinterpret_cast<PCRE2_SPTR>(pattern.utf16()), static_cast<PCRE2_SIZE>(pattern.size()),
+        PCRE2_CASELESS | PCRE2_UTF | PCRE2_UCP, &errorCode, &errorOffset, nullptr));
     if (!code)
         return false;
     const MatchData data(pcre2_match_data_create_from_pattern(code.get(), nullptr));

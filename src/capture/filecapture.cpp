@@ -16,7 +16,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-
 #include <filesystem>
 #include <map>
 
@@ -33,8 +32,8 @@ fs::path nativePath(const QString &path)
 
 OpResult failure(const QString &what, const QString &path, const std::error_code &ec)
 {
-    return OpResult::failure(QStringLiteral("%1 %2: %3")
-                                 .arg(what, path, QString::fromLocal8Bit(ec.message())));
+    return OpResult::failure(
+        QStringLiteral("%1 %2: %3").arg(what, path, QString::fromLocal8Bit(ec.message())));
 }
 
 OpResult copyFileReplacing(const QString &from, const QString &to)
@@ -80,8 +79,8 @@ int findStoredItem(const ItemTable &table, const QString &caption, const QString
 {
     for (int row = 0; row < table.size(); ++row) {
         const ItemRecord &r = table.at(row);
-        if (r.Caption.compare(caption, Qt::CaseInsensitive) == 0
-            && (!folder || r.CopiedFrom.compare(*folder, Qt::CaseInsensitive) == 0))
+        if (r.Caption.compare(caption, Qt::CaseInsensitive) == 0 &&
+            (!folder || r.CopiedFrom.compare(*folder, Qt::CaseInsensitive) == 0))
             return row;
     }
     return -1;
@@ -90,7 +89,8 @@ int findStoredItem(const ItemTable &table, const QString &caption, const QString
 // Whether a stored copy under this name exists, plain or zipped.
 bool storedFileExists(const AppState &state, const QString &name)
 {
-    return QFileInfo::exists(contentPath(state, name)) || QFileInfo::exists(fileZipPath(state, name));
+    return QFileInfo::exists(contentPath(state, name)) ||
+           QFileInfo::exists(fileZipPath(state, name));
 }
 
 // Copies the source into DataFolder under name (replacing) and zips it when ZipFolder is on.
@@ -98,7 +98,9 @@ OpResult storeCopy(AppState &state, const QString &source, const QString &name, 
                    bool zipped)
 {
     const QString target = contentPath(state, name);
-    if (OpResult r = isFolder ? copyTreeReplacing(source, target) : copyFileReplacing(source, target); !r)
+    if (OpResult r =
+            isFolder ? copyTreeReplacing(source, target) : copyFileReplacing(source, target);
+        !r)
         return r;
     if (!zipped)
         return {};
@@ -169,17 +171,19 @@ bool consentToSize(CaptureContext &ctx, const QString &name)
     const int warnLimit = readSetting(*state.Settings, keys::WarnLimit);
     ctx.view.restoreAndRaise();
     const QString text =
-        name + QStringLiteral(": ") + Translate(state, QStringLiteral("size is more than"))
-        + QStringLiteral(" ") + QString::number(warnLimit)
-        + Translate(state, QStringLiteral("MB, keep anyway")) + QStringLiteral("?\r\n")
-        + Translate(state, QStringLiteral("Clicking \"No\" will set this size as a limit from now on"))
-        + QStringLiteral("\r\n")
-        + Translate(state, QStringLiteral(
-                               "Clicking \"Cancel\" will cancel the operation without setting a limit"));
-    const MessageAnswer answer = state.prompter
-                                     ? state.prompter->messageBox(text, MessageButtons::YesNoCancel,
-                                                                  MessageKind::Question)
-                                     : MessageAnswer::Cancel;
+        name + QStringLiteral(": ") + Translate(state, QStringLiteral("size is more than")) +
+        QStringLiteral(" ") + QString::number(warnLimit) +
+        Translate(state, QStringLiteral("MB, keep anyway")) + QStringLiteral("?\r\n") +
+        Translate(state,
+                  QStringLiteral("Clicking \"No\" will set this size as a limit from now on")) +
+        QStringLiteral("\r\n") +
+        Translate(state,
+                  QStringLiteral(
+                      "Clicking \"Cancel\" will cancel the operation without setting a limit"));
+    const MessageAnswer answer =
+        state.prompter
+            ? state.prompter->messageBox(text, MessageButtons::YesNoCancel, MessageKind::Question)
+            : MessageAnswer::Cancel;
     if (answer == MessageAnswer::No) {
         const int w = warnLimit * 1024;
         writeSetting(*state.Settings, keys::FileSize, w);
@@ -213,10 +217,11 @@ KeepResult updateStored(CaptureContext &ctx, const QString &path, const QString 
     }
     // The update keeps the form the copy has; a copy that went missing is stored anew in the
     // form ZipFolder names.
-    const QString zip = isFolder ? folderZipPath(state, storedName) : fileZipPath(state, storedName);
-    const bool zipped = QFileInfo::exists(zip)
-                        || (!QFileInfo::exists(contentPath(state, storedName))
-                            && readSetting(*state.Settings, keys::ZipFolder));
+    const QString zip =
+        isFolder ? folderZipPath(state, storedName) : fileZipPath(state, storedName);
+    const bool zipped =
+        QFileInfo::exists(zip) || (!QFileInfo::exists(contentPath(state, storedName)) &&
+                                   readSetting(*state.Settings, keys::ZipFolder));
     if (OpResult r = storeCopy(state, path, storedName, isFolder, zipped); !r)
         return {r, false, false};
     return {{}, true, true};
@@ -260,7 +265,8 @@ OpResult KeepVersion(CaptureContext &ctx, const QString &itemName)
     if (!plainPath.isEmpty())
         return copyFileReplacing(plainPath, newest);
     QFile f(newest);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(zippedBytes) != zippedBytes.size())
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        f.write(zippedBytes) != zippedBytes.size())
         return OpResult::failure(f.errorString() + QStringLiteral(": ") + newest);
     return {};
 }
@@ -296,15 +302,16 @@ KeepResult KeepFileOrFolder(CaptureContext &ctx, const QString &givenPath)
     // folder that holds DataFolder would be copied into itself without end.
     if (name.isEmpty() || name == u"." || name == u"..")
         return {};
-    if (isFolder && state.folders.DataFolder.startsWith(QDir::cleanPath(info.absoluteFilePath()) + u'/'))
+    if (isFolder &&
+        state.folders.DataFolder.startsWith(QDir::cleanPath(info.absoluteFilePath()) + u'/'))
         return {};
     // A path that vanished has nothing left to keep.
     if (!isFile && !isFolder)
         return {{}, true, false};
 
     const std::int64_t warnKB = std::int64_t(readSetting(settings, keys::WarnLimit)) * 1024;
-    const bool overWarning = (fileLimit == 0 && isFile && FileSizeKB(path) > warnKB)
-                             || (folderLimit == 0 && isFolder && FolderSizeKB(path, warnKB) > warnKB);
+    const bool overWarning = (fileLimit == 0 && isFile && FileSizeKB(path) > warnKB) ||
+                             (folderLimit == 0 && isFolder && FolderSizeKB(path, warnKB) > warnKB);
     if (overWarning && !consentToSize(ctx, name))
         return {};
 
@@ -330,14 +337,14 @@ KeepResult KeepFileOrFolder(CaptureContext &ctx, const QString &givenPath)
     // Another source has this name: the first free numbered name, or the numbered copy of
     // this very source.
     const QString base = isFolder ? name : QFileInfo(name).completeBaseName();
-    const QString ext = isFolder || !name.contains(u'.') ? QString()
-                                                         : u'.' + QFileInfo(name).suffix();
+    const QString ext =
+        isFolder || !name.contains(u'.') ? QString() : u'.' + QFileInfo(name).suffix();
     QString newName;
     for (int n = 1;; ++n) {
         newName = base + QString::number(n) + ext;
         if (isFolder) {
-            if (!QFileInfo::exists(contentPath(state, newName))
-                && !QFileInfo::exists(folderZipPath(state, newName)))
+            if (!QFileInfo::exists(contentPath(state, newName)) &&
+                !QFileInfo::exists(folderZipPath(state, newName)))
                 break;
             continue;
         }

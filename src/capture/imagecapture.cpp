@@ -13,10 +13,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
-#include <zip.h>
-
 #include <memory>
+#include <zip.h>
 
 namespace quorvo {
 
@@ -53,7 +51,7 @@ struct ZipEntryReader
         if (n < 0)
             return false;
         std::unique_ptr<zip_file_t, decltype(&zip_fclose)> file(zip_fopen_index(m_zip, 0, 0),
-                                                                 &zip_fclose);
+                                                                &zip_fclose);
         if (!file)
             return false;
         out.resize(n);
@@ -112,8 +110,8 @@ OpResult FindImageDuplicate(CaptureContext &ctx, const QByteArray &png, bool &fo
     const AppState &state = ctx.state;
     const bool zipped = readSetting(*state.Settings, keys::ZipFolder);
     const QString suffix = QString::fromLatin1(FileZipSuffix);
-    const QFileInfoList files = QDir(state.folders.DataFolder)
-                                    .entryInfoList(QDir::Files | QDir::Hidden, QDir::Name);
+    const QFileInfoList files =
+        QDir(state.folders.DataFolder).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name);
     for (const QFileInfo &file : files) {
         QString storedName = file.fileName();
         QByteArray bytes;

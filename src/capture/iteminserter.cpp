@@ -4,8 +4,8 @@
 #include "capture/capturecontext.h"
 #include "capture/captureview.h"
 #include "capture/exclusion.h"
-#include "capture/textlines.h"
 #include "capture/htmltext.h"
+#include "capture/textlines.h"
 #include "general/rtfreader.h"
 #include "platform/activewindow.h"
 #include "platform/ownerprogram.h"
@@ -90,8 +90,8 @@ AddItemResult AddItem(CaptureContext &ctx, const QString &content, std::int32_t 
     {
         SuspendedUpdates suspended(state.cdsClipboardData);
         ItemRecord row;
-        row.LastUsed = dateTimeToDays(state.clock ? state.clock->now()
-                                                  : QDateTime::currentDateTime());
+        row.LastUsed =
+            dateTimeToDays(state.clock ? state.clock->now() : QDateTime::currentDateTime());
         row.TheContent = content;
         const QStringList lines = SplitLines(content);
         const QString firstLine = lines.isEmpty() ? QString() : lines.first();
@@ -126,8 +126,8 @@ AddItemResult AddItem(CaptureContext &ctx, const QString &content, std::int32_t 
                 path = state.folders.DataFolder + path;
             const QString folder = folderPart(firstLine);
             row.CopiedFrom = folder.isEmpty() ? ForegroundWindowTitle(ctx) : folder;
-            row.ItemSize = static_cast<double>(kind == ctFolder ? FolderSizeKB(path, 0)
-                                                                : FileSizeKB(path));
+            row.ItemSize =
+                static_cast<double>(kind == ctFolder ? FolderSizeKB(path, 0) : FileSizeKB(path));
             break;
         }
         }
@@ -155,8 +155,8 @@ void TouchCurrentItem(CaptureContext &ctx, bool showAsLastCopied)
         return;
     if (showAsLastCopied)
         ctx.view.showLastCopied(table.at(row).Caption, table.at(row).ContentType);
-    const double now = dateTimeToDays(ctx.state.clock ? ctx.state.clock->now()
-                                                      : QDateTime::currentDateTime());
+    const double now =
+        dateTimeToDays(ctx.state.clock ? ctx.state.clock->now() : QDateTime::currentDateTime());
     table.Edit(row, [now](ItemRecord &r) {
         r.LastUsed = now;
         ++r.TimesUsed;

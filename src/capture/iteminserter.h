@@ -3,7 +3,6 @@
 #include "repository/opresult.h"
 
 #include <QString>
-
 #include <cstdint>
 
 namespace quorvo {
@@ -13,9 +12,9 @@ class ItemTable;
 
 // What AddItem did with a content.
 enum class AddItemOutcome {
-    Added,      // a new row, now the current row
-    Excluded,   // the source program is in AppsNotToStore; nothing was done
-    NoCaption,  // the content gave no caption; no row
+    Added,     // a new row, now the current row
+    Excluded,  // the source program is in AppsNotToStore; nothing was done
+    NoCaption, // the content gave no caption; no row
 };
 
 struct AddItemResult

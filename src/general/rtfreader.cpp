@@ -3,7 +3,6 @@
 #include "general/rtftokenizer.h"
 
 #include <QStringDecoder>
-
 #include <algorithm>
 #include <map>
 
@@ -20,26 +19,46 @@ constexpr int MaxFallback = 16;
 int codePageOfCharset(int charset)
 {
     switch (charset) {
-    case 0: return 1252;
-    case 2: return 1252; // symbol fonts: their bytes are shown as the ANSI characters
-    case 77: return 10000;
-    case 128: return 932;
-    case 129: return 949;
-    case 130: return 1361;
-    case 134: return 936;
-    case 136: return 950;
-    case 161: return 1253;
-    case 162: return 1254;
-    case 163: return 1258;
-    case 177: return 1255;
-    case 178: return 1256;
-    case 186: return 1257;
-    case 204: return 1251;
-    case 222: return 874;
-    case 238: return 1250;
-    case 254: return 437;
-    case 255: return 850;
-    default: return 0; // "default" and unknown charsets: the document's code page
+    case 0:
+        return 1252;
+    case 2:
+        return 1252; // symbol fonts: their bytes are shown as the ANSI characters
+    case 77:
+        return 10000;
+    case 128:
+        return 932;
+    case 129:
+        return 949;
+    case 130:
+        return 1361;
+    case 134:
+        return 936;
+    case 136:
+        return 950;
+    case 161:
+        return 1253;
+    case 162:
+        return 1254;
+    case 163:
+        return 1258;
+    case 177:
+        return 1255;
+    case 178:
+        return 1256;
+    case 186:
+        return 1257;
+    case 204:
+        return 1251;
+    case 222:
+        return 874;
+    case 238:
+        return 1250;
+    case 254:
+        return 437;
+    case 255:
+        return 850;
+    default:
+        return 0; // "default" and unknown charsets: the document's code page
     }
 }
 
@@ -53,8 +72,8 @@ QString decodeCodePage(int codePage, QByteArrayView bytes)
         const QByteArray number = QByteArray::number(codePage);
         if (codePage == 10000)
             decoder = QStringDecoder("macintosh");
-        for (const QByteArray &prefix : {QByteArray("windows-"), QByteArray("cp"),
-                                         QByteArray("ibm-")}) {
+        for (const QByteArray &prefix :
+             {QByteArray("windows-"), QByteArray("cp"), QByteArray("ibm-")}) {
             if (decoder.isValid())
                 break;
             decoder = QStringDecoder((prefix + number).constData());
@@ -74,25 +93,58 @@ struct KnownCharacter
 };
 
 constexpr KnownCharacter knownCharacters[] = {
-    {"emdash", u'\u2014'},    {"endash", u'\u2013'},    {"emspace", u'\u2003'},
-    {"enspace", u'\u2002'},   {"qmspace", u'\u2005'},   {"bullet", u'\u2022'},
-    {"lquote", u'\u2018'},    {"rquote", u'\u2019'},    {"ldblquote", u'\u201C'},
-    {"rdblquote", u'\u201D'}, {"zwj", u'\u200D'},       {"zwnj", u'\u200C'},
-    {"ltrmark", u'\u200E'},   {"rtlmark", u'\u200F'},   {"zwbo", u'\u200B'},
+    {"emdash", u'\u2014'},    {"endash", u'\u2013'},  {"emspace", u'\u2003'},
+    {"enspace", u'\u2002'},   {"qmspace", u'\u2005'}, {"bullet", u'\u2022'},
+    {"lquote", u'\u2018'},    {"rquote", u'\u2019'},  {"ldblquote", u'\u201C'},
+    {"rdblquote", u'\u201D'}, {"zwj", u'\u200D'},     {"zwnj", u'\u200C'},
+    {"ltrmark", u'\u200E'},   {"rtlmark", u'\u200F'}, {"zwbo", u'\u200B'},
 };
 
 // Destinations whose content is not body text of the document.
 constexpr const char *skippedDestinations[] = {
-    "colortbl", "stylesheet", "info",    "pict",     "header",   "headerl",  "headerr",
-    "headerf",  "footer",     "footerl", "footerr",  "footerf",  "footnote", "fldinst",
-    "listtable", "listoverridetable", "revtbl", "rsidtbl", "xmlnstbl", "themedata",
-    "colorschememapping", "latentstyles", "datastore", "generator", "filetbl", "pgdsctbl",
-    "shppict",  "nonshppict", "upr",    "private",  "txe",      "xe",       "tc",
-    "annotation", "atnid",    "atnauthor", "bkmkstart", "bkmkend", "objdata", "objclass",
+    "colortbl",
+    "stylesheet",
+    "info",
+    "pict",
+    "header",
+    "headerl",
+    "headerr",
+    "headerf",
+    "footer",
+    "footerl",
+    "footerr",
+    "footerf",
+    "footnote",
+    "fldinst",
+    "listtable",
+    "listoverridetable",
+    "revtbl",
+    "rsidtbl",
+    "xmlnstbl",
+    "themedata",
+    "colorschememapping",
+    "latentstyles",
+    "datastore",
+    "generator",
+    "filetbl",
+    "pgdsctbl",
+    "shppict",
+    "nonshppict",
+    "upr",
+    "private",
+    "txe",
+    "xe",
+    "tc",
+    "annotation",
+    "atnid",
+    "atnauthor",
+    "bkmkstart",
+    "bkmkend",
+    "objdata",
+    "objclass",
 };
 
-template<typename List>
-bool contains(const List &list, QByteArrayView word)
+template <typename List> bool contains(const List &list, QByteArrayView word)
 {
     return std::any_of(std::begin(list), std::end(list),
                        [&](const char *w) { return word == QByteArrayView(w); });
@@ -344,8 +396,10 @@ void RtfReader::onControlWord(QByteArrayView word, int param, bool hasParam)
         return;
     }
     if (word == "ansi" || word == "mac" || word == "pc" || word == "pca") {
-        m_documentCodePage = word == "ansi" ? 1252 : word == "mac" ? 10000
-                                           : word == "pc" ? 437 : 850;
+        m_documentCodePage = word == "ansi"  ? 1252
+                             : word == "mac" ? 10000
+                             : word == "pc"  ? 437
+                                             : 850;
         return;
     }
     if (word == "deff") {

@@ -111,8 +111,8 @@ bool RtfTokenizer::readControl(RtfToken &t)
     t.word = m_in.sliced(start, std::min(m_pos - start, MaxWordLength));
 
     bool negative = false;
-    if (m_pos < m_in.size() && m_in[m_pos] == '-' && m_pos + 1 < m_in.size()
-        && isDigit(m_in[m_pos + 1])) {
+    if (m_pos < m_in.size() && m_in[m_pos] == '-' && m_pos + 1 < m_in.size() &&
+        isDigit(m_in[m_pos + 1])) {
         negative = true;
         ++m_pos;
     }

@@ -19,8 +19,8 @@ struct RtfToken
         End,
     };
     Kind kind = Kind::End;
-    QByteArrayView word;    // ControlWord: the letters; ControlSymbol: the one character
-    int param = 0;          // ControlWord: parameter, clamped to the int range
+    QByteArrayView word; // ControlWord: the letters; ControlSymbol: the one character
+    int param = 0;       // ControlWord: parameter, clamped to the int range
     bool hasParam = false;
     QByteArrayView data;    // Text and Binary: the bytes
     unsigned char byte = 0; // HexByte

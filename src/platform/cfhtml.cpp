@@ -14,9 +14,8 @@ QByteArray offsetText(qsizetype value)
 
 bool startsWithUtf16Bom(QByteArrayView data)
 {
-    return data.size() >= 2
-           && ((uchar(data[0]) == 0xFF && uchar(data[1]) == 0xFE)
-               || (uchar(data[0]) == 0xFE && uchar(data[1]) == 0xFF));
+    return data.size() >= 2 && ((uchar(data[0]) == 0xFF && uchar(data[1]) == 0xFE) ||
+                                (uchar(data[0]) == 0xFE && uchar(data[1]) == 0xFF));
 }
 
 // Offset of an "<html" tag (followed by a blank or ">"), or -1.
@@ -97,10 +96,10 @@ QByteArray BuildCfHtml(QByteArrayView html, const QString &sourceUrl)
     }
 
     const auto header = [&](qsizetype startHtml) {
-        QByteArray h = "Version:0.9\r\nStartHTML:" + offsetText(startHtml)
-                       + "\r\nEndHTML:" + offsetText(startHtml + body.size())
-                       + "\r\nStartFragment:" + offsetText(startHtml + fragmentStart)
-                       + "\r\nEndFragment:" + offsetText(startHtml + fragmentEnd) + "\r\n";
+        QByteArray h = "Version:0.9\r\nStartHTML:" + offsetText(startHtml) +
+                       "\r\nEndHTML:" + offsetText(startHtml + body.size()) +
+                       "\r\nStartFragment:" + offsetText(startHtml + fragmentStart) +
+                       "\r\nEndFragment:" + offsetText(startHtml + fragmentEnd) + "\r\n";
         if (!sourceUrl.isEmpty())
             h += "SourceURL:" + sourceUrl.toUtf8() + "\r\n";
         return h;

@@ -19,11 +19,11 @@ class RecordingCaptureView final : public CaptureView
 {
 public:
     bool active = true;
-    QStringList lastCopied;   // the "Last copied:" list
+    QStringList lastCopied; // the "Last copied:" list
     bool lastCopiedTouched = false;
     int quickListRefreshes = 0;
     int raises = 0;
-    QStringList progress;     // notices shown, removed when closed
+    QStringList progress; // notices shown, removed when closed
     int picturesShown = 0;
 
     bool captureActive() const override { return active; }

@@ -99,11 +99,11 @@ class TestClipboardWatcher : public QObject
         void apply(const Settings &settings)
         {
             for (const auto &[key, value] : settings)
-                state.Settings->WriteString(QStringLiteral("General Settings"), key,
-                                            value.typeId() == QMetaType::Bool
-                                                ? (value.toBool() ? QStringLiteral("1")
-                                                                  : QStringLiteral("0"))
-                                                : value.toString());
+                state.Settings->WriteString(
+                    QStringLiteral("General Settings"), key,
+                    value.typeId() == QMetaType::Bool
+                        ? (value.toBool() ? QStringLiteral("1") : QStringLiteral("0"))
+                        : value.toString());
         }
     };
 
@@ -127,12 +127,13 @@ private Q_SLOTS:
             << QStringList{} << 0 << QStringList{};
         QTest::newRow("e-mail address with name")
             << Copies{text("Ann <ann@example.org>")} << Settings{}
-            << QStringList{"4|Ann <ann@example.org>|1"} << 1 << QStringList{"Ann <ann@example.org>"};
+            << QStringList{"4|Ann <ann@example.org>|1"} << 1
+            << QStringList{"Ann <ann@example.org>"};
         QTest::newRow("text not wanted") << Copies{text("plain")} << Settings{{"CopyText", false}}
                                          << QStringList{} << 0 << QStringList{};
-        QTest::newRow("browser, HTML only") << Copies{browser(story, "Tom & Jerry")} << Settings{}
-                                            << QStringList{"5|Tom & Jerry|1"} << 1
-                                            << QStringList{"Tom & Jerry"};
+        QTest::newRow("browser, HTML only")
+            << Copies{browser(story, "Tom & Jerry")} << Settings{} << QStringList{"5|Tom & Jerry|1"}
+            << 1 << QStringList{"Tom & Jerry"};
         QTest::newRow("browser, text only: posted, not marked")
             << Copies{browser(story, "Tom & Jerry")} << Settings{{"HTMLStore", 1}}
             << QStringList{"0|Tom & Jerry|0"} << 0 << QStringList{};
@@ -163,8 +164,8 @@ private Q_SLOTS:
         QTest::newRow("excluded program touches nothing")
             << Copies{text("secret")} << Settings{{"AppsNotToStore", "EDITOR"}} << QStringList{}
             << 1 << QStringList{};
-        QTest::newRow("blank text") << Copies{text(" \t\r\n")} << Settings{} << QStringList{} << 1
-                                    << QStringList{};
+        QTest::newRow("blank text")
+            << Copies{text(" \t\r\n")} << Settings{} << QStringList{} << 1 << QStringList{};
     }
     void changes()
     {
@@ -274,8 +275,9 @@ private Q_SLOTS:
         QCOMPARE(h.waits, QList<int>(failures, ClipboardWatcher::RetryDelayMs));
         QCOMPARE(h.prompter.messages.size(), messages);
         if (messages) {
-            QCOMPARE(h.prompter.messages.first(),
-                     "Quorvo failed to keep the last item\r\nThe clipboard is held by another program.");
+            QCOMPARE(
+                h.prompter.messages.first(),
+                "Quorvo failed to keep the last item\r\nThe clipboard is held by another program.");
             QCOMPARE(h.prompter.notifications, QStringList{"Quorvo failed to keep the last item"});
         }
     }

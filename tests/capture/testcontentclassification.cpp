@@ -61,19 +61,32 @@ private Q_SLOTS:
         QTest::addColumn<QString>("list");
         QTest::addColumn<QString>("program");
         QTest::addColumn<bool>("excluded");
-        QTest::newRow("empty list") << "" << "xclip" << false;
-        QTest::newRow("exact") << "xclip" << "xclip" << true;
-        QTest::newRow("any letter case") << "KeePassXC" << "keepassxc" << true;
-        QTest::newRow("searched anywhere") << "pass" << "keepassxc" << true;
-        QTest::newRow("dot matches any character") << "a.c" << "abc" << true;
-        QTest::newRow("second entry") << "firefox,xsel" << "xsel" << true;
-        QTest::newRow("quoted entry with blank") << "\"my tool\"" << "run-my tool" << true;
-        QTest::newRow("path entry: file-name part") << "/usr/bin/xclip" << "xclip" << true;
-        QTest::newRow("no match") << "firefox,chromium" << "xclip" << false;
-        QTest::newRow("anchored pattern") << "^clip$" << "xclip" << false;
-        QTest::newRow("invalid pattern matches nothing") << "(unclosed" << "(unclosed" << false;
-        QTest::newRow("invalid pattern, later entry still counts") << "[,xclip" << "xclip" << true;
-        QTest::newRow("unicode case") << "\u00C4RGER" << "\u00E4rger" << true;
+        QTest::newRow("empty list") << ""
+                                    << "xclip" << false;
+        QTest::newRow("exact") << "xclip"
+                               << "xclip" << true;
+        QTest::newRow("any letter case") << "KeePassXC"
+                                         << "keepassxc" << true;
+        QTest::newRow("searched anywhere") << "pass"
+                                           << "keepassxc" << true;
+        QTest::newRow("dot matches any character") << "a.c"
+                                                   << "abc" << true;
+        QTest::newRow("second entry") << "firefox,xsel"
+                                      << "xsel" << true;
+        QTest::newRow("quoted entry with blank") << "\"my tool\""
+                                                 << "run-my tool" << true;
+        QTest::newRow("path entry: file-name part") << "/usr/bin/xclip"
+                                                    << "xclip" << true;
+        QTest::newRow("no match") << "firefox,chromium"
+                                  << "xclip" << false;
+        QTest::newRow("anchored pattern") << "^clip$"
+                                          << "xclip" << false;
+        QTest::newRow("invalid pattern matches nothing") << "(unclosed"
+                                                         << "(unclosed" << false;
+        QTest::newRow("invalid pattern, later entry still counts") << "[,xclip"
+                                                                   << "xclip" << true;
+        QTest::newRow("unicode case") << "\u00C4RGER"
+                                      << "\u00E4rger" << true;
         QTest::newRow("catastrophic pattern ends as no match")
             << "(a+)+$" << QString(40, u'a') + u'!' << false;
     }

@@ -79,8 +79,7 @@ private Q_SLOTS:
         QCOMPARE(f.table().at(0).CopiedFrom, f.dir.filePath("docs") + "/");
         QCOMPARE(f.table().currentRow(), 0);
         QCOMPARE(storedContent(f, "notes.txt"), QByteArray("v4"));
-        QCOMPARE(dataFolderEntries(f),
-                 QStringList{zip ? "notes.txt-File.zip" : "notes.txt"});
+        QCOMPARE(dataFolderEntries(f), QStringList{zip ? "notes.txt-File.zip" : "notes.txt"});
 
         QStringList kept;
         for (int n = 0; QFileInfo::exists(f.versionFile(QString::number(n) + ";notes.txt")); ++n)
@@ -166,14 +165,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("path"); // relative to the fixture; "<data>" is DataFolder
         QTest::addColumn<QString>("settingKey");
         QTest::addColumn<QVariant>("value");
-        QTest::newRow("files off") << "in/a.txt" << "CopyFiles" << QVariant(false);
-        QTest::newRow("folders off") << "in" << "CopyFolders" << QVariant(false);
-        QTest::newRow("file over FileSize") << "in/big.bin" << "FileSize" << QVariant(1);
-        QTest::newRow("folder over FolderSize") << "in" << "FolderSize" << QVariant(1);
-        QTest::newRow("settings folder") << "<data>VelmoraSettings" << "" << QVariant();
-        QTest::newRow("DataFolder itself") << "<data>" << "" << QVariant();
-        QTest::newRow("folder holding DataFolder") << "" << "" << QVariant();
-        QTest::newRow("root folder") << "/" << "" << QVariant();
+        QTest::newRow("files off") << "in/a.txt"
+                                   << "CopyFiles" << QVariant(false);
+        QTest::newRow("folders off") << "in"
+                                     << "CopyFolders" << QVariant(false);
+        QTest::newRow("file over FileSize") << "in/big.bin"
+                                            << "FileSize" << QVariant(1);
+        QTest::newRow("folder over FolderSize") << "in"
+                                                << "FolderSize" << QVariant(1);
+        QTest::newRow("settings folder") << "<data>VelmoraSettings"
+                                         << "" << QVariant();
+        QTest::newRow("DataFolder itself") << "<data>"
+                                           << "" << QVariant();
+        QTest::newRow("folder holding DataFolder") << ""
+                                                   << "" << QVariant();
+        QTest::newRow("root folder") << "/"
+                                     << "" << QVariant();
     }
     void refusals()
     {
@@ -186,7 +193,8 @@ private Q_SLOTS:
         if (!settingKey.isEmpty())
             f.state.Settings->WriteString("General Settings", settingKey,
                                           value.typeId() == QMetaType::Bool
-                                              ? (value.toBool() ? "1" : "0") : value.toString());
+                                              ? (value.toBool() ? "1" : "0")
+                                              : value.toString());
         QString full = path.startsWith(u'/') ? path : f.dir.filePath(path);
         if (path.startsWith("<data>"))
             full = f.state.folders.DataFolder + path.mid(6);
@@ -216,10 +224,11 @@ private Q_SLOTS:
         const QString big = f.writeFile("big.iso", QByteArray(1100 * 1024, 'x'));
         f.prompter.answers.push_back(answer);
         QCOMPARE(KeepFileOrFolder(f.ctx, big).kept, items == 1);
-        QCOMPARE(f.prompter.messages,
-                 QStringList{"big.iso: size is more than 1MB, keep anyway?\r\n"
-                             "Clicking \"No\" will set this size as a limit from now on\r\n"
-                             "Clicking \"Cancel\" will cancel the operation without setting a limit"});
+        QCOMPARE(
+            f.prompter.messages,
+            QStringList{"big.iso: size is more than 1MB, keep anyway?\r\n"
+                        "Clicking \"No\" will set this size as a limit from now on\r\n"
+                        "Clicking \"Cancel\" will cancel the operation without setting a limit"});
         QCOMPARE(f.view.raises, 1);
         QCOMPARE(f.table().size(), items);
         QCOMPARE(readSetting(*f.state.Settings, keys::FileSize), limit);

@@ -15,16 +15,23 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("html");
         QTest::addColumn<QString>("text");
-        QTest::newRow("tags dropped") << "<p class=\"x\">Hello <b>world</b></p>" << "Hello world";
-        QTest::newRow("br forms") << "a<br>b<br/>c<br />d<BR>e" << "a\r\nb\r\nc\r\nde";
+        QTest::newRow("tags dropped") << "<p class=\"x\">Hello <b>world</b></p>"
+                                      << "Hello world";
+        QTest::newRow("br forms") << "a<br>b<br/>c<br />d<BR>e"
+                                  << "a\r\nb\r\nc\r\nde";
         QTest::newRow("five entities, in order")
             << "&quot;q&quot; &apos;a&apos; &gt; &lt; &amp; &amp;lt; &nbsp;"
             << "\"q\" 'a' > < & &lt; &nbsp;";
-        QTest::newRow("stray > discards the text before it") << "lost > kept" << "kept";
-        QTest::newRow("tab before tab or tag dropped") << "a\t\tb\t<i>c</i>\td" << "a\tbc\td";
-        QTest::newRow("ends trimmed of controls") << "\r\n \t<p> x </p>\r\n" << "x";
-        QTest::newRow("unclosed tag eats the rest") << "before<a href=x" << "before";
-        QTest::newRow("non-Latin text kept") << "<p>\u65E5\u672C\u8A9E</p>" << "\u65E5\u672C\u8A9E";
+        QTest::newRow("stray > discards the text before it") << "lost > kept"
+                                                             << "kept";
+        QTest::newRow("tab before tab or tag dropped") << "a\t\tb\t<i>c</i>\td"
+                                                       << "a\tbc\td";
+        QTest::newRow("ends trimmed of controls") << "\r\n \t<p> x </p>\r\n"
+                                                  << "x";
+        QTest::newRow("unclosed tag eats the rest") << "before<a href=x"
+                                                    << "before";
+        QTest::newRow("non-Latin text kept") << "<p>\u65E5\u672C\u8A9E</p>"
+                                             << "\u65E5\u672C\u8A9E";
     }
     void stripTags()
     {
@@ -37,9 +44,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("block");
         QTest::addColumn<QString>("caption");
-        const QString header = QStringLiteral(
-            "Version:0.9\r\nStartHTML:0000000105\r\nEndHTML:0000000200\r\n"
-            "StartFragment:0000000141\r\nEndFragment:0000000164\r\n");
+        const QString header =
+            QStringLiteral("Version:0.9\r\nStartHTML:0000000105\r\nEndHTML:0000000200\r\n"
+                           "StartFragment:0000000141\r\nEndFragment:0000000164\r\n");
         QTest::newRow("fragment block")
             << header + "<html><body><!--StartFragment--><b>Tom &amp; Jerry</b><!--EndFragment-->"
                         "</body></html>"
@@ -48,11 +55,13 @@ private Q_SLOTS:
             << header + "<html>\r\n<head><title>Title</title></head>\r\n<body>\r\n<p>Body text</p>"
                         "</body></html>"
             << "Body text";
-        QTest::newRow("br ends the caption")
-            << header + "<html><body>first<br>second</body></html>" << "first";
-        QTest::newRow("no html line") << header + "<p>no html tag</p>" << "";
+        QTest::newRow("br ends the caption") << header + "<html><body>first<br>second</body></html>"
+                                             << "first";
+        QTest::newRow("no html line") << header + "<p>no html tag</p>"
+                                      << "";
         QTest::newRow("html tag must begin its line")
-            << header + "<!DOCTYPE html><html><body>x</body></html>" << "";
+            << header + "<!DOCTYPE html><html><body>x</body></html>"
+            << "";
         QTest::newRow("no visible text") << header + "<html><body><img src=a.png></body></html>"
                                          << "";
         QTest::newRow("caption cut to 255")
@@ -75,9 +84,11 @@ private Q_SLOTS:
             << "https://example.org/a?b=1";
         QTest::newRow("any letter case") << "Version:0.9\r\nsourceurl:http://x.org/\r\n<html>"
                                          << "http://x.org/";
-        QTest::newRow("none: the window title") << "Version:0.9\r\n<html></html>" << "Editor - doc";
+        QTest::newRow("none: the window title") << "Version:0.9\r\n<html></html>"
+                                                << "Editor - doc";
         QTest::newRow("only before the html")
-            << "Version:0.9\r\n<html>\r\nSourceURL:http://late.org/\r\n</html>" << "Editor - doc";
+            << "Version:0.9\r\n<html>\r\nSourceURL:http://late.org/\r\n</html>"
+            << "Editor - doc";
     }
     void htmlSourceUrl()
     {

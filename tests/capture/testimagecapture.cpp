@@ -37,8 +37,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("zip");
         QTest::addColumn<QStringList>("files");
         QTest::newRow("plain") << false << QStringList{"image1.png", "image2.png"};
-        QTest::newRow("zip storage") << true
-                                     << QStringList{"image1.png-File.zip", "image2.png-File.zip"};
+        QTest::newRow("zip storage")
+            << true << QStringList{"image1.png-File.zip", "image2.png-File.zip"};
     }
     void storeAndFindAgain()
     {
@@ -58,8 +58,8 @@ private Q_SLOTS:
         QCOMPARE(f.table().at(0).Caption, "image1.png");
         QCOMPARE(f.table().at(0).TheContent, "image1.png");
         QCOMPARE(f.table().at(0).CopiedFrom, "Editor - notes.txt");
-        QVERIFY(f.table().at(0).ContentType == ctImage
-                || f.table().at(0).ContentType >= FirstOwnPicture);
+        QVERIFY(f.table().at(0).ContentType == ctImage ||
+                f.table().at(0).ContentType >= FirstOwnPicture);
         QCOMPARE(storedFiles(f), files);
         // Measured on the picture itself, also when only its archive stays in DataFolder.
         QVERIFY(EncodePng(red).size() > 2048);

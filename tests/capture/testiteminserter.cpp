@@ -22,30 +22,44 @@ private Q_SLOTS:
         QTest::addColumn<QString>("copiedFrom");
         QTest::addColumn<double>("size");
 
-        QTest::newRow("text: first line, untrimmed")
-            << " first line\r\nsecond\r\n" << int(ctText) << "" << " first line"
-            << "Editor - notes.txt" << 21.0 / 1024;
-        QTest::newRow("text of 300 characters") << QString(300, u'x') + "\r\n" << int(ctText) << ""
-                                                << QString(255, u'x') << "Editor - notes.txt"
-                                                << 302.0 / 1024;
-        QTest::newRow("first line blank") << "   \r\nsecond\r\n" << int(ctText) << "" << ""
+        QTest::newRow("text: first line, untrimmed") << " first line\r\nsecond\r\n"
+                                                     << int(ctText) << ""
+                                                     << " first line"
+                                                     << "Editor - notes.txt" << 21.0 / 1024;
+        QTest::newRow("text of 300 characters")
+            << QString(300, u'x') + "\r\n"
+            << int(ctText) << "" << QString(255, u'x') << "Editor - notes.txt" << 302.0 / 1024;
+        QTest::newRow("first line blank") << "   \r\nsecond\r\n"
+                                          << int(ctText) << ""
+                                          << ""
                                           << "" << 0.0;
-        QTest::newRow("link") << "www.example.org\r\n" << int(ctLink) << "" << "www.example.org"
+        QTest::newRow("link") << "www.example.org\r\n"
+                              << int(ctLink) << ""
+                              << "www.example.org"
                               << "Editor - notes.txt" << 17.0 / 1024;
-        const QString block = QString::fromUtf8(BuildCfHtml("<b>Bold &amp; more</b>",
-                                                            "https://site.example/a"));
-        QTest::newRow("html with source") << block << int(ctHtml) << "" << "Bold & more"
-                                          << "https://site.example/a"
-                                          << double(block.size() + 2) / 1024;
+        const QString block =
+            QString::fromUtf8(BuildCfHtml("<b>Bold &amp; more</b>", "https://site.example/a"));
+        QTest::newRow("html with source")
+            << block << int(ctHtml) << ""
+            << "Bold & more"
+            << "https://site.example/a" << double(block.size() + 2) / 1024;
         const QString bare = QString::fromUtf8(BuildCfHtml("<img src=x>", QString()));
-        QTest::newRow("html without visible text") << bare << int(ctHtml) << "" << "" << "" << 0.0;
-        QTest::newRow("rtf, caption given") << "{\\rtf1 body}\r\n" << int(ctRtf) << "Given"
-                                            << "Given" << "Editor - notes.txt" << 14.0 / 1024;
+        QTest::newRow("html without visible text") << bare << int(ctHtml) << ""
+                                                   << ""
+                                                   << "" << 0.0;
+        QTest::newRow("rtf, caption given") << "{\\rtf1 body}\r\n"
+                                            << int(ctRtf) << "Given"
+                                            << "Given"
+                                            << "Editor - notes.txt" << 14.0 / 1024;
         QTest::newRow("rtf, caption read from it")
-            << "{\\rtf1 {\\fonttbl{\\f0 Arial;}}\\par\\par Read \\b me\\b0\\par}\r\n" << int(ctRtf)
-            << "" << "Read me" << "Editor - notes.txt" << 58.0 / 1024;
+            << "{\\rtf1 {\\fonttbl{\\f0 Arial;}}\\par\\par Read \\b me\\b0\\par}\r\n"
+            << int(ctRtf) << ""
+            << "Read me"
+            << "Editor - notes.txt" << 58.0 / 1024;
         QTest::newRow("rtf without text") << "{\\rtf1 {\\fonttbl{\\f0 Arial;}}\\par}\r\n"
-                                          << int(ctRtf) << "" << "" << "" << 0.0;
+                                          << int(ctRtf) << ""
+                                          << ""
+                                          << "" << 0.0;
     }
     void addItem()
     {
@@ -96,10 +110,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("owner");
         QTest::addColumn<QString>("excluded");
         QTest::addColumn<QString>("applicationName"); // empty: excluded, no row
-        QTest::newRow("owner named") << "firefox-esr" << "" << "firefox-esr";
-        QTest::newRow("no owner: the program itself") << "" << ""
-                                                      << QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-        QTest::newRow("excluded") << "KeePassXC" << "keepass" << "";
+        QTest::newRow("owner named") << "firefox-esr"
+                                     << ""
+                                     << "firefox-esr";
+        QTest::newRow("no owner: the program itself")
+            << ""
+            << "" << QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+        QTest::newRow("excluded") << "KeePassXC"
+                                  << "keepass"
+                                  << "";
     }
     void sourceProgram()
     {
@@ -110,7 +129,8 @@ private Q_SLOTS:
         f.window.ownerProgram = owner;
         writeSetting(*f.state.Settings, keys::AppsNotToStore, excluded);
         const AddItemResult r = AddItem(f.ctx, "text", ctText, "", false);
-        QCOMPARE(r.outcome, applicationName.isEmpty() ? AddItemOutcome::Excluded : AddItemOutcome::Added);
+        QCOMPARE(r.outcome,
+                 applicationName.isEmpty() ? AddItemOutcome::Excluded : AddItemOutcome::Added);
         QCOMPARE(f.table().size(), applicationName.isEmpty() ? 0 : 1);
         if (!applicationName.isEmpty())
             QCOMPARE(f.table().at(0).ApplicationName, applicationName);

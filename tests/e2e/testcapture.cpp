@@ -17,7 +17,6 @@
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QtTest>
-
 #include <functional>
 
 using namespace quorvo;
@@ -61,8 +60,9 @@ bool waitUntil(const std::function<bool()> &done)
 bool waitForWindow(const QString &title)
 {
     const QString pattern = QLatin1Char('^') + QRegularExpression::escape(title) + QLatin1Char('$');
-    return waitUntil(
-        [&] { return !run("xdotool", {"search", "--onlyvisible", "--name", pattern}).isEmpty(); });
+    return waitUntil([&] {
+        return !run("xdotool", {"search", "--onlyvisible", "--name", pattern}).isEmpty();
+    });
 }
 
 // Another program copies: xclip owns the CLIPBOARD selection with one target.
@@ -95,8 +95,8 @@ public:
             args << target << file->fileName();
         }
         m_process.start(QStringLiteral(QUORVO_OFFER_HELPER), args);
-        m_ready = m_process.waitForReadyRead(StepTimeoutMs)
-                  && m_process.readLine().trimmed() == "ready";
+        m_ready =
+            m_process.waitForReadyRead(StepTimeoutMs) && m_process.readLine().trimmed() == "ready";
     }
     ~MultiTargetCopy()
     {
@@ -159,7 +159,8 @@ class TestCapture : public QObject
     {
         QVERIFY(QDir().mkpath(settingsFolder()));
         generalSettings.prepend("[General Settings]");
-        generalSettings << "StartWizard=0" << "CheckVersionStartup=0";
+        generalSettings << "StartWizard=0"
+                        << "CheckVersionStartup=0";
         QVERIFY(SaveStringsEnciphered(generalSettings, settingsFolder() + "VelmoraSettings.stm"));
     }
 
@@ -244,7 +245,8 @@ private Q_SLOTS:
         QVERIFY(waitForItem("image1.png", 1));
         copyWithXclip("image/png", png);
         QVERIFY(waitForItem("image1.png", 2));
-        QVERIFY(itemWithContent("image1.png")->kind == 3 || itemWithContent("image1.png")->kind >= 7);
+        QVERIFY(itemWithContent("image1.png")->kind == 3 ||
+                itemWithContent("image1.png")->kind >= 7);
         QCOMPARE(QDir(dataFolder()).entryList({"*.png"}, QDir::Files), QStringList{"image1.png"});
 
         // A file and a folder from a file manager, then the file changed and copied again.
@@ -254,12 +256,13 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(project + "/src"));
         auto write = [](const QString &path, const QByteArray &data) {
             QFile f(path);
-            return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(data) == data.size();
+            return f.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                   f.write(data) == data.size();
         };
         QVERIFY(write(notes, "first state"));
         QVERIFY(write(project + "/src/main.c", "int main;"));
-        copyWithXclip("text/uri-list", (QUrl::fromLocalFile(notes).toEncoded() + "\r\n"
-                                        + QUrl::fromLocalFile(project).toEncoded() + "\r\n"));
+        copyWithXclip("text/uri-list", (QUrl::fromLocalFile(notes).toEncoded() + "\r\n" +
+                                        QUrl::fromLocalFile(project).toEncoded() + "\r\n"));
         QVERIFY(waitForItem(project, 1));
         QCOMPARE(itemWithContent(notes)->timesUsed, 0);
         QCOMPARE(itemWithContent(project)->kind, 2);
@@ -296,17 +299,18 @@ private Q_SLOTS:
         Quorvo quorvo(m_home.path());
         QVERIFY2(waitForWindow(MainTitle), "the main window did not appear");
 
-        const MultiTargetCopy browser({{"text/html", "<meta charset='utf-8'><p>Tom &amp; Jerry</p>"},
-                                       {"text/plain", "Tom & Jerry"},
-                                       {"chromium/x-source-url", "https://news.example/story"}});
+        const MultiTargetCopy browser(
+            {{"text/html", "<meta charset='utf-8'><p>Tom &amp; Jerry</p>"},
+             {"text/plain", "Tom & Jerry"},
+             {"chromium/x-source-url", "https://news.example/story"}});
         QVERIFY(browser.ready());
         // The FAQ item follows only when the first change left exactly one item.
         const int kept = (htmlItem ? 1 : 0) + (textTimesUsed >= 0 ? 1 : 0);
         const int expected = kept == 1 ? 2 : kept;
         QVERIFY(waitUntil([&] {
             const auto text = itemWithContent("Tom & Jerry\r\n");
-            return items().size() == expected
-                   && (textTimesUsed < 0 || (text && text->timesUsed == textTimesUsed));
+            return items().size() == expected &&
+                   (textTimesUsed < 0 || (text && text->timesUsed == textTimesUsed));
         }));
         QList<Item> html;
         for (const Item &item : items()) {

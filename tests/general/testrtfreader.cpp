@@ -59,8 +59,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("rtf");
         QTest::addColumn<QString>("expected");
 
-        QTest::newRow("rich-edit control") << richEditSample
-                                           << u"Meeting notes\nBring the quarterly figures.\n"_qs;
+        QTest::newRow("rich-edit control")
+            << richEditSample << u"Meeting notes\nBring the quarterly figures.\n"_qs;
         QTest::newRow("word processor")
             << wordSample
             << QStringLiteral("Annual report\nVisit our site today.\n"
@@ -77,10 +77,12 @@ private Q_SLOTS:
         QTest::newRow("document code page")
             << QByteArray("{\\rtf1\\ansi\\ansicpg1251 \\'c4\\'e0}") << u"\u0414\u0430"_qs;
         QTest::newRow("double-byte code page from font charset")
-            << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fcharset128 MS Mincho;}}\\f0 \\'82\\'a0\\'82\\'a2}")
+            << QByteArray(
+                   "{\\rtf1{\\fonttbl{\\f0\\fcharset128 MS Mincho;}}\\f0 \\'82\\'a0\\'82\\'a2}")
             << u"\u3042\u3044"_qs;
         QTest::newRow("font without charset uses the document code page")
-            << QByteArray("{\\rtf1\\ansicpg1253{\\fonttbl{\\f0 Plain;}}\\f0 \\'e1}") << u"\u03B1"_qs;
+            << QByteArray("{\\rtf1\\ansicpg1253{\\fonttbl{\\f0 Plain;}}\\f0 \\'e1}")
+            << u"\u03B1"_qs;
         QTest::newRow("uc0 has no fallback")
             << QByteArray("{\\rtf1\\uc0 \\u1071 R}") << u"\u042FR"_qs;
         QTest::newRow("uc is restored at group end")

@@ -58,10 +58,10 @@ private Q_SLOTS:
                                  << "TH" << QStringList{};
         QTest::newRow("word processor")
             << Formats{{"text/rtf", "{\\rtf1 x}"}, {"text/plain", "x"}} << "TR" << QStringList{};
-        QTest::newRow("application/rtf") << Formats{{"application/rtf", "{\\rtf1 x}"}} << "R"
-                                         << QStringList{};
-        QTest::newRow("text/richtext") << Formats{{"text/richtext", "{\\rtf1 x}"}} << "R"
-                                       << QStringList{};
+        QTest::newRow("application/rtf")
+            << Formats{{"application/rtf", "{\\rtf1 x}"}} << "R" << QStringList{};
+        QTest::newRow("text/richtext")
+            << Formats{{"text/richtext", "{\\rtf1 x}"}} << "R" << QStringList{};
         QTest::newRow("picture") << Formats{{"image/png", pngBytes()}} << "P" << QStringList{};
         QTest::newRow("file manager, uri-list beside its text")
             << Formats{{"text/uri-list", "file:///tmp/a%20b.txt\r\nfile:///home/u/dir\r\n"},
@@ -121,9 +121,8 @@ private Q_SLOTS:
             << QStringLiteral("<meta charset='utf-8'><i>x</i>")
             << QStringLiteral("https://b.example/page?q=1");
         QTest::newRow("own html element after a doctype")
-            << Formats{{"text/html",
-                        "<!DOCTYPE html><html><head><title>t</title></head>"
-                        "<body class=\"c\">Body \xC3\xA9</body></html>"}}
+            << Formats{{"text/html", "<!DOCTYPE html><html><head><title>t</title></head>"
+                                     "<body class=\"c\">Body \xC3\xA9</body></html>"}}
             << QStringLiteral("Body \u00E9") << QString();
     }
     void htmlBlock()

@@ -19,9 +19,8 @@ bool offerWithXclip(const QString &target, const QByteArray &data)
     QProcess xclip;
     xclip.setStandardOutputFile(QProcess::nullDevice());
     xclip.setStandardErrorFile(QProcess::nullDevice());
-    xclip.start(QStringLiteral("xclip"),
-                {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"),
-                 target, QStringLiteral("-i")});
+    xclip.start(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                                          QStringLiteral("-t"), target, QStringLiteral("-i")});
     if (!xclip.waitForStarted(5000))
         return false;
     xclip.write(data);
@@ -53,8 +52,8 @@ private Q_SLOTS:
         QTest::newRow("UTF8_STRING") << "UTF8_STRING" << QByteArray("caf\xC3\xA9") << "T";
         QTest::newRow("text/html") << "text/html" << QByteArray("<b>bold</b>") << "H";
         QTest::newRow("text/rtf") << "text/rtf" << QByteArray("{\\rtf1 x}") << "R";
-        QTest::newRow("text/uri-list") << "text/uri-list" << QByteArray("file:///etc/hostname\n")
-                                       << "F";
+        QTest::newRow("text/uri-list")
+            << "text/uri-list" << QByteArray("file:///etc/hostname\n") << "F";
         QTest::newRow("unknown target") << "application/x-nothing" << QByteArray("z") << "";
     }
     void targetsOfAnotherProgram()

@@ -3,23 +3,19 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-
-#include <xcb/res.h>
-#include <xcb/xcb.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <xcb/res.h>
+#include <xcb/xcb.h>
 
 namespace quorvo {
 
 namespace {
 
-template<typename T>
-using Reply = std::unique_ptr<T, decltype(&std::free)>;
+template <typename T> using Reply = std::unique_ptr<T, decltype(&std::free)>;
 
-template<typename T>
-Reply<T> reply(T *r)
+template <typename T> Reply<T> reply(T *r)
 {
     return Reply<T>(r, &std::free);
 }
@@ -54,8 +50,8 @@ bool isSubreaper(long long pid)
 
 X11WindowInfo::X11WindowInfo()
 {
-    if (auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
-                            : nullptr)
+    if (auto *x11 =
+            qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr)
         m_connection = x11->connection();
     if (m_connection)
         m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
@@ -86,8 +82,8 @@ std::uint32_t X11WindowInfo::windowProcessId(std::uint32_t window)
         if (ids) {
             for (auto it = xcb_res_query_client_ids_ids_iterator(ids.get()); it.rem;
                  xcb_res_client_id_value_next(&it)) {
-                if ((it.data->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID)
-                    && xcb_res_client_id_value_value_length(it.data) >= 1)
+                if ((it.data->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID) &&
+                    xcb_res_client_id_value_value_length(it.data) >= 1)
                     return *xcb_res_client_id_value_value(it.data);
             }
         }
@@ -148,8 +144,7 @@ QString X11WindowInfo::windowTitle(std::uint32_t window)
     for (const std::uint32_t property : {atom("_NET_WM_NAME"), std::uint32_t(XCB_ATOM_WM_NAME)}) {
         auto r = reply(xcb_get_property_reply(
             m_connection,
-            xcb_get_property(m_connection, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0,
-                             4096),
+            xcb_get_property(m_connection, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 4096),
             nullptr));
         if (!r || r->format != 8 || xcb_get_property_value_length(r.get()) == 0)
             continue;
@@ -165,28 +160,29 @@ QString X11WindowInfo::foregroundWindowTitle()
 {
     if (!m_connection)
         return {};
-    auto active = reply(xcb_get_property_reply(
-        m_connection,
-        xcb_get_property(m_connection, 0, m_root, atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW,
-                         0, 1),
-        nullptr));
+    auto active = reply(
+        xcb_get_property_reply(m_connection,
+                               xcb_get_property(m_connection, 0, m_root, atom("_NET_ACTIVE_WINDOW"),
+                                                XCB_ATOM_WINDOW, 0, 1),
+                               nullptr));
     if (active && active->type == XCB_ATOM_WINDOW) {
         if (xcb_get_property_value_length(active.get()) < 4)
             return {};
-        const auto window = *static_cast<const std::uint32_t *>(xcb_get_property_value(active.get()));
+        const auto window =
+            *static_cast<const std::uint32_t *>(xcb_get_property_value(active.get()));
         return window == XCB_WINDOW_NONE ? QString() : windowTitle(window);
     }
     // No window manager: the focus window or the nearest titled window above it.
-    auto focus = reply(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection),
-                                                 nullptr));
+    auto focus =
+        reply(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
     std::uint32_t window = focus ? focus->focus : std::uint32_t(XCB_WINDOW_NONE);
-    for (int step = 0; step < MaxParentSteps && window > std::uint32_t(XCB_INPUT_FOCUS_POINTER_ROOT)
-                       && window != m_root;
+    for (int step = 0; step < MaxParentSteps &&
+                       window > std::uint32_t(XCB_INPUT_FOCUS_POINTER_ROOT) && window != m_root;
          ++step) {
         if (QString title = windowTitle(window); !title.isEmpty())
             return title;
-        auto tree = reply(xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, window),
-                                               nullptr));
+        auto tree = reply(
+            xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, window), nullptr));
         window = tree ? tree->parent : std::uint32_t(XCB_WINDOW_NONE);
     }
     return {};
