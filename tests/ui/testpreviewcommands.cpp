@@ -1,7 +1,9 @@
 #include "itemfixture.h"
 #include "platform/dummy/dummyclipboardwriter.h"
 #include "ui/fMain.h"
+#include "ui/groupingmodel.h"
 #include "ui/itemcardview.h"
+#include "ui/itemcolumn.h"
 #include "ui/itemlist.h"
 #include "ui/itemtableview.h"
 #include "ui/navbar.h"
@@ -81,6 +83,21 @@ private Q_SLOTS:
                 : w.list->cxGrid1DBTableView1();
         Q_EMIT view->doubleClicked(view->currentIndex());
         QCOMPARE(int(w.writer.offers.size()), copies);
+    }
+
+    // The table view focused on a group row copies nothing, even when asked directly.
+    void groupRowCopiesNothing()
+    {
+        ItemFixture f;
+        f.add("a", {}, {}, "a\r\n");
+        f.add("b", {}, {}, "b\r\n");
+        f.last().Favorite = true;
+        Window w(f.state);
+        w.nav("dxNavBar1Research")->trigger();
+        w.list->cxGrid1DBTableView1()->groupBy(colFavorite);
+        QVERIFY(w.list->tableModel().isGroupRow(w.list->cxGrid1DBTableView1()->currentIndex()));
+        w.commands.dxNavBar1CopyClipboardClick();
+        QVERIFY(w.writer.offers.empty());
     }
 
     void detachOpensAWindow()
