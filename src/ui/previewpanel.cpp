@@ -113,6 +113,11 @@ void PreviewPanel::setTextSize(int pointSize)
     m_editor->setTextSize(pointSize);
 }
 
+void PreviewPanel::showClipboardPicture(const QImage &picture)
+{
+    m_picture->setPicture(picture);
+}
+
 void PreviewPanel::showNotice(const QString &text)
 {
     auto *window = new NotificationWindow(text);

@@ -54,6 +54,9 @@ public:
     QWidget *dxNavBar1DetachClick();
 
     void setTextSize(int pointSize);
+    // The picture the clipboard watcher has just taken, in the preview picture until the
+    // preview is rebuilt.
+    void showClipboardPicture(const QImage &picture);
     CopyBack &copyBack() { return *m_copyBack; }
     const PreviewState &shown() const { return m_shown; }
     // The item table row shown, -1 for none.
