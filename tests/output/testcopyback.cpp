@@ -120,6 +120,7 @@ private Q_SLOTS:
         QTest::newRow("file") << int(ctFile) << "a.txt" << false;
         QTest::newRow("file, binary") << int(ctFile) << "b.log" << false;
         QTest::newRow("office document") << int(ctFile) << "c.docx" << false;
+        QTest::newRow("media file, no notice") << int(ctFile) << "d.mp3" << false;
         QTest::newRow("folder") << int(ctFolder) << "Dir" << false;
         QTest::newRow("zipped file") << int(ctFile) << "a.txt" << true;
         QTest::newRow("zipped folder") << int(ctFolder) << "Dir" << true;
