@@ -10,6 +10,7 @@
 #include "core/translation.h"
 #include "repository/contentfiles.h"
 #include "repository/limits.h"
+#include "ui/itemlist.h"
 #include "ui/previewarea.h"
 #include "ui/translateform.h"
 #include "ui/trayicon.h"
@@ -71,7 +72,10 @@ bool MainController::FormCreate()
     // looked for, whatever folder the program was started from.
     DeleteUpdateLeftovers(m_state.folders.AppFolder, UpdaterExitWait);
 
+    // Made before the table is loaded, so that it keeps the table view's layout as designed.
+    ItemList *list = m_frmMain->CreateItemList(m_state);
     LoadProgramData(true);
+    list->ShowStartView();
     // Work files of an earlier run; a file another program still holds open stays behind
     // and the start goes on.
     DeleteFolderContents(m_state.folders.TempFolder, false);
@@ -90,11 +94,21 @@ bool MainController::FormCreate()
     frm.pnid()->setTip(TrayIcon::TrayTip(m_state, active));
     frm.pnid()->show();
     m_capture = std::make_unique<CaptureWiring>(m_state, frm);
+    connect(m_capture.get(), &CaptureWiring::selectionClearRequested, list, &ItemList::ClearSelection);
+    connect(m_capture.get(), &CaptureWiring::focusedItemRefreshRequested, list,
+            &ItemList::RefreshFocusedItem);
+    connect(m_capture.get(), &CaptureWiring::capturedItemFocusRequested, list,
+            &ItemList::FocusCapturedItem);
+    connect(m_capture.get(), &CaptureWiring::firstRecordFocusRequested, list,
+            &ItemList::FocusFirstRecord);
     m_state.UpdateRetries = 0;
     TranslateForm(&frm, m_state);
     TranslateLibraryTexts(frm, m_state);
     frm.setLastUsedDisplayFormat(
         displayPattern(readSetting(settings, keys::DateFormat), readSetting(settings, keys::TimeFormat)));
+    list->Retranslate();
+    list->ApplyDateFormat();
+    list->CollapseGroupsAndFocusFirst();
     return true;
 }
 
@@ -111,7 +125,9 @@ void MainController::ShowMainWindow()
 
 void MainController::LoadProgramData(bool reloadTable)
 {
-    quorvo::LoadProgramData(m_state, reloadTable);
+    const ProgramDataResult result = quorvo::LoadProgramData(m_state, reloadTable);
+    if (result.tableReloaded && m_frmMain->itemList())
+        m_frmMain->itemList()->TableLoaded();
 }
 
 bool MainController::FormCloseQuery()
