@@ -18,6 +18,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalSpy>
+#include <QSplitter>
 
 #include <memory>
 
@@ -148,6 +150,80 @@ private Q_SLOTS:
         w.list->beFilterPropertiesButtonClick(0);
         QCOMPARE(captionsShown(w.list->tableModel()), (QStringList{"plan a", "plan b"}));
         QCOMPARE(captionsShown(w.list->cardModel()), (QStringList{"plan a", "plan b"}));
+    }
+
+    void splitterMovesAreSaved_data()
+    {
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("horizontal") << 0 << "Main Splitter Horizontal";
+        QTest::newRow("vertical") << 1 << "Main Splitter Vertical";
+    }
+    void splitterMovesAreSaved()
+    {
+        QFETCH(int, layout);
+        QFETCH(QString, key);
+        ItemFixture fx;
+        Window w(fx.state);
+        w.frm.SetMainSplitter(layout, 300);
+        QSplitter *splitter = w.frm.cxSplitter1();
+        QWidget *handle = splitter->handle(1);
+        const QPoint from = handle->rect().center();
+        const QPoint step = layout == 0 ? QPoint(40, 0) : QPoint(0, 40);
+        QTest::mousePress(handle, Qt::LeftButton, {}, from);
+        QTest::mouseMove(handle, from + step);
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, from + step);
+
+        const int size = splitter->sizes().at(0);
+        QCOMPARE(size, 340);
+        QCOMPARE(settingsOnDisk(fx.state).ReadInteger("General Settings", key, -1), size);
+    }
+
+    void dayChangeMovesDateGroups()
+    {
+        ItemFixture fx;
+        fx.add("a");
+        Window w(fx.state);
+        w.nav("dxNavBar1Research")->trigger();
+        w.table()->groupBy(colLastUsed);
+        const auto label = [&] {
+            return w.list->tableModel().index(0, 0).data(GroupingModel::GroupLabelRole).toString();
+        };
+        QCOMPARE(label(), QStringLiteral("Last Used: Today"));
+
+        fx.clock.value = fx.clock.value.addSecs(3600); // the same day: nothing moves
+        w.list->DayChangeTimerTick();
+        QCOMPARE(label(), QStringLiteral("Last Used: Today"));
+        fx.clock.value = fx.clock.value.addDays(1);
+        w.list->DayChangeTimerTick();
+        QCOMPARE(label(), QStringLiteral("Last Used: Yesterday"));
+    }
+
+    void pressesAndKeysInTheList()
+    {
+        ItemFixture fx;
+        for (const char *c : {"a", "b", "c"})
+            fx.add(QString::fromLatin1(c));
+        Window w(fx.state);
+        w.nav("dxNavBar1Research")->trigger();
+        QSignalSpy deletes(w.list, &ItemList::deleteSelectedRequested);
+        ItemTableView *table = w.table();
+        table->setFocus();
+        w.frm.cxLabel1()->setText("Data layout was saved");
+
+        // A press clears the status line; the click builds the preview of the row clicked.
+        w.clicked.clear();
+        const QModelIndex second = w.list->tableModel().index(1, colCaption);
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(second).center());
+        QCOMPARE(w.frm.cxLabel1()->text(), QString());
+        QCOMPARE(w.clicked, QList<int>{1});
+
+        // The preview follows the keyboard; Delete asks for the deletion and goes no further.
+        QTest::keyClick(table, Qt::Key_Down);
+        QCOMPARE(w.clicked, (QList<int>{1, 2}));
+        QTest::keyClick(table, Qt::Key_Delete);
+        QCOMPARE(deletes.count(), 1);
+        QCOMPARE(fx.state.cdsClipboardData.size(), 3);
     }
 
     void emptyListStaysBlank()
