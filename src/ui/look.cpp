@@ -79,6 +79,18 @@ QSplitter::handle:hover { background: #c7d7e8; }
 
 } // namespace
 
+namespace itemcolors {
+// The skin's "ContentOddColor" and "ContentEvenColor" and their neighbours: light blues that
+// go with the palette's accent.
+QColor cardGround() { return {0xF4, 0xF7, 0xFB}; }
+QColor cardBorder() { return {0xC5, 0xD3, 0xE2}; }
+QColor cardCaptionText() { return {0x55, 0x66, 0x78}; }
+QColor cardCaptionOdd() { return {0xD3, 0xE2, 0xF4}; }
+QColor cardCaptionEven() { return {0xE4, 0xEE, 0xFA}; }
+QColor selectedValueGround() { return {0xEE, 0xF4, 0xFC}; }
+QColor groupRow() { return {0xE6, 0xED, 0xF5}; }
+} // namespace itemcolors
+
 void ApplyLook(QApplication &app)
 {
     app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
