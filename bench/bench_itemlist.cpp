@@ -19,7 +19,6 @@
 #include <QLineEdit>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -50,13 +49,15 @@ double medianSeconds(const std::function<void()> &prepare, const std::function<v
 // the last two years.
 std::vector<ItemRecord> makeItems(const QDateTime &now)
 {
-    const QStringList words{"report", "invoice", "meeting", "notes", "draft", "budget", "photo",
-                            "summary", "letter", "plan", "contract", "minutes", "schedule",
-                            "recipe", "address", "ticket", "order", "review", "design", "list"};
-    const QStringList programs{"firefox", "libreoffice-writer", "gedit", "thunderbird", "kate",
-                               "chromium", "evince", "nautilus", "konsole", "gimp"};
-    const QStringList places{"https://example.org/", "/home/user/Documents/", "/home/user/",
-                             "https://news.example.com/", "/srv/share/", "mail: inbox"};
+    const QStringList words{"report",   "invoice", "meeting",  "notes",  "draft",
+                            "budget",   "photo",   "summary",  "letter", "plan",
+                            "contract", "minutes", "schedule", "recipe", "address",
+                            "ticket",   "order",   "review",   "design", "list"};
+    const QStringList programs{
+        "firefox", "libreoffice-writer", "gedit",   "thunderbird", "kate", "chromium",
+        "evince",  "nautilus",           "konsole", "gimp"};
+    const QStringList places{"https://example.org/",      "/home/user/Documents/", "/home/user/",
+                             "https://news.example.com/", "/srv/share/",           "mail: inbox"};
     QRandomGenerator rng(20260615);
     std::vector<ItemRecord> rows;
     rows.reserve(ItemCount);
@@ -64,8 +65,9 @@ std::vector<ItemRecord> makeItems(const QDateTime &now)
     for (int i = 0; i < ItemCount; ++i) {
         ItemRecord r;
         r.ID = i + 1;
-        r.Caption = words.at(rng.bounded(words.size())) + u' ' + words.at(rng.bounded(words.size())) +
-                    u' ' + QString::number(rng.bounded(100000));
+        r.Caption = words.at(rng.bounded(words.size())) + u' ' +
+                    words.at(rng.bounded(words.size())) + u' ' +
+                    QString::number(rng.bounded(100000));
         r.TheContent = r.Caption + QStringLiteral(" and some more text of the item");
         r.ApplicationName = programs.at(rng.bounded(programs.size()));
         r.CopiedFrom = places.at(rng.bounded(places.size())) + words.at(rng.bounded(words.size()));
@@ -130,18 +132,20 @@ int main(int argc, char **argv)
         frm.show();
         QLineEdit *box = frm.dxNavBar1()->beFilter();
         std::printf("search over %d items, median of %d runs\n", ItemCount, Repetitions);
-        for (const QString &text : {QStringLiteral("budget"), QStringLiteral("in_oice 12"),
-                                   QStringLiteral("zzz")}) {
+        for (const QString &text :
+             {QStringLiteral("budget"), QStringLiteral("in_oice 12"), QStringLiteral("zzz")}) {
             int matches = 0;
-            const double loop = medianSeconds([] {}, [&] {
-                const LikePattern pattern(QString(u'%' + text + u'%'));
-                matches = 0;
-                for (const ItemRecord &r : state.cdsClipboardData.rows()) {
-                    if (pattern.matches(r.Caption) || pattern.matches(r.ApplicationName) ||
-                        pattern.matches(r.CopiedFrom))
-                        ++matches;
-                }
-            });
+            const double loop = medianSeconds(
+                [] {},
+                [&] {
+                    const LikePattern pattern(QString(u'%' + text + u'%'));
+                    matches = 0;
+                    for (const ItemRecord &r : state.cdsClipboardData.rows()) {
+                        if (pattern.matches(r.Caption) || pattern.matches(r.ApplicationName) ||
+                            pattern.matches(r.CopiedFrom))
+                            ++matches;
+                    }
+                });
             const double search = medianSeconds(
                 [&] {
                     list->beFilterPropertiesButtonClick(1);
@@ -161,24 +165,26 @@ int main(int argc, char **argv)
     }
 
     // --- start-up
-    const double load = medianSeconds([] {}, [&] {
-        AppState fresh;
-        initState(fresh, dir, clock);
-        LoadRepository(fresh, fresh.cdsClipboardData);
-    });
-    const double startup = medianSeconds([] {}, [&] {
-        AppState fresh;
-        initState(fresh, dir, clock);
-        TfrmMain frm;
-        ItemList *list = frm.CreateItemList(fresh);
-        LoadRepository(fresh, fresh.cdsClipboardData);
-        list->TableLoaded();
-        list->ShowStartView();
-        list->CollapseGroupsAndFocusFirst();
-        frm.resize(1100, 700);
-        frm.show();
-        waitForPaint(list->cxGrid1DBCardView1()->viewport());
-    });
+    const double load = medianSeconds([] {},
+                                      [&] {
+                                          AppState fresh;
+                                          initState(fresh, dir, clock);
+                                          LoadRepository(fresh, fresh.cdsClipboardData);
+                                      });
+    const double startup = medianSeconds([] {},
+                                         [&] {
+                                             AppState fresh;
+                                             initState(fresh, dir, clock);
+                                             TfrmMain frm;
+                                             ItemList *list = frm.CreateItemList(fresh);
+                                             LoadRepository(fresh, fresh.cdsClipboardData);
+                                             list->TableLoaded();
+                                             list->ShowStartView();
+                                             list->CollapseGroupsAndFocusFirst();
+                                             frm.resize(1100, 700);
+                                             frm.show();
+                                             waitForPaint(list->cxGrid1DBCardView1()->viewport());
+                                         });
     std::printf("start-up with %d items, median of %d runs\n", ItemCount, Repetitions);
     std::printf("  repository load alone %8.2f ms\n", load * 1e3);
     std::printf("  to the first painted list %8.2f ms  ratio %5.2f\n", startup * 1e3,

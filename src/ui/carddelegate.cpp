@@ -4,6 +4,7 @@
 #include "ui/itemcolumn.h"
 #include "ui/itemmodel.h"
 #include "ui/knowngroups.h"
+#include "ui/look.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -21,19 +22,15 @@ struct CardRow
 
 // The rows of a card in order; the first layer stands beside the item's picture.
 constexpr CardRow Rows[] = {
-    {colFavorite, "Favorite", 0},   {colProtected, "Protected", 0}, {colItemSize, "Size (KB)", 0},
-    {colCaption, "Caption", 1},     {colCopiedFrom, "From", 1},     {colApplicationName, "Appl'", 1},
-    {colLastUsed, "When", 1},       {colGroup, "Group", 1},
+    {colFavorite, "Favorite", 0}, {colProtected, "Protected", 0}, {colItemSize, "Size (KB)", 0},
+    {colCaption, "Caption", 1},   {colCopiedFrom, "From", 1},     {colApplicationName, "Appl'", 1},
+    {colLastUsed, "When", 1},     {colGroup, "Group", 1},
 };
 constexpr int RowCount = int(std::size(Rows));
 constexpr int GroupRow = RowCount - 1;
 constexpr int Padding = 3;
 constexpr int LayerGap = 5;
 constexpr int PictureRoom = 40;
-
-const QColor CardBorder(0xC5, 0xD3, 0xE2);
-const QColor CaptionText(0x55, 0x66, 0x78);
-const QColor SelectedValueGround(0xEE, 0xF4, 0xFC);
 
 } // namespace
 
@@ -53,8 +50,7 @@ void CardDelegate::retranslate(const CoreContext &ctx)
 
 QColor CardDelegate::captionColor(int row)
 {
-    // The skin's "ContentOddColor" and "ContentEvenColor".
-    return row % 2 != 0 ? QColor(0xD3, 0xE2, 0xF4) : QColor(0xE4, 0xEE, 0xFA);
+    return row % 2 != 0 ? itemcolors::cardCaptionOdd() : itemcolors::cardCaptionEven();
 }
 
 int CardDelegate::rowHeight(const QFontMetrics &fm) const
@@ -120,10 +116,10 @@ void CardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
         const QRect value = row.adjusted(captionW + 4, 0, 0, 0);
         if (selected) {
             painter->fillRect(caption, captionColor(index.row()));
-            painter->fillRect(row.adjusted(captionW, 0, 0, 0), SelectedValueGround);
+            painter->fillRect(row.adjusted(captionW, 0, 0, 0), itemcolors::selectedValueGround());
         }
         painter->setFont(selected || Rows[i].column == colGroup ? bold : plain);
-        painter->setPen(selected ? QColor(Qt::black) : CaptionText);
+        painter->setPen(selected ? QColor(Qt::black) : itemcolors::cardCaptionText());
         painter->drawText(caption.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter,
                           m_captions.at(i));
 
@@ -133,7 +129,8 @@ void CardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
         if (columnInfo(Rows[i].column).iconOnly) {
             const QIcon icon = cell.data(Qt::DecorationRole).value<QIcon>();
             if (!icon.isNull())
-                icon.paint(painter, QRect(value.left(), value.top() + (value.height() - 16) / 2, 16, 16));
+                icon.paint(painter,
+                           QRect(value.left(), value.top() + (value.height() - 16) / 2, 16, 16));
         } else {
             const Qt::Alignment align =
                 Rows[i].column == colItemSize ? Qt::AlignHCenter : Qt::AlignLeft;
@@ -144,7 +141,8 @@ void CardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
     }
 
     // The item's picture, right-aligned over the first two rows, at its own size.
-    const QPixmap picture = index.siblingAtColumn(colContentType).data(Qt::DecorationRole).value<QPixmap>();
+    const QPixmap picture =
+        index.siblingAtColumn(colContentType).data(Qt::DecorationRole).value<QPixmap>();
     if (!picture.isNull()) {
         const QRect two = rowRect(0, card, fm).united(rowRect(1, card, fm));
         const QSize size = picture.deviceIndependentSize().toSize();
@@ -153,12 +151,12 @@ void CardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
     }
     // The line between the layers.
     const int separator = rowRect(3, card, fm).top() - LayerGap / 2 - 1;
-    painter->setPen(CardBorder);
+    painter->setPen(itemcolors::cardBorder());
     painter->drawLine(card.left() + Border + Padding, separator, card.right() - Border - Padding,
                       separator);
 
     painter->setRenderHint(QPainter::Antialiasing);
-    QPen border(selected ? pal.color(QPalette::Highlight) : CardBorder, Border);
+    QPen border(selected ? pal.color(QPalette::Highlight) : itemcolors::cardBorder(), Border);
     painter->setPen(border);
     painter->setBrush(Qt::NoBrush);
     painter->drawPath(outline);

@@ -5,7 +5,6 @@
 #include "ui/itemmodel.h"
 
 #include <QSet>
-
 #include <algorithm>
 #include <cmath>
 
@@ -16,10 +15,10 @@ namespace {
 // The relative ranges a date column offers; those in the future are left out, since no
 // item is used in the future.
 const LibraryText DateRanges[] = {
-    LibraryText::RangeYesterday, LibraryText::RangeToday,     LibraryText::RangeLast7Days,
-    LibraryText::RangeLastWeek,  LibraryText::RangeLast14Days, LibraryText::RangeLastTwoWeeks,
-    LibraryText::RangeLast30Days, LibraryText::RangeLastMonth, LibraryText::RangeLastYear,
-    LibraryText::RangePast,      LibraryText::RangeThisWeek,  LibraryText::RangeThisMonth,
+    LibraryText::RangeYesterday,  LibraryText::RangeToday,      LibraryText::RangeLast7Days,
+    LibraryText::RangeLastWeek,   LibraryText::RangeLast14Days, LibraryText::RangeLastTwoWeeks,
+    LibraryText::RangeLast30Days, LibraryText::RangeLastMonth,  LibraryText::RangeLastYear,
+    LibraryText::RangePast,       LibraryText::RangeThisWeek,   LibraryText::RangeThisMonth,
     LibraryText::RangeThisYear,
 };
 
@@ -45,20 +44,34 @@ bool inRange(const QDate &d, LibraryText range, const QDate &today, Qt::DayOfWee
     const QDate month(today.year(), today.month(), 1);
     const auto between = [&d](const QDate &from, const QDate &to) { return d >= from && d <= to; };
     switch (range) {
-    case LibraryText::RangeYesterday: return d == today.addDays(-1);
-    case LibraryText::RangeToday: return d == today;
-    case LibraryText::RangeLast7Days: return between(today.addDays(-6), today);
-    case LibraryText::RangeLast14Days: return between(today.addDays(-13), today);
-    case LibraryText::RangeLast30Days: return between(today.addDays(-29), today);
-    case LibraryText::RangeLastWeek: return between(week.addDays(-7), week.addDays(-1));
-    case LibraryText::RangeLastTwoWeeks: return between(week.addDays(-14), week.addDays(-1));
-    case LibraryText::RangeThisWeek: return between(week, week.addDays(6));
-    case LibraryText::RangeLastMonth: return between(month.addMonths(-1), month.addDays(-1));
-    case LibraryText::RangeThisMonth: return between(month, month.addMonths(1).addDays(-1));
-    case LibraryText::RangeLastYear: return d.year() == today.year() - 1;
-    case LibraryText::RangeThisYear: return d.year() == today.year();
-    case LibraryText::RangePast: return d < today;
-    default: break;
+    case LibraryText::RangeYesterday:
+        return d == today.addDays(-1);
+    case LibraryText::RangeToday:
+        return d == today;
+    case LibraryText::RangeLast7Days:
+        return between(today.addDays(-6), today);
+    case LibraryText::RangeLast14Days:
+        return between(today.addDays(-13), today);
+    case LibraryText::RangeLast30Days:
+        return between(today.addDays(-29), today);
+    case LibraryText::RangeLastWeek:
+        return between(week.addDays(-7), week.addDays(-1));
+    case LibraryText::RangeLastTwoWeeks:
+        return between(week.addDays(-14), week.addDays(-1));
+    case LibraryText::RangeThisWeek:
+        return between(week, week.addDays(6));
+    case LibraryText::RangeLastMonth:
+        return between(month.addMonths(-1), month.addDays(-1));
+    case LibraryText::RangeThisMonth:
+        return between(month, month.addMonths(1).addDays(-1));
+    case LibraryText::RangeLastYear:
+        return d.year() == today.year() - 1;
+    case LibraryText::RangeThisYear:
+        return d.year() == today.year();
+    case LibraryText::RangePast:
+        return d < today;
+    default:
+        break;
     }
     return false;
 }
@@ -67,8 +80,9 @@ QString textOf(int column, int row, const ItemModel &model)
 {
     if (isDateColumn(column)) {
         const QDate d = dayOf(dateValue(column, model.table().at(row)));
-        return d.isValid() && dateValue(column, model.table().at(row)) != 0 ? d.toString(Qt::ISODate)
-                                                                              : QString();
+        return d.isValid() && dateValue(column, model.table().at(row)) != 0
+                   ? d.toString(Qt::ISODate)
+                   : QString();
     }
     return model.displayText(row, column);
 }
@@ -84,10 +98,14 @@ bool ColumnCondition::accepts(int column, int row, const ItemModel &model, const
     }
     const QString text = textOf(column, row, model);
     switch (kind) {
-    case Kind::Blanks: return text.isEmpty();
-    case Kind::NonBlanks: return !text.isEmpty();
-    case Kind::Value: return text == value;
-    case Kind::DateRange: break;
+    case Kind::Blanks:
+        return text.isEmpty();
+    case Kind::NonBlanks:
+        return !text.isEmpty();
+    case Kind::Value:
+        return text == value;
+    case Kind::DateRange:
+        break;
     }
     return false;
 }

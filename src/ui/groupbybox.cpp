@@ -87,7 +87,8 @@ void GroupByBox::paintEvent(QPaintEvent *event)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QPalette pal = palette();
-    p.fillRect(rect(), m_dropping ? pal.color(QPalette::AlternateBase) : pal.color(QPalette::Window));
+    p.fillRect(rect(),
+               m_dropping ? pal.color(QPalette::AlternateBase) : pal.color(QPalette::Window));
     p.setPen(pal.color(QPalette::Mid));
     p.drawLine(rect().bottomLeft(), rect().bottomRight());
     if (m_entries.isEmpty()) {

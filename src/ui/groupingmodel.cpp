@@ -8,7 +8,6 @@
 #include "ui/relativedate.h"
 
 #include <QLocale>
-
 #include <algorithm>
 #include <cmath>
 
@@ -20,8 +19,8 @@ namespace {
 // group they are one kind, not one group per picture.
 constexpr qint64 OwnPictureKind = FirstOwnPicture;
 
-const char *const KindNames[] = {"Text", "File", "Folder", "Image", "Link", "HTML", "Rich Text",
-                                 "File or Image"};
+const char *const KindNames[] = {"Text", "File", "Folder",    "Image",
+                                 "Link", "HTML", "Rich Text", "File or Image"};
 
 int compareNumbers(double a, double b)
 {
@@ -55,7 +54,7 @@ struct GroupingModel::Node
     int position = 0; // in the parent's groups
     GroupKey key;
     QString label;
-    int count = 0;    // data rows beneath
+    int count = 0; // data rows beneath
     std::vector<std::unique_ptr<Node>> groups;
     std::vector<int> rows; // table rows, in a node of the innermost level
 };
@@ -69,8 +68,7 @@ GroupingModel::GroupingModel(ItemModel &source, QObject *parent)
             &GroupingModel::onRowsAboutToBeRemoved);
     connect(&source, &QAbstractItemModel::rowsRemoved, this, &GroupingModel::onRowsRemoved);
     connect(&source, &QAbstractItemModel::dataChanged, this, &GroupingModel::onDataChanged);
-    connect(&source, &QAbstractItemModel::modelAboutToBeReset, this,
-            [this] { beginResetModel(); });
+    connect(&source, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); });
     connect(&source, &QAbstractItemModel::modelReset, this, [this] {
         build();
         endResetModel();
@@ -156,19 +154,32 @@ bool GroupingModel::accepts(int row) const
 int GroupingModel::compareValues(int column, const ItemRecord &a, const ItemRecord &b) const
 {
     switch (column) {
-    case colContentType: return compareNumbers(a.ContentType, b.ContentType);
-    case colProtected: return int(a.Protected) - int(b.Protected);
-    case colCaption: return compareTexts(a.Caption, b.Caption);
-    case colCopiedFrom: return compareTexts(a.CopiedFrom, b.CopiedFrom);
-    case colApplicationName: return compareTexts(a.ApplicationName, b.ApplicationName);
-    case colLastUsed: return compareNumbers(a.LastUsed, b.LastUsed);
-    case colGroup: return compareTexts(a.Group, b.Group);
-    case colItemSize: return compareNumbers(a.ItemSize, b.ItemSize);
-    case colWithReminder: return compareNumbers(a.WithReminder, b.WithReminder);
-    case colFavorite: return int(a.Favorite) - int(b.Favorite);
-    case colID: return compareNumbers(a.ID, b.ID);
-    case colReminderDate: return compareNumbers(a.ReminderDate, b.ReminderDate);
-    default: break;
+    case colContentType:
+        return compareNumbers(a.ContentType, b.ContentType);
+    case colProtected:
+        return int(a.Protected) - int(b.Protected);
+    case colCaption:
+        return compareTexts(a.Caption, b.Caption);
+    case colCopiedFrom:
+        return compareTexts(a.CopiedFrom, b.CopiedFrom);
+    case colApplicationName:
+        return compareTexts(a.ApplicationName, b.ApplicationName);
+    case colLastUsed:
+        return compareNumbers(a.LastUsed, b.LastUsed);
+    case colGroup:
+        return compareTexts(a.Group, b.Group);
+    case colItemSize:
+        return compareNumbers(a.ItemSize, b.ItemSize);
+    case colWithReminder:
+        return compareNumbers(a.WithReminder, b.WithReminder);
+    case colFavorite:
+        return int(a.Favorite) - int(b.Favorite);
+    case colID:
+        return compareNumbers(a.ID, b.ID);
+    case colReminderDate:
+        return compareNumbers(a.ReminderDate, b.ReminderDate);
+    default:
+        break;
     }
     return 0;
 }
@@ -199,7 +210,8 @@ std::vector<int> GroupingModel::orderedRows() const
         }
         if (m_sortOrder == Qt::AscendingOrder) {
             // Reversing would also reverse equal dates; keep those in table order.
-            std::stable_sort(rows.begin(), rows.end(), [this](int a, int b) { return rowLess(a, b); });
+            std::stable_sort(rows.begin(), rows.end(),
+                             [this](int a, int b) { return rowLess(a, b); });
         }
         return rows;
     }
@@ -215,10 +227,14 @@ std::vector<int> GroupingModel::orderedRows() const
 GroupingModel::GroupKey GroupingModel::keyOf(int column, const ItemRecord &r) const
 {
     switch (column) {
-    case colContentType: return {std::min<qint64>(r.ContentType, OwnPictureKind), {}};
-    case colProtected: return {r.Protected, {}};
-    case colFavorite: return {r.Favorite, {}};
-    case colWithReminder: return {r.WithReminder == 4, {}};
+    case colContentType:
+        return {std::min<qint64>(r.ContentType, OwnPictureKind), {}};
+    case colProtected:
+        return {r.Protected, {}};
+    case colFavorite:
+        return {r.Favorite, {}};
+    case colWithReminder:
+        return {r.WithReminder == 4, {}};
     case colLastUsed:
     case colReminderDate: {
         const qint64 day = dayNumber(column == colLastUsed ? r.LastUsed : r.ReminderDate);
@@ -229,11 +245,16 @@ GroupingModel::GroupKey GroupingModel::keyOf(int column, const ItemRecord &r) co
         }
         return {*it, {}};
     }
-    case colCaption: return {0, r.Caption};
-    case colCopiedFrom: return {0, r.CopiedFrom};
-    case colApplicationName: return {0, r.ApplicationName};
-    case colGroup: return {0, r.Group};
-    default: break;
+    case colCaption:
+        return {0, r.Caption};
+    case colCopiedFrom:
+        return {0, r.CopiedFrom};
+    case colApplicationName:
+        return {0, r.ApplicationName};
+    case colGroup:
+        return {0, r.Group};
+    default:
+        break;
     }
     return {};
 }
@@ -254,12 +275,17 @@ QString GroupingModel::labelOf(int column, const GroupKey &key) const
                Translate(state, yes ? QStringLiteral("Yes") : QStringLiteral("No"));
     };
     switch (column) {
-    case colProtected: return yesNo("Protected", key.number != 0);
-    case colFavorite: return yesNo("Favorite", key.number != 0);
-    case colWithReminder: return yesNo("Reminder", key.number != 0);
+    case colProtected:
+        return yesNo("Protected", key.number != 0);
+    case colFavorite:
+        return yesNo("Favorite", key.number != 0);
+    case colWithReminder:
+        return yesNo("Reminder", key.number != 0);
     case colContentType:
-        return Translate(state, QString::fromLatin1(KindNames[std::clamp<qint64>(key.number, 0, 7)]));
-    default: break;
+        return Translate(state,
+                         QString::fromLatin1(KindNames[std::clamp<qint64>(key.number, 0, 7)]));
+    default:
+        break;
     }
     const QString caption =
         m_source.headerData(column, Qt::Horizontal, ItemModel::HeaderCaptionRole).toString();
@@ -289,8 +315,7 @@ void GroupingModel::sortGroups(Node *node)
 void GroupingModel::build()
 {
     const ItemTable &t = m_source.table();
-    m_today = m_source.state().clock ? m_source.state().clock->now().date()
-                                     : QDate::currentDate();
+    m_today = m_source.state().clock ? m_source.state().clock->now().date() : QDate::currentDate();
     m_firstDayOfWeek = QLocale().firstDayOfWeek();
     m_dayKeys.clear();
     m_root = std::make_unique<Node>();
@@ -555,9 +580,12 @@ QVariant GroupingModel::data(const QModelIndex &index, int role) const
         return role == IsGroupRole ? QVariant(false) : QAbstractProxyModel::data(index, role);
     const Node *node = nodeOf(index);
     switch (role) {
-    case IsGroupRole: return true;
-    case GroupLabelRole: return node->label;
-    case GroupCountRole: return node->count;
+    case IsGroupRole:
+        return true;
+    case GroupLabelRole:
+        return node->label;
+    case GroupCountRole:
+        return node->count;
     case Qt::DisplayRole:
         if (index.column() != 0)
             return {};
@@ -567,7 +595,8 @@ QVariant GroupingModel::data(const QModelIndex &index, int role) const
         if (index.column() == 0 && m_grouping.at(node->level - 1) == colContentType)
             return m_source.contentTypePicture(int(node->key.number));
         return {};
-    default: break;
+    default:
+        break;
     }
     return {};
 }
@@ -584,8 +613,8 @@ QVariant GroupingModel::headerData(int section, Qt::Orientation orientation, int
     return m_source.headerData(section, orientation, role);
 }
 
-bool GroupingModel::setHeaderData(int section, Qt::Orientation orientation,
-                                  const QVariant &value, int role)
+bool GroupingModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant &value,
+                                  int role)
 {
     return m_source.setHeaderData(section, orientation, value, role);
 }
@@ -616,10 +645,9 @@ void GroupingModel::insertRow(int row)
         auto found = std::find_if(node->groups.begin(), node->groups.end(),
                                   [&](const auto &g) { return g->key == key; });
         if (found == node->groups.end()) {
-            found = std::lower_bound(node->groups.begin(), node->groups.end(), key,
-                                     [&](const auto &g, const GroupKey &k) {
-                                         return groupBefore(column, g->key, k);
-                                     });
+            found = std::lower_bound(
+                node->groups.begin(), node->groups.end(), key,
+                [&](const auto &g, const GroupKey &k) { return groupBefore(column, g->key, k); });
             const int pos = int(found - node->groups.begin());
             beginInsertRows(indexOfNode(node), pos, pos);
             auto made = std::make_unique<Node>();
@@ -689,7 +717,8 @@ void GroupingModel::updateRow(int row)
             same = rowLess(row, node->rows[size_t(pos + 1)]);
         if (same) {
             m_sizeSumValid = false;
-            Q_EMIT dataChanged(createIndex(pos, 0, node), createIndex(pos, ItemColumnCount - 1, node));
+            Q_EMIT dataChanged(createIndex(pos, 0, node),
+                               createIndex(pos, ItemColumnCount - 1, node));
             return;
         }
     }

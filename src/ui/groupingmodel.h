@@ -3,7 +3,6 @@
 #include <QAbstractProxyModel>
 #include <QDate>
 #include <QHash>
-
 #include <functional>
 #include <memory>
 #include <vector>

@@ -3,6 +3,7 @@
 #include "ui/carddelegate.h"
 #include "ui/groupingmodel.h"
 #include "ui/itemcolumn.h"
+#include "ui/look.h"
 
 #include <QMouseEvent>
 #include <QStyle>
@@ -41,7 +42,7 @@ ItemCardView::ItemCardView(GroupingModel &model, KnownGroups &groups, QWidget *p
     setMouseTracking(false);
     setAutoFillBackground(true);
     QPalette pal = palette();
-    pal.setColor(QPalette::Base, QColor(0xF4, 0xF7, 0xFB));
+    pal.setColor(QPalette::Base, itemcolors::cardGround());
     setPalette(pal);
     fitCards();
 }
@@ -77,9 +78,9 @@ void ItemCardView::resizeEvent(QResizeEvent *event)
 bool ItemCardView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
 {
     // A click edits only on the `Group` row; the rest of the card is for selecting.
-    if (event && (event->type() == QEvent::MouseButtonPress ||
-                  event->type() == QEvent::MouseButtonRelease ||
-                  event->type() == QEvent::MouseButtonDblClick)) {
+    if (event &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease ||
+         event->type() == QEvent::MouseButtonDblClick)) {
         const auto *mouse = static_cast<const QMouseEvent *>(event);
         if (!m_delegate->groupValueRect(visualRect(index), fontMetrics())
                  .contains(mouse->position().toPoint()))

@@ -28,13 +28,13 @@ enum ItemColumn : int {
 // What the views need to know about a column.
 struct ItemColumnInfo
 {
-    const char *caption;    // header caption, before translation
-    int width;              // designed width in pixels
-    bool fixedWidth;        // the user cannot resize it
-    bool customizable;      // offered in the column menu (hidden ones are not)
+    const char *caption; // header caption, before translation
+    int width;           // designed width in pixels
+    bool fixedWidth;     // the user cannot resize it
+    bool customizable;   // offered in the column menu (hidden ones are not)
     bool groupable;
-    bool filterable;        // has a filter drop-down
-    bool iconOnly;          // shows a picture, no text
+    bool filterable; // has a filter drop-down
+    bool iconOnly;   // shows a picture, no text
 };
 
 const ItemColumnInfo &columnInfo(int column);

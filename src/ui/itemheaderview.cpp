@@ -36,7 +36,8 @@ ItemHeaderView::ItemHeaderView(QWidget *parent) : QHeaderView(Qt::Horizontal, pa
 QMimeData *ItemHeaderView::columnMimeData(int column, Origin origin)
 {
     auto *data = new QMimeData;
-    data->setData(ColumnMime, QByteArray::number(column) + (origin == Origin::Header ? " h" : " g"));
+    data->setData(ColumnMime,
+                  QByteArray::number(column) + (origin == Origin::Header ? " h" : " g"));
     return data;
 }
 
@@ -96,8 +97,8 @@ void ItemHeaderView::paintSection(QPainter *painter, const QRect &rect, int logi
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     const bool active = m_filtered.contains(logicalIndex);
-    const QColor color = active ? palette().color(QPalette::Highlight)
-                                : palette().color(QPalette::Dark);
+    const QColor color =
+        active ? palette().color(QPalette::Highlight) : palette().color(QPalette::Dark);
     const QPointF c = QRectF(button).center();
     QPainterPath arrow;
     arrow.moveTo(c.x() - 3.5, c.y() - 1.5);
@@ -129,7 +130,8 @@ void ItemHeaderView::mousePressEvent(QMouseEvent *event)
         if (filterButtonRect(section).contains(pos)) {
             // The button is not part of the section's click: it must not sort.
             m_filterPress = true;
-            Q_EMIT filterButtonClicked(section, mapToGlobal(filterButtonRect(section).bottomLeft()));
+            Q_EMIT filterButtonClicked(section,
+                                       mapToGlobal(filterButtonRect(section).bottomLeft()));
             event->accept();
             return;
         }

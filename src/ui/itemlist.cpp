@@ -28,7 +28,6 @@
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
-
 #include <memory>
 #include <vector>
 
@@ -70,8 +69,8 @@ const QStringList ActionItems = {
     QStringLiteral("dxNavBar1AddImage"),      QStringLiteral("dxNavBar1SaveItem"),
     QStringLiteral("dxNavBar1Detach")};
 const QStringList ViewItems = {
-    QStringLiteral("dxNavBar1Default"), QStringLiteral("dxNavBar1Logbook"),
-    QStringLiteral("dxNavBar1Wizard"), QStringLiteral("dxNavBar1Research"),
+    QStringLiteral("dxNavBar1Default"),    QStringLiteral("dxNavBar1Logbook"),
+    QStringLiteral("dxNavBar1Wizard"),     QStringLiteral("dxNavBar1Research"),
     QStringLiteral("dxNavBar1SaveLayout"), QStringLiteral("dxNavBar1DefaultLayout")};
 // The commands that work on the focused item; a group row has none.
 const QStringList ItemCommands = {
@@ -188,7 +187,8 @@ void ItemList::Retranslate()
 {
     m_cardView->cardDelegate()->retranslate(m_state);
     m_tablePanel->groupByBox()->setEmptyText(m_frm.libraryTexts().text(LibraryText::GroupByBox));
-    m_tablePanel->groupByBox()->setRemoveText(Translate(m_state, QStringLiteral("Remove grouping")));
+    m_tablePanel->groupByBox()->setRemoveText(
+        Translate(m_state, QStringLiteral("Remove grouping")));
     m_tablePanel->footer()->setCountFormat(m_frm.footerSummaryFormat());
     m_tableModel->setGroupSummaryFormat(m_frm.groupSummaryFormat());
     m_cardView->viewport()->update();
@@ -205,9 +205,12 @@ void ItemList::CollapseGroupsAndFocusFirst()
 QAbstractItemView *ItemList::shownGridView() const
 {
     switch (m_view) {
-    case View::Cards: return m_cardView;
-    case View::Table: return cxGrid1DBTableView1();
-    case View::None: break;
+    case View::Cards:
+        return m_cardView;
+    case View::Table:
+        return cxGrid1DBTableView1();
+    case View::None:
+        break;
     }
     return nullptr;
 }
@@ -215,9 +218,12 @@ QAbstractItemView *ItemList::shownGridView() const
 GroupingModel *ItemList::shownModel() const
 {
     switch (m_view) {
-    case View::Cards: return m_cardModel;
-    case View::Table: return m_tableModel;
-    case View::None: break;
+    case View::Cards:
+        return m_cardModel;
+    case View::Table:
+        return m_tableModel;
+    case View::None:
+        break;
     }
     return nullptr;
 }
@@ -385,8 +391,9 @@ void ItemList::showColumnFilter(int column, const QPoint &globalPos)
         QAction *a = menu.addAction(entry.text);
         a->setCheckable(true);
         a->setChecked(entry.condition == current);
-        connect(a, &QAction::triggered, this,
-                [this, column, condition = entry.condition] { setColumnFilter(column, condition); });
+        connect(a, &QAction::triggered, this, [this, column, condition = entry.condition] {
+            setColumnFilter(column, condition);
+        });
     }
     menu.exec(globalPos);
 }
@@ -417,9 +424,8 @@ void ItemList::FocusFirstRecord()
         m_state.fCurrentSelectedRow != -1)
         return;
     view->selectionModel()->clearSelection();
-    view->selectionModel()->setCurrentIndex(model->index(0, column),
-                                            QItemSelectionModel::ClearAndSelect |
-                                                QItemSelectionModel::Rows);
+    view->selectionModel()->setCurrentIndex(
+        model->index(0, column), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     m_state.fCurrentSelectedRow = 0;
     RefreshFocusedItem();
 }
@@ -503,9 +509,14 @@ void ItemList::SetNavGroupEnabled(NavGroup group, bool enabled)
 {
     const QStringList *items = nullptr;
     switch (group) {
-    case NavGroup::Actions: items = &ActionItems; break;
-    case NavGroup::Views: items = &ViewItems; break;
-    case NavGroup::Search: break;
+    case NavGroup::Actions:
+        items = &ActionItems;
+        break;
+    case NavGroup::Views:
+        items = &ViewItems;
+        break;
+    case NavGroup::Search:
+        break;
     }
     NavBar *nav = m_frm.dxNavBar1();
     if (items) {
@@ -637,7 +648,8 @@ bool ItemList::eventFilter(QObject *watched, QEvent *event)
         break;
     case QEvent::KeyRelease: {
         const int key = static_cast<QKeyEvent *>(event)->key();
-        if ((key == Qt::Key_Up || key == Qt::Key_Down) && !static_cast<QKeyEvent *>(event)->isAutoRepeat())
+        if ((key == Qt::Key_Up || key == Qt::Key_Down) &&
+            !static_cast<QKeyEvent *>(event)->isAutoRepeat())
             RefreshFocusedItem();
         break;
     }

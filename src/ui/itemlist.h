@@ -5,7 +5,6 @@
 #include "ui/tablelayout.h"
 
 #include <QMap>
-
 #include <QModelIndex>
 #include <QObject>
 #include <QTimer>

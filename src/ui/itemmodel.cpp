@@ -7,7 +7,6 @@
 
 #include <QIcon>
 #include <QLocale>
-
 #include <cmath>
 
 namespace quorvo {
@@ -80,16 +79,24 @@ QString ItemModel::displayText(int row, int column) const
 {
     const ItemRecord &r = table().at(row);
     switch (column) {
-    case colCaption: return r.Caption;
-    case colCopiedFrom: return r.CopiedFrom;
-    case colApplicationName: return r.ApplicationName;
-    case colLastUsed: return lastUsedText(r.LastUsed);
-    case colGroup: return r.Group;
-    case colItemSize: return FormatFloat(SizeFormat, r.ItemSize);
-    case colID: return QString::number(r.ID);
+    case colCaption:
+        return r.Caption;
+    case colCopiedFrom:
+        return r.CopiedFrom;
+    case colApplicationName:
+        return r.ApplicationName;
+    case colLastUsed:
+        return lastUsedText(r.LastUsed);
+    case colGroup:
+        return r.Group;
+    case colItemSize:
+        return FormatFloat(SizeFormat, r.ItemSize);
+    case colID:
+        return QString::number(r.ID);
     case colReminderDate:
         return r.ReminderDate == 0 ? QString() : lastUsedText(r.ReminderDate);
-    default: break;
+    default:
+        break;
     }
     return {};
 }
@@ -128,12 +135,16 @@ QVariant ItemModel::decoration(int row, int column) const
 {
     const ItemRecord &r = table().at(row);
     switch (column) {
-    case colContentType: return contentTypePicture(r.ContentType);
-    case colProtected: return r.Protected ? flagIcon(FlagPicture::Protected) : QVariant();
-    case colFavorite: return r.Favorite ? flagIcon(FlagPicture::Favorite) : QVariant();
+    case colContentType:
+        return contentTypePicture(r.ContentType);
+    case colProtected:
+        return r.Protected ? flagIcon(FlagPicture::Protected) : QVariant();
+    case colFavorite:
+        return r.Favorite ? flagIcon(FlagPicture::Favorite) : QVariant();
     case colWithReminder:
         return r.WithReminder == 4 ? flagIcon(FlagPicture::Reminder) : QVariant();
-    default: break;
+    default:
+        break;
     }
     return {};
 }
@@ -164,8 +175,7 @@ QString ItemModel::reminderHint(int row) const
         return Translate(m_state, QStringLiteral("No reminder for this item"));
     const QDateTime when = daysToDateTime(r.ReminderDate);
     const QLocale locale = QLocale::system();
-    const double minutes =
-        std::abs(double(m_state.clock->now().msecsTo(when)) / 60000.0);
+    const double minutes = std::abs(double(m_state.clock->now().msecsTo(when)) / 60000.0);
     return locale.toString(when.date(), QLocale::ShortFormat) + u' ' +
            locale.toString(when.time(), QLocale::LongFormat) + QStringLiteral(" (") +
            FormatFloat(SizeFormat, minutes) + u' ' +

@@ -41,9 +41,9 @@ void ItemTablePanel::showGrouping()
 {
     QList<GroupByBox::Entry> entries;
     for (const int c : m_model.grouping()) {
-        entries.append({c,
-                        m_model.headerData(c, Qt::Horizontal, ItemModel::HeaderCaptionRole).toString(),
-                        m_model.groupOrder(c) == Qt::DescendingOrder});
+        entries.append(
+            {c, m_model.headerData(c, Qt::Horizontal, ItemModel::HeaderCaptionRole).toString(),
+             m_model.groupOrder(c) == Qt::DescendingOrder});
     }
     m_groupByBox->setEntries(entries);
 }

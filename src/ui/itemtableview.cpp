@@ -5,6 +5,7 @@
 #include "ui/itemheaderview.h"
 #include "ui/itemmodel.h"
 #include "ui/knowngroups.h"
+#include "ui/look.h"
 
 #include <QApplication>
 #include <QHelpEvent>
@@ -25,8 +26,7 @@ constexpr int CellPadding = 4;
 
 ItemTableDelegate::ItemTableDelegate(KnownGroups &groups, QObject *parent)
     : QStyledItemDelegate(parent), m_groups(groups)
-{
-}
+{}
 
 void ItemTableDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                               const QModelIndex &index) const
@@ -123,7 +123,8 @@ ItemTableView::ItemTableView(GroupingModel &model, KnownGroups &groups, QWidget 
     setAlternatingRowColors(true);
     // The focused row stays marked as selected when the list loses the focus.
     QPalette pal = palette();
-    pal.setColor(QPalette::Inactive, QPalette::Highlight, pal.color(QPalette::Active, QPalette::Highlight));
+    pal.setColor(QPalette::Inactive, QPalette::Highlight,
+                 pal.color(QPalette::Active, QPalette::Highlight));
     pal.setColor(QPalette::Inactive, QPalette::HighlightedText,
                  pal.color(QPalette::Active, QPalette::HighlightedText));
     setPalette(pal);
@@ -178,12 +179,14 @@ int ItemTableView::fixedWidth(int column) const
     const QFontMetrics fm = m_header->fontMetrics();
     int width = info.width;
     if (column != colContentType) {
-        const QString caption = m_model.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+        const QString caption =
+            m_model.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
         width = qMax(width, fm.horizontalAdvance(caption) + 24 +
                                 (info.filterable ? ItemHeaderView::FilterButtonWidth : 0));
     }
     if (column == colLastUsed)
-        width = qMax(width, fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000 00:00")) + 14);
+        width =
+            qMax(width, fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000 00:00")) + 14);
     return width;
 }
 
@@ -291,7 +294,8 @@ int ItemTableView::visualRowOf(const QModelIndex &index) const
 
 QRect ItemTableView::groupArrowRect(const QModelIndex &index, const QRect &row) const
 {
-    return QRect(row.left() + (levelOf(index)) * GroupIndent + 2, row.top(), GroupIndent, row.height());
+    return QRect(row.left() + (levelOf(index)) * GroupIndent + 2, row.top(), GroupIndent,
+                 row.height());
 }
 
 void ItemTableView::drawRow(QPainter *painter, const QStyleOptionViewItem &option,
@@ -305,15 +309,15 @@ void ItemTableView::drawRow(QPainter *painter, const QStyleOptionViewItem &optio
     const QPalette pal = palette();
     const bool selected = selectionModel()->isSelected(index);
     painter->save();
-    painter->fillRect(row, selected ? pal.color(QPalette::Highlight) : QColor(0xE6, 0xED, 0xF5));
+    painter->fillRect(row, selected ? pal.color(QPalette::Highlight) : itemcolors::groupRow());
     painter->setPen(pal.color(QPalette::Midlight).darker(110));
     painter->drawLine(row.bottomLeft(), row.bottomRight());
 
     QStyleOption arrow;
     arrow.rect = groupArrowRect(index, row).adjusted(3, 7, -3, -7);
     arrow.palette = pal;
-    arrow.palette.setColor(QPalette::ButtonText,
-                           selected ? pal.color(QPalette::HighlightedText) : pal.color(QPalette::Text));
+    arrow.palette.setColor(QPalette::ButtonText, selected ? pal.color(QPalette::HighlightedText)
+                                                          : pal.color(QPalette::Text));
     style()->drawPrimitive(isExpanded(index) ? QStyle::PE_IndicatorArrowDown
                                              : QStyle::PE_IndicatorArrowRight,
                            &arrow, painter, this);
@@ -342,7 +346,8 @@ void ItemTableView::mousePressEvent(QMouseEvent *event)
 {
     const QModelIndex index = indexAt(event->position().toPoint());
     if (event->button() == Qt::LeftButton && m_model.isGroupRow(index)) {
-        const QRect row(0, visualRect(index).top(), viewport()->width(), visualRect(index).height());
+        const QRect row(0, visualRect(index).top(), viewport()->width(),
+                        visualRect(index).height());
         if (groupArrowRect(index, row).contains(event->position().toPoint()))
             setExpanded(index, !isExpanded(index));
     }
@@ -359,8 +364,9 @@ bool ItemTableView::viewportEvent(QEvent *event)
     if (hint.isEmpty() && index.isValid()) {
         // A cell whose text is cut off shows it whole.
         const QString text = index.data(Qt::DisplayRole).toString();
-        const int room = m_model.isGroupRow(index) ? viewport()->width() - 60
-                                                    : visualRect(index).width() - 2 * CellPadding - 4;
+        const int room = m_model.isGroupRow(index)
+                             ? viewport()->width() - 60
+                             : visualRect(index).width() - 2 * CellPadding - 4;
         if (fontMetrics().horizontalAdvance(text) > room)
             hint = text;
     }
@@ -377,9 +383,11 @@ void ItemTableView::showHeaderMenu(const QPoint &pos)
     QMenu menu(this);
     if (column >= 0 && columnInfo(column).groupable) {
         if (m_model.grouping().contains(column))
-            menu.addAction(QStringLiteral("Remove grouping"), this, [this, column] { ungroup(column); });
+            menu.addAction(QStringLiteral("Remove grouping"), this,
+                           [this, column] { ungroup(column); });
         else
-            menu.addAction(QStringLiteral("Group By This Column"), this, [this, column] { groupBy(column); });
+            menu.addAction(QStringLiteral("Group By This Column"), this,
+                           [this, column] { groupBy(column); });
         menu.addSeparator();
     }
     for (int c = 0; c < ItemColumnCount; ++c) {

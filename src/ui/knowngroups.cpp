@@ -16,9 +16,8 @@ void KnownGroups::add(const QString &name)
 {
     if (name.isEmpty())
         return;
-    m_names.removeIf([&name](const QString &known) {
-        return known.compare(name, Qt::CaseInsensitive) == 0;
-    });
+    m_names.removeIf(
+        [&name](const QString &known) { return known.compare(name, Qt::CaseInsensitive) == 0; });
     m_names.prepend(name);
 }
 
@@ -53,8 +52,7 @@ void KnownGroups::setEditorData(QWidget *editor, const QModelIndex &index)
         combo->setEditText(index.data(Qt::EditRole).toString());
 }
 
-void KnownGroups::commitEditor(QWidget *editor, QAbstractItemModel *model,
-                               const QModelIndex &index)
+void KnownGroups::commitEditor(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index)
 {
     auto *combo = qobject_cast<QComboBox *>(editor);
     if (!combo)

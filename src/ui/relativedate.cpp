@@ -40,7 +40,8 @@ int groupKey(const QDate &date, const QDate &today, Qt::DayOfWeek firstDayOfWeek
     if (!date.isValid())
         return Older;
     const qint64 days = today.daysTo(date);
-    const qint64 weeks = weekStart(today, firstDayOfWeek).daysTo(weekStart(date, firstDayOfWeek)) / 7;
+    const qint64 weeks =
+        weekStart(today, firstDayOfWeek).daysTo(weekStart(date, firstDayOfWeek)) / 7;
     if (weeks == 0 || (days >= -1 && days <= 1))
         return DayBase + int(days);
     const int months = monthIndex(date) - monthIndex(today);
@@ -75,22 +76,38 @@ bool isNamedDay(int key)
 QString groupName(int key, const QDate &today, const QLocale &locale)
 {
     switch (key) {
-    case Older: return QStringLiteral("Older");
-    case LastMonth: return QStringLiteral("Last Month");
-    case EarlierThisMonth: return QStringLiteral("Earlier this Month");
-    case ThreeWeeksAgo: return QStringLiteral("Three Weeks Ago");
-    case TwoWeeksAgo: return QStringLiteral("Two Weeks Ago");
-    case LastWeek: return QStringLiteral("Last Week");
-    case DayBase - 1: return QStringLiteral("Yesterday");
-    case DayBase: return QStringLiteral("Today");
-    case DayBase + 1: return QStringLiteral("Tomorrow");
-    case NextWeek: return QStringLiteral("Next Week");
-    case TwoWeeksAway: return QStringLiteral("Two Weeks Away");
-    case ThreeWeeksAway: return QStringLiteral("Three Weeks Away");
-    case LaterThisMonth: return QStringLiteral("Later this Month");
-    case NextMonth: return QStringLiteral("Next Month");
-    case BeyondNextMonth: return QStringLiteral("Beyond Next Month");
-    default: break;
+    case Older:
+        return QStringLiteral("Older");
+    case LastMonth:
+        return QStringLiteral("Last Month");
+    case EarlierThisMonth:
+        return QStringLiteral("Earlier this Month");
+    case ThreeWeeksAgo:
+        return QStringLiteral("Three Weeks Ago");
+    case TwoWeeksAgo:
+        return QStringLiteral("Two Weeks Ago");
+    case LastWeek:
+        return QStringLiteral("Last Week");
+    case DayBase - 1:
+        return QStringLiteral("Yesterday");
+    case DayBase:
+        return QStringLiteral("Today");
+    case DayBase + 1:
+        return QStringLiteral("Tomorrow");
+    case NextWeek:
+        return QStringLiteral("Next Week");
+    case TwoWeeksAway:
+        return QStringLiteral("Two Weeks Away");
+    case ThreeWeeksAway:
+        return QStringLiteral("Three Weeks Away");
+    case LaterThisMonth:
+        return QStringLiteral("Later this Month");
+    case NextMonth:
+        return QStringLiteral("Next Month");
+    case BeyondNextMonth:
+        return QStringLiteral("Beyond Next Month");
+    default:
+        break;
     }
     return locale.dayName(today.addDays(key - DayBase).dayOfWeek());
 }

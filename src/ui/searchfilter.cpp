@@ -8,8 +8,7 @@ namespace quorvo {
 
 SearchFilter::SearchFilter(const QString &text)
     : m_pattern(QString(QLatin1Char('%') + text + QLatin1Char('%')))
-{
-}
+{}
 
 bool SearchFilter::isBlank(const QString &text)
 {

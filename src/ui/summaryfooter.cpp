@@ -11,8 +11,7 @@
 
 namespace quorvo {
 
-SummaryFooter::SummaryFooter(ItemTableView &view, QWidget *parent)
-    : QWidget(parent), m_view(view)
+SummaryFooter::SummaryFooter(ItemTableView &view, QWidget *parent) : QWidget(parent), m_view(view)
 {
     setObjectName(QStringLiteral("cxGrid1DBTableView1Footer"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

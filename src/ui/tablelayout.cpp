@@ -4,7 +4,6 @@
 
 #include <QDataStream>
 #include <QIODevice>
-
 #include <algorithm>
 
 namespace quorvo {

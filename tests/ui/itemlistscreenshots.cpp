@@ -16,7 +16,6 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <cstdio>
 
 using namespace quorvo;
@@ -88,9 +87,8 @@ void fill(AppState &state, const QDateTime &now)
         // The most recent items were used today, older ones spread over six weeks.
         const double age = i < 290 ? (300 - i) * 0.15 : (300 - i) * 0.02;
         r.LastUsed = dateTimeToDays(now) - age;
-        r.ItemSize = r.ContentType == ctText || r.ContentType == ctLink
-                         ? r.Caption.size() / 1024.0
-                         : rng.bounded(4000.0);
+        r.ItemSize = r.ContentType == ctText || r.ContentType == ctLink ? r.Caption.size() / 1024.0
+                                                                        : rng.bounded(4000.0);
         r.Group = groups.at(rng.bounded(groups.size()));
         r.Favorite = rng.bounded(7) == 0;
         r.Protected = rng.bounded(9) == 0;

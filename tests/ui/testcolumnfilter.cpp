@@ -55,9 +55,11 @@ private Q_SLOTS:
     void initTestCase()
     {
         const double now = dateTimeToDays(fx.clock.value);
-        const std::pair<const char *, double> items[] = {
-            {"today", now}, {"yesterday", now - 1}, {"saturday", now - 2},
-            {"last month", now - 20}, {"last year", now - 200}};
+        const std::pair<const char *, double> items[] = {{"today", now},
+                                                         {"yesterday", now - 1},
+                                                         {"saturday", now - 2},
+                                                         {"last month", now - 20},
+                                                         {"last year", now - 200}};
         for (const auto &[caption, used] : items) {
             fx.add(QString::fromLatin1(caption), QStringLiteral("gedit"));
             fx.last().LastUsed = used;
@@ -69,8 +71,9 @@ private Q_SLOTS:
     void lastUsedOffersNoFutureRanges()
     {
         const QStringList offered = texts(columnFilterEntries(colLastUsed, *model, library));
-        for (const char *past : {"(All)", "(Blanks)", "Yesterday", "Today", "Last 7 days", "Last week",
-                                 "Last month", "Last year", "Past", "This week", "This year"})
+        for (const char *past :
+             {"(All)", "(Blanks)", "Yesterday", "Today", "Last 7 days", "Last week", "Last month",
+              "Last year", "Past", "This week", "This year"})
             QVERIFY2(offered.contains(QLatin1String(past)), past);
         for (const QString &future : offered)
             QVERIFY2(!future.startsWith(QLatin1String("Next")) && future != "Tomorrow" &&
@@ -86,15 +89,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QStringList>("captions");
         QTest::newRow("yesterday") << int(colLastUsed) << "Yesterday" << QStringList{"yesterday"};
-        QTest::newRow("last week") << int(colLastUsed) << "Last week"
-                                   << QStringList{"yesterday", "saturday"};
-        QTest::newRow("this month") << int(colLastUsed) << "This month"
-                                    << QStringList{"today", "yesterday", "saturday"};
+        QTest::newRow("last week")
+            << int(colLastUsed) << "Last week" << QStringList{"yesterday", "saturday"};
+        QTest::newRow("this month")
+            << int(colLastUsed) << "This month" << QStringList{"today", "yesterday", "saturday"};
         QTest::newRow("past") << int(colLastUsed) << "Past"
                               << QStringList{"yesterday", "saturday", "last month", "last year"};
         QTest::newRow("a day") << int(colLastUsed) << "14/06/2026" << QStringList{"yesterday"};
         QTest::newRow("a value") << int(colCaption) << "saturday" << QStringList{"saturday"};
-        QTest::newRow("blanks") << int(colApplicationName) << "(Blanks)" << QStringList{"last year"};
+        QTest::newRow("blanks") << int(colApplicationName) << "(Blanks)"
+                                << QStringList{"last year"};
         QTest::newRow("non-blanks") << int(colApplicationName) << "(NonBlanks)"
                                     << QStringList{"today", "yesterday", "saturday", "last month"};
     }

@@ -47,9 +47,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("labels");
         QTest::newRow("English") << QByteArray()
                                  << QStringList{"Favorite: No = 2", "Favorite: Yes = 1"};
-        QTest::newRow("translated")
-            << QByteArray("Favorite=Favoriet\r\nYes=Ja\r\nNo=Nee\r\n")
-            << QStringList{"Favoriet: Nee = 2", "Favoriet: Ja = 1"};
+        QTest::newRow("translated") << QByteArray("Favorite=Favoriet\r\nYes=Ja\r\nNo=Nee\r\n")
+                                    << QStringList{"Favoriet: Nee = 2", "Favoriet: Ja = 1"};
     }
     void flagGroupsAreLabelledInTheUsersLanguage()
     {
@@ -70,7 +69,8 @@ private Q_SLOTS:
 
         QCOMPARE(groupLabels(m), labels);
         QCOMPARE(captionsUnder(m, m.index(1, 0)), QStringList{"b"});
-        QCOMPARE(m.index(1, 0).data().toString(), labels.at(1).section(" = ", 0, 0) + "  (1 Items)");
+        QCOMPARE(m.index(1, 0).data().toString(),
+                 labels.at(1).section(" = ", 0, 0) + "  (1 Items)");
     }
 
     void reminderAndProtectedGroupTexts()
@@ -88,7 +88,8 @@ private Q_SLOTS:
         QCOMPARE(groupLabels(m), (QStringList{"Reminder: No = 1", "Reminder: Yes = 1"}));
         QCOMPARE(m.index(1, 0).data(GroupingModel::IsGroupRole).toBool(), true);
         const QModelIndex inner = m.index(0, 0, m.index(1, 0));
-        QCOMPARE(inner.data(GroupingModel::GroupLabelRole).toString(), QStringLiteral("Protected: Yes"));
+        QCOMPARE(inner.data(GroupingModel::GroupLabelRole).toString(),
+                 QStringLiteral("Protected: Yes"));
         QCOMPARE(captionsUnder(m, inner), QStringList{"a"});
     }
 
@@ -106,8 +107,7 @@ private Q_SLOTS:
         QTest::newRow("last month") << QDate(2026, 5, 20) << "Last Month";
         QTest::newRow("older") << QDate(2025, 12, 24) << "Older";
         QTest::newRow("tomorrow") << today.addDays(1) << "Tomorrow";
-        QTest::newRow("later this week") << today.addDays(3)
-                                         << QLocale().dayName(Qt::Thursday);
+        QTest::newRow("later this week") << today.addDays(3) << QLocale().dayName(Qt::Thursday);
         QTest::newRow("next week") << today.addDays(7) << "Next Week";
         QTest::newRow("two weeks away, end of month") << QDate(2026, 6, 30) << "Two Weeks Away";
         QTest::newRow("next month") << QDate(2026, 7, 20) << "Next Month";
@@ -181,7 +181,8 @@ private Q_SLOTS:
         QCOMPARE(FormatFloat(",0.00", cards.itemSizeSum(), QLocale::c()), "1,235.00");
 
         const SearchFilter search(QStringLiteral("item _"));
-        cards.setRowFilter([&](int, const ItemRecord &r) { return search.accepts(r) && r.ItemSize > 1; });
+        cards.setRowFilter(
+            [&](int, const ItemRecord &r) { return search.accepts(r) && r.ItemSize > 1; });
         QCOMPARE(captionsUnder(cards), (QStringList{"item 0", "item 2"}));
         QCOMPARE(cards.itemSizeSum(), 1234.5);
 

@@ -20,7 +20,6 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QSplitter>
-
 #include <memory>
 
 using namespace quorvo;
@@ -214,7 +213,8 @@ private Q_SLOTS:
         // A press clears the status line; the click builds the preview of the row clicked.
         w.clicked.clear();
         const QModelIndex second = w.list->tableModel().index(1, colCaption);
-        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(second).center());
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                          table->visualRect(second).center());
         QCOMPARE(w.frm.cxLabel1()->text(), QString());
         QCOMPARE(w.clicked, QList<int>{1});
 
@@ -243,7 +243,8 @@ private Q_SLOTS:
         for (const char *c : {"a", "b", "c"})
             fx.add(QString::fromLatin1(c));
         Window w(fx.state);
-        const QString settingsFile = fx.state.folders.SettingsFolder + QLatin1String(SettingsFileName);
+        const QString settingsFile =
+            fx.state.folders.SettingsFolder + QLatin1String(SettingsFileName);
         const auto activeLevel = [&] {
             return fx.state.Settings->ReadString("General Settings", "ActiveLevel", "unset");
         };
@@ -293,7 +294,8 @@ private Q_SLOTS:
 
         const QModelIndex first = w.list->tableModel().index(0, 0);
         QVERIFY(w.list->tableModel().isGroupRow(first));
-        QCOMPARE(first.data(GroupingModel::GroupLabelRole).toString(), QStringLiteral("Favorite: No"));
+        QCOMPARE(first.data(GroupingModel::GroupLabelRole).toString(),
+                 QStringLiteral("Favorite: No"));
         QCOMPARE(w.table()->currentIndex(), first);
         QCOMPARE(w.cleared, clearedBefore + 1); // a group row has no preview
         QVERIFY(!w.nav("dxNavBar1Delete")->isEnabled());

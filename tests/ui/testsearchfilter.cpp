@@ -16,20 +16,34 @@ private Q_SLOTS:
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("matches");
-        QTest::newRow("inside, other case") << "%report%" << "Quarterly REPORT.docx" << true;
-        QTest::newRow("no percent: whole text") << "report" << "report.docx" << false;
-        QTest::newRow("exact") << "report" << "Report" << true;
-        QTest::newRow("underscore is one character") << "%a_c%" << "xaXcx" << true;
-        QTest::newRow("underscore is not none") << "%a_c%" << "acx" << false;
-        QTest::newRow("underscore is not two") << "a_c" << "abbc" << false;
-        QTest::newRow("typed percent is a wildcard") << "%to%do%" << "to be done" << true;
-        QTest::newRow("needs backtracking") << "%aab%" << "aaab" << true;
-        QTest::newRow("percent at the end only") << "ab%" << "xab" << false;
-        QTest::newRow("empty pattern, empty text") << "" << "" << true;
-        QTest::newRow("only percents") << "%%" << "" << true;
-        QTest::newRow("letters beyond ASCII") << "%ÄPFEL%" << "grüne äpfel" << true;
-        QTest::newRow("greek final sigma folds") << "%ΟΔΟΣ%" << "οδος" << true;
-        QTest::newRow("longer than text") << "%abcdef%" << "abc" << false;
+        QTest::newRow("inside, other case") << "%report%"
+                                            << "Quarterly REPORT.docx" << true;
+        QTest::newRow("no percent: whole text") << "report"
+                                                << "report.docx" << false;
+        QTest::newRow("exact") << "report"
+                               << "Report" << true;
+        QTest::newRow("underscore is one character") << "%a_c%"
+                                                     << "xaXcx" << true;
+        QTest::newRow("underscore is not none") << "%a_c%"
+                                                << "acx" << false;
+        QTest::newRow("underscore is not two") << "a_c"
+                                               << "abbc" << false;
+        QTest::newRow("typed percent is a wildcard") << "%to%do%"
+                                                     << "to be done" << true;
+        QTest::newRow("needs backtracking") << "%aab%"
+                                            << "aaab" << true;
+        QTest::newRow("percent at the end only") << "ab%"
+                                                 << "xab" << false;
+        QTest::newRow("empty pattern, empty text") << ""
+                                                   << "" << true;
+        QTest::newRow("only percents") << "%%"
+                                       << "" << true;
+        QTest::newRow("letters beyond ASCII") << "%ÄPFEL%"
+                                              << "grüne äpfel" << true;
+        QTest::newRow("greek final sigma folds") << "%ΟΔΟΣ%"
+                                                 << "οδος" << true;
+        QTest::newRow("longer than text") << "%abcdef%"
+                                          << "abc" << false;
     }
     void likePattern()
     {
@@ -47,16 +61,36 @@ private Q_SLOTS:
         QTest::addColumn<QString>("copiedFrom");
         QTest::addColumn<QString>("content");
         QTest::addColumn<bool>("found");
-        QTest::newRow("caption") << "invoice" << "Invoice 2026" << "" << "" << "" << true;
-        QTest::newRow("application, other case") << "WRITER" << "x" << "libreoffice-writer" << ""
+        QTest::newRow("caption") << "invoice"
+                                 << "Invoice 2026"
+                                 << ""
+                                 << ""
+                                 << "" << true;
+        QTest::newRow("application, other case") << "WRITER"
+                                                 << "x"
+                                                 << "libreoffice-writer"
+                                                 << ""
                                                  << "" << true;
-        QTest::newRow("copied from") << "example.org" << "x" << "" << "https://example.org/a"
+        QTest::newRow("copied from") << "example.org"
+                                     << "x"
+                                     << ""
+                                     << "https://example.org/a"
                                      << "" << true;
-        QTest::newRow("content is not searched") << "secret" << "note" << "editor" << "/home/u/"
+        QTest::newRow("content is not searched") << "secret"
+                                                 << "note"
+                                                 << "editor"
+                                                 << "/home/u/"
                                                  << "the secret plan" << false;
-        QTest::newRow("wildcards as typed") << "in_oice%26" << "Invoice 2026" << "" << "" << ""
-                                            << true;
-        QTest::newRow("outer blanks are kept") << " x" << "x" << "" << "" << "" << false;
+        QTest::newRow("wildcards as typed") << "in_oice%26"
+                                            << "Invoice 2026"
+                                            << ""
+                                            << ""
+                                            << "" << true;
+        QTest::newRow("outer blanks are kept") << " x"
+                                               << "x"
+                                               << ""
+                                               << ""
+                                               << "" << false;
     }
     void searchLooksAtThreeFieldsOnly()
     {
