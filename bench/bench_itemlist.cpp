@@ -164,27 +164,40 @@ int main(int argc, char **argv)
         }
     }
 
-    // --- start-up
-    const double load = medianSeconds([] {},
-                                      [&] {
-                                          AppState fresh;
-                                          initState(fresh, dir, clock);
-                                          LoadRepository(fresh, fresh.cdsClipboardData);
-                                      });
-    const double startup = medianSeconds([] {},
-                                         [&] {
-                                             AppState fresh;
-                                             initState(fresh, dir, clock);
-                                             TfrmMain frm;
-                                             ItemList *list = frm.CreateItemList(fresh);
-                                             LoadRepository(fresh, fresh.cdsClipboardData);
-                                             list->TableLoaded();
-                                             list->ShowStartView();
-                                             list->CollapseGroupsAndFocusFirst();
-                                             frm.resize(1100, 700);
-                                             frm.show();
-                                             waitForPaint(list->cxGrid1DBCardView1()->viewport());
-                                         });
+    // --- start-up; the two measurements take turns, so that both meet the same state of
+    // the process (memory handed back and taken again).
+    std::vector<double> loads;
+    std::vector<double> startups;
+    for (int i = 0; i < Repetitions; ++i) {
+        {
+            AppState fresh;
+            initState(fresh, dir, clock);
+            QElapsedTimer timer;
+            timer.start();
+            LoadRepository(fresh, fresh.cdsClipboardData);
+            loads.push_back(double(timer.nsecsElapsed()) / 1e9);
+        }
+        {
+            QElapsedTimer timer;
+            timer.start();
+            AppState fresh;
+            initState(fresh, dir, clock);
+            TfrmMain frm;
+            ItemList *list = frm.CreateItemList(fresh);
+            LoadRepository(fresh, fresh.cdsClipboardData);
+            list->TableLoaded();
+            list->ShowStartView();
+            list->CollapseGroupsAndFocusFirst();
+            frm.resize(1100, 700);
+            frm.show();
+            waitForPaint(list->cxGrid1DBCardView1()->viewport());
+            startups.push_back(double(timer.nsecsElapsed()) / 1e9);
+        }
+    }
+    std::sort(loads.begin(), loads.end());
+    std::sort(startups.begin(), startups.end());
+    const double load = loads[loads.size() / 2];
+    const double startup = startups[startups.size() / 2];
     std::printf("start-up with %d items, median of %d runs\n", ItemCount, Repetitions);
     std::printf("  repository load alone %8.2f ms\n", load * 1e3);
     std::printf("  to the first painted list %8.2f ms  ratio %5.2f\n", startup * 1e3,
