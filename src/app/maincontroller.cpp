@@ -12,6 +12,8 @@
 #include "repository/limits.h"
 #include "ui/itemlist.h"
 #include "ui/previewarea.h"
+#include "ui/previewcommands.h"
+#include "ui/previewpanel.h"
 #include "ui/translateform.h"
 #include "ui/trayicon.h"
 #include "ui/widgetprompter.h"
@@ -101,6 +103,10 @@ bool MainController::FormCreate()
             &ItemList::FocusCapturedItem);
     connect(m_capture.get(), &CaptureWiring::firstRecordFocusRequested, list,
             &ItemList::FocusFirstRecord);
+    // The preview follows the list's focus; copy back and "Detach Preview" work on it.
+    auto *preview = new PreviewCommands(m_state, frm, *list);
+    connect(m_capture.get(), &CaptureWiring::clipboardPictureShown, &preview->panel(),
+            &PreviewPanel::showClipboardPicture);
     m_state.UpdateRetries = 0;
     TranslateForm(&frm, m_state);
     TranslateLibraryTexts(frm, m_state);
