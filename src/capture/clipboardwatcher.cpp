@@ -15,6 +15,7 @@
 #include "repository/appstate.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QThread>
 
@@ -90,6 +91,8 @@ void ClipboardWatcher::WMDrawClipboard()
     if (!m_ctx.view.captureActive() || !readSetting(*state.Settings, keys::ClipboardAsSource))
         return;
 
+    QElapsedTimer timer;
+    timer.start();
     Marks marks;
     for (int failures = 0;;) {
         marks = Marks{};
@@ -111,7 +114,10 @@ void ClipboardWatcher::WMDrawClipboard()
             break;
         }
     }
+    const qint64 handled = timer.elapsed();
     endStep(marks);
+    qCDebug(lcCapture) << "handled in" << handled << "ms, end step" << timer.elapsed() - handled
+                       << "ms";
 }
 
 OpResult ClipboardWatcher::handleContent(Marks &marks)
@@ -120,6 +126,9 @@ OpResult ClipboardWatcher::handleContent(Marks &marks)
     QString error;
     if (!m_clipboard.read(c, error))
         return OpResult::failure(error);
+    qCDebug(lcCapture) << "change: text" << c.hasText << "html" << c.hasHtml << "rtf" << c.hasRtf
+                       << "picture" << c.hasPicture << "files" << c.fileNames.size()
+                       << c.text.left(40);
     if (c.isForeign()) {
         marks.notKept = true;
         marks.foreign = true;

@@ -20,19 +20,6 @@ namespace quorvo {
 
 namespace {
 
-// Resumes the table's display updates however the insertion ends.
-class SuspendedUpdates final
-{
-public:
-    explicit SuspendedUpdates(ItemTable &table) : m_table(table) { m_table.beginUpdate(); }
-    ~SuspendedUpdates() { m_table.endUpdate(); }
-    SuspendedUpdates(const SuspendedUpdates &) = delete;
-    SuspendedUpdates &operator=(const SuspendedUpdates &) = delete;
-
-private:
-    ItemTable &m_table;
-};
-
 QString fileNamePart(const QString &path)
 {
     return path.mid(path.lastIndexOf(u'/') + 1);
@@ -86,9 +73,10 @@ AddItemResult AddItem(CaptureContext &ctx, const QString &content, std::int32_t 
         return {limits, AddItemOutcome::NoCaption};
 
     ctx.view.clearSelection();
+    // The row is appended in one step, which the views take as one insertion; suspending
+    // their updates around it would make them rebuild the whole list for every capture.
     AddItemResult result{{}, AddItemOutcome::NoCaption};
     {
-        SuspendedUpdates suspended(state.cdsClipboardData);
         ItemRecord row;
         row.LastUsed =
             dateTimeToDays(state.clock ? state.clock->now() : QDateTime::currentDateTime());

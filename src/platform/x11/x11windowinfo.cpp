@@ -65,9 +65,14 @@ X11WindowInfo::X11WindowInfo(xcb_connection_t *connection) : m_connection(connec
 
 std::uint32_t X11WindowInfo::atom(const char *name)
 {
+    if (const auto it = m_atoms.constFind(name); it != m_atoms.cend())
+        return *it;
     auto r = reply(xcb_intern_atom_reply(
         m_connection, xcb_intern_atom(m_connection, 0, std::strlen(name), name), nullptr));
-    return r ? r->atom : std::uint32_t(XCB_ATOM_NONE);
+    if (!r)
+        return XCB_ATOM_NONE;
+    m_atoms.insert(name, r->atom);
+    return r->atom;
 }
 
 std::uint32_t X11WindowInfo::windowProcessId(std::uint32_t window)

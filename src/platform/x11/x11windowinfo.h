@@ -3,6 +3,8 @@
 #include "platform/activewindow.h"
 #include "platform/ownerprogram.h"
 
+#include <QByteArray>
+#include <QHash>
 #include <cstdint>
 
 struct xcb_connection_t;
@@ -36,6 +38,7 @@ private:
     QString windowTitle(std::uint32_t window);
     xcb_connection_t *m_connection = nullptr;
     std::uint32_t m_root = 0;
+    QHash<QByteArray, std::uint32_t> m_atoms; // interned once per name
 };
 
 } // namespace quorvo
