@@ -194,12 +194,7 @@ int ItemHeaderView::dropVisualIndex(const QPoint &pos) const
 
 void ItemHeaderView::dragEnterEvent(QDragEnterEvent *event)
 {
-    int column = 0;
-    Origin origin{};
-    if (columnFromMimeData(event->mimeData(), &column, &origin))
-        event->acceptProposedAction();
-    else
-        event->ignore();
+    dragMoveEvent(event);
 }
 
 void ItemHeaderView::dragMoveEvent(QDragMoveEvent *event)

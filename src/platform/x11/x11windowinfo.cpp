@@ -81,9 +81,9 @@ std::uint32_t X11WindowInfo::windowProcessId(std::uint32_t window)
         return 0;
     const xcb_query_extension_reply_t *res = xcb_get_extension_data(m_connection, &xcb_res_id);
     if (res && res->present) {
-        xcb_res_client_id_spec_t spec{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+        xcb_res_client_id_spec_t clientId{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
         auto ids = reply(xcb_res_query_client_ids_reply(
-            m_connection, xcb_res_query_client_ids(m_connection, 1, &spec), nullptr));
+            m_connection, xcb_res_query_client_ids(m_connection, 1, &clientId), nullptr));
         if (ids) {
             for (auto it = xcb_res_query_client_ids_ids_iterator(ids.get()); it.rem;
                  xcb_res_client_id_value_next(&it)) {
