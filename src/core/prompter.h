@@ -25,6 +25,13 @@ public:
     virtual std::optional<QString> inputBox(const QString &prompt, const QString &initial) = 0;
     // A small transient notification window captioned "Quorvo".
     virtual void notify(const QString &text) = 0;
+    // A save-file dialog offering proposedName; defaultExtension (without its dot, may be
+    // empty) is added to a chosen name that has none. It never asks about an existing file:
+    // the caller does. nullopt when the user cancels.
+    virtual std::optional<QString> saveFileName(const QString &proposedName,
+                                                const QString &defaultExtension) = 0;
+    // A folder picker; nullopt when the user cancels.
+    virtual std::optional<QString> folderName() = 0;
 };
 
 } // namespace quorvo

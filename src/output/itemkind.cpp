@@ -1,11 +1,16 @@
 #include "output/itemkind.h"
 
+#include "capture/contentclassification.h"
+#include "capture/textlines.h"
 #include "core/corecontext.h"
 #include "core/translation.h"
+#include "general/filewrite.h"
 #include "output/copyback.h"
 #include "output/htmldocument.h"
 #include "output/previewbuilder.h"
 #include "output/previewstate.h"
+#include "output/saveitem.h"
+#include "repository/contentfiles.h"
 #include "repository/itemrecord.h"
 
 #include <QDir>
@@ -14,6 +19,24 @@
 namespace quorvo {
 
 namespace {
+
+// Longer extensions are cut, as the save dialog's default extension is meant to be short.
+constexpr int DefaultExtensionWidth = 5;
+
+// Where a file or folder item's content is read from: its unpacked copy in TempFolder when
+// it is zipped, otherwise DataFolder.
+QString contentSourcePath(const CoreContext &ctx, const ItemRecord &item, OpResult &result)
+{
+    if (!IsPlainName(item.Caption)) {
+        result = OpResult::failure(QStringLiteral("The item has no content file."));
+        return {};
+    }
+    QString error;
+    const QString folder = UnpackItemContent(ctx, item, error);
+    if (!error.isEmpty())
+        result = OpResult::failure(error);
+    return folder + item.Caption;
+}
 
 // A text that is an existing folder's path shows that folder's files after a "---" line,
 // unless the folder has none and the text is one line.
@@ -49,6 +72,14 @@ public:
     {
         return copy.CopyText(item);
     }
+    SaveProposal saveProposal(const ItemRecord &) const override
+    {
+        return {false, QStringLiteral("Clipboard.txt"), QStringLiteral("txt")};
+    }
+    OpResult saveAs(const CoreContext &, const ItemRecord &item, const QString &target) const override
+    {
+        return WriteUtf16Text(target, NormalizeLines(item.TheContent));
+    }
 };
 
 // A link that is neither a URL nor an address shows nothing of its own.
@@ -57,6 +88,21 @@ class LinkKind final : public TextKind
 public:
     void previewContent(const PreviewContext &, const ItemRecord &, PreviewState &) const override
     {}
+    SaveProposal saveProposal(const ItemRecord &item) const override
+    {
+        const QString &caption = item.Caption;
+        return {false, IsEmailAddress(caption) ? EmailFileName(caption) : UrlFileName(caption), {}};
+    }
+    QString saveTargetPath(const QString &chosen) const override
+    {
+        return chosen + QLatin1String(LinkFileSuffix);
+    }
+    OpResult saveAs(const CoreContext &, const ItemRecord &item, const QString &target) const override
+    {
+        const QString &caption = item.Caption;
+        return CreateShortcut(target, IsEmailAddress(caption) ? QStringLiteral("mailto:") + caption
+                                                              : caption);
+    }
 };
 
 class RtfKind final : public ItemKind
@@ -75,6 +121,18 @@ public:
                             const PreviewState &) const override
     {
         return copy.CopyRtf(item);
+    }
+    SaveProposal saveProposal(const ItemRecord &) const override
+    {
+        return {false, QStringLiteral("RichText.rtf"), QStringLiteral("rtf")};
+    }
+    OpResult saveAs(const CoreContext &, const ItemRecord &item, const QString &target) const override
+    {
+        // The stored rich text as it came, so nothing the editor cannot show is lost.
+        QString error;
+        if (!writeFileAtomically(target, RtfOfItem(item), &error))
+            return OpResult::failure(error);
+        return {};
     }
 };
 
@@ -106,6 +164,18 @@ public:
         return copy.CopyHtmlToClipboard(GetBodyText(preview.htmlDocument),
                                         GetBodyHtml(preview.htmlDocument));
     }
+    SaveProposal saveProposal(const ItemRecord &) const override
+    {
+        return {false, QStringLiteral("Clipboard.html"), QStringLiteral("html")};
+    }
+    OpResult saveAs(const CoreContext &, const ItemRecord &item, const QString &target) const override
+    {
+        // The document the preview shows, not the stored clipboard block with its header.
+        const HtmlDocumentResult prepared = PrepareHtmlDocument(item.TheContent);
+        if (!prepared.result)
+            return prepared.result;
+        return WriteUtf16Text(target, prepared.html);
+    }
 };
 
 class FolderKind final : public ItemKind
@@ -117,6 +187,13 @@ public:
     {
         return copy.CopyFileToClipboard(item, preview, false);
     }
+    SaveProposal saveProposal(const ItemRecord &) const override { return {true, {}, {}}; }
+    OpResult saveAs(const CoreContext &ctx, const ItemRecord &item, const QString &target) const override
+    {
+        OpResult result;
+        const QString source = contentSourcePath(ctx, item, result);
+        return result ? CopyFolderTree(source, target) : result;
+    }
 };
 
 class FileKind final : public ItemKind
@@ -126,6 +203,16 @@ public:
                             const PreviewState &preview) const override
     {
         return copy.CopyPictureOrFile(item, preview);
+    }
+    SaveProposal saveProposal(const ItemRecord &item) const override
+    {
+        return {false, item.Caption, QFileInfo(item.Caption).suffix().left(DefaultExtensionWidth)};
+    }
+    OpResult saveAs(const CoreContext &ctx, const ItemRecord &item, const QString &target) const override
+    {
+        OpResult result;
+        const QString source = contentSourcePath(ctx, item, result);
+        return result ? CopyContentFile(source, target) : result;
     }
 };
 

@@ -5,8 +5,11 @@
 
 namespace quorvo {
 
+struct CoreContext;
 struct ItemRecord;
 struct PreviewContext;
+struct SaveProposal;
+struct OpResult;
 struct PreviewState;
 struct CopyBackResult;
 class CopyBack;
@@ -26,6 +29,12 @@ public:
     // Puts the item on the clipboard, reading what the preview shows.
     virtual CopyBackResult copyBack(CopyBack &copy, const ItemRecord &item,
                                     const PreviewState &preview) const = 0;
+    // "Save Item As...": what the dialog proposes, the file written for the chosen name, and
+    // the writing itself (target does not exist).
+    virtual SaveProposal saveProposal(const ItemRecord &item) const = 0;
+    virtual QString saveTargetPath(const QString &chosen) const { return chosen; }
+    virtual OpResult saveAs(const CoreContext &ctx, const ItemRecord &item,
+                            const QString &target) const = 0;
 };
 
 const ItemKind &ItemKindOf(std::int32_t contentType);

@@ -63,13 +63,6 @@ QString readText(const QString &path)
     return utf8.hasError() ? QString::fromLatin1(data) : text;
 }
 
-// A caption that names a file or folder directly inside a folder; anything else could
-// reach outside it when the zipped content is unpacked.
-bool isPlainName(const QString &caption)
-{
-    return !caption.isEmpty() && caption != u"." && caption != u".." && !caption.contains(u'/');
-}
-
 // Step 4 of the rebuild: the folder the content is read from.
 QString unpackContent(const PreviewContext &pc, const ItemRecord &item, QString &error)
 {
@@ -77,18 +70,7 @@ QString unpackContent(const PreviewContext &pc, const ItemRecord &item, QString 
     DeleteFolderContents(f.TempFolder, false);
     if (!readSetting(*pc.ctx.Settings, keys::ZipFolder))
         return f.DataFolder;
-    if (isPlainName(item.Caption)) {
-        OpResult unpacked;
-        if (ItemKindOf(item.ContentType).isFolder()) {
-            if (QFileInfo(folderZipPath(pc.ctx, item.Caption)).isFile())
-                unpacked = ZipArchive::extractAll(folderZipPath(pc.ctx, item.Caption),
-                                                  f.TempFolder + item.Caption);
-        } else if (QFileInfo(fileZipPath(pc.ctx, item.Caption)).isFile()) {
-            unpacked = ZipArchive::extractAll(fileZipPath(pc.ctx, item.Caption), f.TempFolder);
-        }
-        if (!unpacked)
-            error = unpacked.message;
-    }
+    UnpackItemContent(pc.ctx, item, error);
     return f.TempFolder;
 }
 
@@ -107,6 +89,25 @@ void addVersions(const CoreContext &ctx, const ItemRecord &item, const QString &
 }
 
 } // namespace
+
+QString UnpackItemContent(const CoreContext &ctx, const ItemRecord &item, QString &error)
+{
+    const Folders &f = ctx.folders;
+    // A caption that is not a plain name could reach outside TempFolder when unpacked.
+    if (!readSetting(*ctx.Settings, keys::ZipFolder) || !IsPlainName(item.Caption))
+        return f.DataFolder;
+    const bool folder = ItemKindOf(item.ContentType).isFolder();
+    const QString archive = folder ? folderZipPath(ctx, item.Caption) : fileZipPath(ctx, item.Caption);
+    if (!QFileInfo(archive).isFile())
+        return f.DataFolder;
+    const OpResult unpacked =
+        ZipArchive::extractAll(archive, folder ? f.TempFolder + item.Caption : f.TempFolder);
+    if (!unpacked) {
+        error = unpacked.message;
+        return f.DataFolder;
+    }
+    return f.TempFolder;
+}
 
 void PreviewContext::notice(const QString &text) const
 {

@@ -44,6 +44,12 @@ QStringList FolderListing(const QString &folder);
 // "This is a link to a file, cannot preview" instead.
 void RefuseDownload(const CoreContext &ctx, PreviewState &state);
 
+// With "ZipFolder" on, unpacks the item's archive (its "-File.zip" into TempFolder, its
+// "-Folder.zip" into TempFolder + caption). The folder that then holds the content:
+// TempFolder when an archive was unpacked, DataFolder otherwise. A damaged archive sets
+// error and gives DataFolder.
+QString UnpackItemContent(const CoreContext &ctx, const ItemRecord &item, QString &error);
+
 // True when the file exists and none of its first 1000 bytes is below 9.
 bool IsTextFile(const QString &path);
 

@@ -67,14 +67,6 @@ bool isEmptyFolder(const QString &path)
                               QDir::NoDotAndDotDot);
 }
 
-// A caption names something directly inside DataFolder, never DataFolder itself, a parent
-// or a path elsewhere.
-bool isPlainName(const QString &caption)
-{
-    return !caption.isEmpty() && caption != QLatin1String(".") && caption != QLatin1String("..") &&
-           !caption.contains(u'/') && !caption.contains(QChar(u'\0'));
-}
-
 bool samePath(const QString &a, const QString &b)
 {
     return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) ==
@@ -235,7 +227,7 @@ OpResult DeleteContentFiles(const CoreContext &ctx, std::int32_t kind, const QSt
 {
     if (kind != ctFolder && !isFileKind(kind))
         return {};
-    if (!isPlainName(caption)) {
+    if (!IsPlainName(caption)) {
         qCWarning(lcRepository) << "no content removed for the caption" << caption;
         return {};
     }
@@ -259,6 +251,12 @@ OpResult DeleteContentFiles(const CoreContext &ctx, std::int32_t kind, const QSt
     if (QFileInfo(path).isFile())
         return removeFile(path);
     return {};
+}
+
+bool IsPlainName(const QString &caption)
+{
+    return !caption.isEmpty() && caption != QLatin1String(".") && caption != QLatin1String("..") &&
+           !caption.contains(u'/') && !caption.contains(QChar(u'\0'));
 }
 
 } // namespace quorvo

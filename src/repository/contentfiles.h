@@ -17,7 +17,10 @@ QString contentPath(const CoreContext &ctx, const QString &caption);   // DataFo
 QString fileZipPath(const CoreContext &ctx, const QString &caption);   // ... + "-File.zip"
 QString folderZipPath(const CoreContext &ctx, const QString &caption); // ... + "-Folder.zip"
 // Kept version n of an item in VersionsFolder, and the pattern that finds all its versions.
-QString versionFileName(int n, const QString &caption); // n + ";" + caption
+QString versionFileName(int n, const QString &caption);
+// Whether a caption names something directly inside a folder: not empty, ".", "..", nor
+// containing "/" or NUL. Anything else could reach outside the data folder.
+bool IsPlainName(const QString &caption); // n + ";" + caption
 QString versionsPattern(const QString &caption);        // "*;" + caption
 
 // Packs the file into its folder's caption + "-File.zip" (one deflate entry named by the

@@ -2,6 +2,7 @@
 
 #include "ui/notificationwindow.h"
 
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -93,6 +94,30 @@ void WidgetPrompter::notify(const QString &text)
 {
     auto *window = new NotificationWindow(text);
     window->show();
+}
+
+std::optional<QString> WidgetPrompter::saveFileName(const QString &proposedName,
+                                                    const QString &defaultExtension)
+{
+    QFileDialog dialog(m_parent);
+    dialog.setObjectName(QStringLiteral("QuorvoSaveDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // The question about an existing file comes from the command, in its own words.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setDefaultSuffix(defaultExtension);
+    dialog.selectFile(proposedName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+std::optional<QString> WidgetPrompter::folderName()
+{
+    const QString folder = QFileDialog::getExistingDirectory(m_parent);
+    if (folder.isEmpty())
+        return std::nullopt;
+    return folder;
 }
 
 } // namespace quorvo

@@ -9,7 +9,7 @@ class QWidget;
 namespace quorvo {
 
 // The Prompter a person answers: message boxes and input boxes captioned "Quorvo" over the
-// given window, and self-closing notification windows.
+// given window, the file and folder dialogs, and self-closing notification windows.
 class WidgetPrompter final : public Prompter
 {
 public:
@@ -21,6 +21,9 @@ public:
                              MessageKind kind) override;
     std::optional<QString> inputBox(const QString &prompt, const QString &initial) override;
     void notify(const QString &text) override;
+    std::optional<QString> saveFileName(const QString &proposedName,
+                                        const QString &defaultExtension) override;
+    std::optional<QString> folderName() override;
 
 private:
     QPointer<QWidget> m_parent;

@@ -19,6 +19,9 @@ public:
     std::deque<std::optional<QString>> inputs;      // next answers to input boxes
     QStringList messages;                           // texts of the message boxes shown
     QStringList notifications;                      // texts of the notifications shown
+    std::deque<std::optional<QString>> files;       // next answers to save and folder dialogs
+    QStringList saveProposals;                      // "name|extension" of each save dialog
+    int folderQuestions = 0;
 
     MessageAnswer messageBox(const QString &text, MessageButtons buttons, MessageKind) override
     {
@@ -39,6 +42,26 @@ public:
         return a;
     }
     void notify(const QString &text) override { notifications.append(text); }
+    std::optional<QString> saveFileName(const QString &name, const QString &extension) override
+    {
+        saveProposals.append(name + "|" + extension);
+        return nextFile();
+    }
+    std::optional<QString> folderName() override
+    {
+        ++folderQuestions;
+        return nextFile();
+    }
+
+private:
+    std::optional<QString> nextFile()
+    {
+        if (files.empty())
+            return std::nullopt;
+        auto a = files.front();
+        files.pop_front();
+        return a;
+    }
 };
 
 // A clock whose "now" the test sets.

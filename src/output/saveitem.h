@@ -1,0 +1,53 @@
+#pragma once
+
+#include "repository/opresult.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace quorvo {
+
+struct CoreContext;
+struct ItemRecord;
+
+// What "Save Item As..." offers for an item: a folder picker for a folder item, otherwise a
+// save dialog with this name and default extension (without its dot; may be empty).
+struct SaveProposal
+{
+    bool folder = false;
+    QString name;
+    QString extension;
+};
+
+// The link file that stands for a ".lnk" shortcut on this desktop.
+inline constexpr char LinkFileSuffix[] = ".desktop";
+
+SaveProposal ProposeSaveName(const ItemRecord &item);
+// The file written for the name the user chose: a link item's link file gets LinkFileSuffix
+// appended, every other kind is written under the chosen name itself.
+QString SaveTargetPath(const ItemRecord &item, const QString &chosen);
+// Writes the item to target (a folder item: the folder copy to create). target must not
+// exist: the command asks about an existing one and deletes it first.
+OpResult SaveItemAs(const CoreContext &ctx, const ItemRecord &item, const QString &target);
+// SaveItemAs over an existing file or folder the user agreed to replace. The old one is set
+// aside first and removed only once the item is written; a failed save puts it back.
+OpResult SaveItemReplacing(const CoreContext &ctx, const ItemRecord &item, const QString &target);
+
+// Proposed link names. An e-mail caption "Name <address>" gives the address; any other
+// caption is itself.
+QString EmailFileName(const QString &caption);
+// The part between the first "." and the next "/" ("https://www.example.com/a" gives
+// "example.com"); empty when no "/" follows. A URL without any "." gives its host.
+QString UrlFileName(const QString &caption);
+
+// A freedesktop link file (Type=Link) whose URL is target, named after the file.
+OpResult CreateShortcut(const QString &linkFile, const QString &target);
+// Text as UTF-16 little-endian with the byte-order mark FF FE, as the file's whole content.
+OpResult WriteUtf16Text(const QString &path, const QString &text);
+// A copy of a file, never replacing an existing target.
+OpResult CopyContentFile(const QString &source, const QString &target);
+// A copy of a folder with everything in it, hidden files and empty subfolders included;
+// symbolic links are copied as links. target must not exist.
+OpResult CopyFolderTree(const QString &source, const QString &target);
+
+} // namespace quorvo
