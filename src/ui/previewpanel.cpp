@@ -20,6 +20,7 @@
 #include <QIcon>
 #include <QListWidget>
 #include <QPixmap>
+#include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -57,6 +58,10 @@ PreviewPanel::PreviewPanel(AppState &state, QWidget *parent, ClipboardWriter *wr
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
+    m_btnSaveChanges = new QPushButton(QStringLiteral("Save changes"), this);
+    m_btnSaveChanges->setObjectName(QStringLiteral("btnSaveChanges"));
+    m_btnSaveChanges->hide();
+    column->addWidget(m_btnSaveChanges, 0, Qt::AlignLeft);
     m_gbVersions = new QGroupBox(this);
     m_gbVersions->setObjectName(QStringLiteral("gbVersions"));
     auto *versionsLayout = new QVBoxLayout(m_gbVersions);
@@ -106,6 +111,13 @@ HtmlPreview *PreviewPanel::wbClipboardItem()
         });
     }
     return m_html;
+}
+
+void PreviewPanel::setEditing(bool editing)
+{
+    m_editing = editing;
+    m_editor->setReadOnly(!editing);
+    m_btnSaveChanges->setVisible(editing);
 }
 
 void PreviewPanel::setTextSize(int pointSize)
@@ -195,6 +207,7 @@ void PreviewPanel::present(const PreviewState &state)
         m_editor->setContent(state.editor);
         m_editor->show();
     }
+    m_editor->setReadOnly(!m_editing);
     m_picture->setVisible(state.pictureShown && m_picture->load(state.picturePath));
     if (state.documentShown && m_document->open(state.documentPdf))
         m_document->show();

@@ -12,6 +12,7 @@ class QGridLayout;
 class QGroupBox;
 class QListWidget;
 class QListWidgetItem;
+class QPushButton;
 
 namespace quorvo {
 
@@ -68,6 +69,12 @@ public:
     PdfPreview *ocOfficeViewer() const { return m_document; }
     HtmlPreview *wbClipboardItem();
     QGroupBox *gbVersions() const { return m_gbVersions; }
+    // "Save changes", above the preview; shown only while the editor is being edited.
+    QPushButton *btnSaveChanges() const { return m_btnSaveChanges; }
+    // While an edit mode is active a rebuild leaves the editor editable; otherwise every
+    // rebuild makes it read-only.
+    void setEditing(bool editing);
+    bool editing() const { return m_editing; }
     QListWidget *lvVersions() const { return m_lvVersions; }
 
 Q_SIGNALS:
@@ -98,6 +105,8 @@ private:
     PdfPreview *m_document = nullptr;
     HtmlPreview *m_html = nullptr;
     QGroupBox *m_gbVersions = nullptr;
+    QPushButton *m_btnSaveChanges = nullptr;
+    bool m_editing = false;
     QListWidget *m_lvVersions = nullptr;
     QGridLayout *m_stack = nullptr;
     QList<QPointer<NotificationWindow>> m_notices;

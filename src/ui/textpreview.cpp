@@ -62,7 +62,31 @@ void TextPreview::applyTextFont()
 
 void TextPreview::setContent(const EditorContent &content)
 {
+    load(content, true);
+}
+
+void TextPreview::beginEditing()
+{
+    // Reloaded without the address links, whose underline and colour would otherwise be
+    // written back as part of the edited rich text, and without the lines listing a folder
+    // after a folder path: they are not the item's text.
+    EditorContent content = m_content;
+    content.moreLines.clear();
+    load(content, false);
+    setReadOnly(false);
+}
+
+void TextPreview::beginNewText()
+{
+    load(EditorContent{}, false);
+    setReadOnly(false);
+}
+
+void TextPreview::load(const EditorContent &content, bool withLinks)
+{
+    m_content = content;
     m_richText = content.richText;
+    setAcceptRichText(content.richText);
     QTextDocument *doc = document();
     doc->clear();
     applyTextFont();
@@ -83,8 +107,11 @@ void TextPreview::setContent(const EditorContent &content)
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     }
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    linkAddresses();
+    if (withLinks)
+        linkAddresses();
     moveCursor(QTextCursor::Start);
+    // What the user changes from here on is what "modified" tells.
+    doc->setModified(false);
 }
 
 void TextPreview::linkAddresses()

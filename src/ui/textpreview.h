@@ -1,10 +1,10 @@
 #pragma once
 
+#include "output/previewstate.h"
+
 #include <QTextBrowser>
 
 namespace quorvo {
-
-struct EditorContent;
 
 // The editor `mClipboardItemContent`: plain text (vertical scroll bar, lines wrapped) or rich
 // text (both scroll bars), read-only, with the addresses in it clickable; a click opens them
@@ -17,6 +17,10 @@ public:
     explicit TextPreview(QWidget *parent = nullptr);
 
     void setContent(const EditorContent &content);
+    // The content shown, editable and without its address links.
+    void beginEditing();
+    // Empty, plain and editable.
+    void beginNewText();
     bool isRichText() const { return m_richText; }
     // Point size of the text (setting ClippedTextSize).
     void setTextSize(int pointSize);
@@ -24,8 +28,10 @@ public:
     void copyFrom(const TextPreview &other);
 
 private:
+    void load(const EditorContent &content, bool withLinks);
     void linkAddresses();
     void applyTextFont();
+    EditorContent m_content;
     bool m_richText = false;
     int m_textSize = 10;
 };

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QObject>
+#include <memory>
+
+namespace quorvo {
+
+struct AppState;
+class ClipboardWriter;
+class DesktopOpener;
+class ItemList;
+class PreviewPanel;
+class TfrmMain;
+
+// Opening, editing, writing and saving items from the main window: "Open/Edit", "Add Text
+// Item", "Save changes", "Save Item As..." and the double click when "DoubleClickOption" is
+// 1. They work on the focused item. The edit modes of the preview editor live here.
+class EditCommands final : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class EditMode { None, NewText, EditingItem };
+
+    // writer and opener: the desktop's clipboard and "open" action when not given.
+    EditCommands(AppState &state, TfrmMain &frm, ItemList &list, PreviewPanel &panel,
+                 ClipboardWriter *writer = nullptr, DesktopOpener *opener = nullptr);
+    ~EditCommands() override;
+
+    EditMode editMode() const { return m_mode; }
+
+    // Opens the focused item outside the program, or starts editing a text or rich-text item.
+    void OpenContent();
+    void dxNavBar1OpenEditClick();
+    void dxNavBar1AddTextClick();
+    void btnSaveChangesClick();
+    // Writes the editor's text back to the focused text or rich-text item.
+    void SaveEdit();
+    void dxNavBar1SaveItemClick();
+    // A press in the grid: unsaved text is dropped and the editor is read-only again.
+    void leaveEditMode();
+
+private:
+    void openOutside(int row);
+    void startEditing(int row);
+    void storeNewText();
+    void setMode(EditMode mode);
+    void doubleClick();
+    bool focusedDataRow(int &row) const;
+
+    AppState &m_state;
+    TfrmMain &m_frm;
+    ItemList &m_list;
+    PreviewPanel &m_panel;
+    std::unique_ptr<ClipboardWriter> m_ownWriter;
+    std::unique_ptr<DesktopOpener> m_ownOpener;
+    ClipboardWriter *m_writer = nullptr;
+    DesktopOpener *m_opener = nullptr;
+    EditMode m_mode = EditMode::None;
+};
+
+} // namespace quorvo
