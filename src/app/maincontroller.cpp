@@ -10,6 +10,7 @@
 #include "core/translation.h"
 #include "repository/contentfiles.h"
 #include "repository/limits.h"
+#include "ui/editcommands.h"
 #include "ui/itemlist.h"
 #include "ui/previewarea.h"
 #include "ui/previewcommands.h"
@@ -107,6 +108,8 @@ bool MainController::FormCreate()
     auto *preview = new PreviewCommands(m_state, frm, *list);
     connect(m_capture.get(), &CaptureWiring::clipboardPictureShown, &preview->panel(),
             &PreviewPanel::showClipboardPicture);
+    // Opening, editing, new text items and "Save Item As..." on the focused item.
+    new EditCommands(m_state, frm, *list, preview->panel());
     m_state.UpdateRetries = 0;
     TranslateForm(&frm, m_state);
     TranslateLibraryTexts(frm, m_state);
