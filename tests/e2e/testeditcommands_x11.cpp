@@ -1,0 +1,155 @@
+#include "../app/appfixture.h"
+#include "app/maincontroller.h"
+#include "recorderapp.h"
+#include "ui/fMain.h"
+#include "ui/itemlist.h"
+#include "ui/navbar.h"
+#include "ui/previewarea.h"
+#include "ui/textpreview.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace quorvo;
+using namespace quorvo::test;
+
+namespace {
+
+// What another program reads from the CLIPBOARD selection, while this program's event loop
+// answers for the selection it owns.
+QByteArray pasted()
+{
+    QProcess xclip;
+    xclip.start("xclip", {"-selection", "clipboard", "-o"});
+    QSignalSpy finished(&xclip, &QProcess::finished);
+    if (!finished.wait(20000))
+        xclip.kill();
+    return xclip.readAllStandardOutput();
+}
+
+// The whole program in this process: the real window, clipboard watcher and preview.
+struct Program
+{
+    AppFixture fx;
+    MainController controller{fx.appFolder(), &fx.prompter};
+
+    Program()
+    {
+        QVERIFY(controller.FormCreate());
+        controller.ShowMainWindow();
+    }
+    TfrmMain &frm() { return controller.frmMain(); }
+    ItemTable &table() { return controller.state().cdsClipboardData; }
+    void trigger(const char *name) { frm().dxNavBar1()->item(QString::fromLatin1(name))->trigger(); }
+    TextPreview *editor() { return frm().preview()->findChild<TextPreview *>("mClipboardItemContent"); }
+    QPushButton *saveChanges() { return frm().preview()->findChild<QPushButton *>("btnSaveChanges"); }
+    int rowWithContent(const QString &content)
+    {
+        for (int row = 0; row < table().size(); ++row) {
+            if (table().at(row).TheContent == content)
+                return row;
+        }
+        return -1;
+    }
+    // A new newest item, focused as the first card.
+    void addAndFocus(ItemRecord item)
+    {
+        item.LastUsed = dateTimeToDays(QDateTime::currentDateTime()) + table().size();
+        table().Append(item);
+        frm().itemList()->FocusFirstRecord();
+        QCOMPARE(frm().itemList()->focusedTableRow(), table().size() - 1);
+    }
+};
+
+ItemRecord record(std::int32_t kind, const QString &caption)
+{
+    ItemRecord r;
+    r.ContentType = kind;
+    r.Caption = caption;
+    r.TheContent = caption;
+    return r;
+}
+
+} // namespace
+
+// New text items and opening items, with the real X clipboard and the desktop's real
+// applications (recording stand-ins registered as the defaults).
+class TestEditCommandsX11 : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (QGuiApplication::platformName() != u"xcb")
+            QSKIP("needs an X server (tests/e2e/with-x.sh)");
+        for (const char *tool : {"xclip", "xdg-open", "xdg-mime", "gio"}) {
+            if (QStandardPaths::findExecutable(tool).isEmpty())
+                QSKIP("needs xclip and the freedesktop tools");
+        }
+    }
+
+    void newTextIsStoredByTheWatcher()
+    {
+        Program p;
+        p.trigger("dxNavBar1AddText");
+        QTest::keyClicks(p.editor(), "   word  ");
+        p.saveChanges()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(p.rowWithContent("word\r\n") >= 0, 10000);
+        QCOMPARE(pasted(), QByteArray("word"));
+        const int row = p.rowWithContent("word\r\n");
+        QCOMPARE(p.table().at(row).Caption, "word");
+        QCOMPARE(p.table().at(row).TimesUsed, 1);
+
+        // The same text again marks the item used instead of storing it twice.
+        const int items = p.table().size();
+        p.trigger("dxNavBar1AddText");
+        QTest::keyClicks(p.editor(), "word");
+        QTest::keyClick(p.editor(), Qt::Key_Return);
+        p.saveChanges()->click();
+        QTRY_COMPARE_WITH_TIMEOUT(p.table().at(p.rowWithContent("word\r\n")).TimesUsed, 2, 10000);
+        QCOMPARE(p.table().size(), items);
+    }
+
+    void openingUsesTheDesktopApplications()
+    {
+        Program p;
+        RecorderApp plain("plain", {"text/plain"});
+        RecorderApp markdown("markdown", {"text/markdown"});
+        RecorderApp web("web", {"x-scheme-handler/http", "x-scheme-handler/https"});
+        RecorderApp mail("mail", {"x-scheme-handler/mailto"});
+        const QString data = p.controller.state().folders.DataFolder;
+        for (const char *name : {"notes.qvx", "notes.markdown"}) {
+            QFile f(data + name);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("plain words\n");
+        }
+
+        // A text file of a type no application claims opens in the plain-text editor; one
+        // with an application of its own opens there.
+        p.addAndFocus(record(ctFile, "notes.qvx"));
+        p.trigger("dxNavBar1OpenEdit");
+        QTRY_COMPARE_WITH_TIMEOUT(plain.opened(), QStringList{data + "notes.qvx"}, 10000);
+
+        p.addAndFocus(record(ctFile, "notes.markdown"));
+        p.trigger("dxNavBar1OpenEdit");
+        QTRY_COMPARE_WITH_TIMEOUT(markdown.opened().size(), 1, 10000);
+        QVERIFY(markdown.opened().constFirst().endsWith(data + "notes.markdown"));
+
+        p.addAndFocus(record(ctLink, "www.example.com/page"));
+        p.trigger("dxNavBar1OpenEdit");
+        QTRY_COMPARE_WITH_TIMEOUT(web.opened(), QStringList{"http://www.example.com/page"}, 10000);
+
+        p.addAndFocus(record(ctLink, "ann@example.org"));
+        p.trigger("dxNavBar1OpenEdit");
+        QTRY_COMPARE_WITH_TIMEOUT(mail.opened(), QStringList{"mailto:ann@example.org"}, 10000);
+        QCOMPARE(plain.opened().size(), 1);
+    }
+};
+
+QTEST_MAIN(TestEditCommandsX11)
+#include "testeditcommands_x11.moc"
