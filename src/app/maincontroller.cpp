@@ -11,6 +11,7 @@
 #include "repository/contentfiles.h"
 #include "repository/limits.h"
 #include "ui/editcommands.h"
+#include "ui/itemcommands.h"
 #include "ui/itemlist.h"
 #include "ui/previewarea.h"
 #include "ui/previewcommands.h"
@@ -108,6 +109,8 @@ bool MainController::FormCreate()
     auto *preview = new PreviewCommands(m_state, frm, *list);
     connect(m_capture.get(), &CaptureWiring::clipboardPictureShown, &preview->panel(),
             &PreviewPanel::showClipboardPicture);
+    // The item menu, the flags, the group names and the deletion on the list's selection.
+    new ItemCommands(m_state, frm, *list, preview->panel());
     // Opening, editing, new text items and "Save Item As..." on the focused item.
     new EditCommands(m_state, frm, *list, preview->panel());
     m_state.UpdateRetries = 0;

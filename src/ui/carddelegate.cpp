@@ -85,6 +85,16 @@ QRect CardDelegate::groupValueRect(const QRect &card, const QFontMetrics &fm) co
     return rowRect(GroupRow, card, fm).adjusted(captionWidth(fm), 1, 0, -1);
 }
 
+int CardDelegate::fieldAt(const QRect &card, const QFontMetrics &fm, const QPoint &pos) const
+{
+    const int captionW = captionWidth(fm);
+    for (int i = 0; i < RowCount; ++i) {
+        if (rowRect(i, card, fm).adjusted(captionW, 0, 0, 0).contains(pos))
+            return Rows[i].column;
+    }
+    return -1;
+}
+
 QSize CardDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
 {
     return {m_cardWidth, cardHeight(option.fontMetrics)};

@@ -30,6 +30,8 @@ public:
     const QStringList &captions() const { return m_captions; }
     // Where a card shows its `Group` value.
     QRect groupValueRect(const QRect &card, const QFontMetrics &fm) const;
+    // The column whose value a card shows at pos, -1 outside every value.
+    int fieldAt(const QRect &card, const QFontMetrics &fm, const QPoint &pos) const;
 
     // The colours of selected cards' captions, for even and odd places.
     static QColor captionColor(int row);

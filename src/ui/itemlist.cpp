@@ -20,15 +20,18 @@
 #include "ui/summaryfooter.h"
 
 #include <QAction>
+#include <QItemSelection>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QSet>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace quorvo {
@@ -110,10 +113,15 @@ ItemList::ItemList(AppState &state, TfrmMain &frm) : QObject(&frm), m_state(stat
         view->viewport()->installEventFilter(this);
     }
     connect(cxGrid1DBTableView1(), &QAbstractItemView::clicked, this, [this](const QModelIndex &i) {
-        if (!m_tableModel->isGroupRow(i))
-            cellClick(i);
+        if (m_tableModel->isGroupRow(i))
+            return;
+        dispatchFlagCell(i, i.column());
+        cellClick(i);
     });
-    connect(m_cardView, &QAbstractItemView::pressed, this, &ItemList::cellClick);
+    connect(m_cardView, &QAbstractItemView::pressed, this, [this](const QModelIndex &i) {
+        dispatchFlagCell(i, std::exchange(m_cardPressField, -1));
+        cellClick(i);
+    });
     connect(m_tableModel, &GroupingModel::groupingChanged, this, &ItemList::FocusFirstRecord);
     connect(cxGrid1DBTableView1(), &ItemTableView::columnFilterRequested, this,
             &ItemList::showColumnFilter);
@@ -485,6 +493,16 @@ void ItemList::cellClick(const QModelIndex &index)
     enableItemCommands(row);
 }
 
+void ItemList::dispatchFlagCell(const QModelIndex &index, int column)
+{
+    if (column != colProtected && column != colFavorite)
+        return;
+    const GroupingModel *model = qobject_cast<const GroupingModel *>(index.model());
+    const int row = model ? model->tableRow(index) : -1;
+    if (row >= 0)
+        Q_EMIT flagCellPressed(row, column);
+}
+
 void ItemList::enableItemCommands(int tableRow)
 {
     NavBar *nav = m_frm.dxNavBar1();
@@ -554,18 +572,37 @@ int ItemList::focusedTableRow() const
     return view ? shownModel()->tableRow(view->currentIndex()) : -1;
 }
 
+QModelIndexList ItemList::selectedEntries() const
+{
+    QModelIndexList entries;
+    const QAbstractItemView *view = shownGridView();
+    if (!view)
+        return entries;
+    // A card is selected in the one column the card view shows, a table row in all of them:
+    // the ranges, not whole selected rows, tell which entries are selected.
+    QSet<QModelIndex> seen;
+    const QItemSelection selection = view->selectionModel()->selection();
+    for (const QItemSelectionRange &range : selection) {
+        for (int r = range.top(); r <= range.bottom(); ++r) {
+            const QModelIndex entry = range.model()->index(r, 0, range.parent());
+            if (!seen.contains(entry)) {
+                seen.insert(entry);
+                entries.append(entry);
+            }
+        }
+    }
+    return entries;
+}
+
 QList<int> ItemList::selectedTableRows() const
 {
     QList<int> rows;
-    const QAbstractItemView *view = shownGridView();
-    if (!view)
-        return rows;
-    const int column = view == m_cardView ? int(colGroup) : 0;
-    const QModelIndexList selected = view->selectionModel()->selectedRows(column);
-    for (const QModelIndex &i : selected) {
-        const int row = shownModel()->tableRow(i);
-        if (row >= 0)
-            rows.append(row);
+    if (const GroupingModel *model = shownModel()) {
+        for (const QModelIndex &entry : selectedEntries()) {
+            const int row = model->tableRow(entry);
+            if (row >= 0)
+                rows.append(row);
+        }
     }
     return rows;
 }
@@ -625,6 +662,11 @@ bool ItemList::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseButtonPress: {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         const QModelIndex index = view->indexAt(mouse->position().toPoint());
+        m_cardPressField = view == m_cardView && mouse->button() == Qt::LeftButton
+                               ? m_cardView->cardDelegate()->fieldAt(m_cardView->visualRect(index),
+                                                                     m_cardView->fontMetrics(),
+                                                                     mouse->position().toPoint())
+                               : -1;
         gridMousePress(true, index);
         if (mouse->button() == Qt::RightButton) {
             // After the view has handled the press, so that the pressed row is selected.

@@ -48,6 +48,9 @@ public:
     ItemCardView *cxGrid1DBCardView1() const { return m_cardView; }
     KnownGroups &groups() const { return *m_groups; }
     View shownView() const { return m_view; }
+    // The view shown and its model; nullptr before the first view is picked.
+    QAbstractItemView *shownGridView() const;
+    GroupingModel *shownModel() const;
     // The table view's layout as designed, taken when the list was made.
     const TableLayout &OriginalLayout() const { return m_originalLayout; }
 
@@ -94,6 +97,10 @@ public:
 
     // The item table row of the focused data row or card; -1 for a group row or none.
     int focusedTableRow() const;
+    // One index per selected row or card of the view shown, group rows included, in
+    // selection order.
+    QModelIndexList selectedEntries() const;
+    // The item table rows of the selected data rows or cards, in selection order.
     QList<int> selectedTableRows() const;
 
 Q_SIGNALS:
@@ -105,15 +112,17 @@ Q_SIGNALS:
     void gridPressed();
     void deleteSelectedRequested();
     void itemMenuRequested(const QPoint &globalPos);
+    // A left press on the `Protected` or `Favorite` value of a data row or card, before the
+    // click builds the preview.
+    void flagCellPressed(int tableRow, int column);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QAbstractItemView *shownGridView() const;
-    GroupingModel *shownModel() const;
     void showView(View view);
     void cellClick(const QModelIndex &index);
+    void dispatchFlagCell(const QModelIndex &index, int column);
     void enableItemCommands(int tableRow);
     void setItemCommandsEnabled(bool enabled);
     void setLayoutCommandsEnabled(bool enabled);
@@ -137,6 +146,9 @@ private:
     TableLayout m_originalLayout;
     int m_navTags[3] = {1, 1, 1};
     bool m_filtering = false;
+    // The card field under the left button's last press, -1 for none; the card view reports
+    // the pressed card without the position.
+    int m_cardPressField = -1;
     // The table view's filter: the search (when one is in force) and the column conditions.
     GroupingModel::RowFilter m_search;
     QMap<int, ColumnCondition> m_conditions;

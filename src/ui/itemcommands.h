@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+#include <cstdint>
+#include <memory>
+
+class QAction;
+class QMenu;
+
+namespace quorvo {
+
+struct AppState;
+class DesktopOpener;
+class ItemList;
+class PreviewPanel;
+class TfrmMain;
+
+// The kept versions of an item with this caption: the names of the files in versionsFolder
+// (not its subfolders) that end in ";" and the file-name part of the caption, by name.
+QStringList keptVersionFiles(const QString &versionsFolder, const QString &caption);
+
+// The commands on the items selected in the list: the item popup menu `pmItem`, the group
+// names, the `Protected` and `Favorite` flags (also through a press on their cells) and the
+// deletion ("Delete Selected", the popup entry and the Delete key).
+class ItemCommands final : public QObject
+{
+    Q_OBJECT
+
+public:
+    // opener: the desktop's "open" action for kept versions; the freedesktop tools when not
+    // given.
+    ItemCommands(AppState &state, TfrmMain &frm, ItemList &list, PreviewPanel &preview,
+                 DesktopOpener *opener = nullptr);
+    ~ItemCommands() override;
+
+    QMenu *pmItem() const { return m_pmItem; }
+    // Brings the popup's entries in step with the selection; runs each time it opens.
+    void pmItemPopup();
+
+    void SetFavoriteOfSelected(bool value);
+    void SetProtectedOfSelected(bool value);
+    // Gives every selected item the group name the entry carries: "Clear Group" an empty
+    // one, "New Group" the name the user enters now, a group entry its own name.
+    void SetGroupOfSelected(QAction *entry);
+    void dxNavBar1DeleteClick();
+    // A press on a flag cell of the item table row: `Favorite` toggles at once, `Protected`
+    // once the grid has finished with the click.
+    void flagCellClick(int tableRow, int column);
+
+Q_SIGNALS:
+    // The favorites or the items changed: the quick-access lists are out of date.
+    void quickListsRefreshRequested();
+
+private:
+    void createMenu();
+    QAction *addEntry(QMenu *menu, const char *objectName, const char *text);
+    void fillVersions(bool offered);
+    void fillGroupEntries();
+    bool groupRowSelected() const;
+    void quickListsChanged();
+    void toggleProtected(std::int32_t id);
+
+    AppState &m_state;
+    TfrmMain &m_frm;
+    ItemList &m_list;
+    PreviewPanel &m_preview;
+    std::unique_ptr<DesktopOpener> m_ownOpener;
+    DesktopOpener *m_opener = nullptr;
+
+    QMenu *m_pmItem = nullptr;
+    QAction *m_copy = nullptr;
+    QAction *m_openEdit = nullptr;
+    QAction *m_delete = nullptr;
+    QAction *m_reminder = nullptr;
+    QAction *m_facebook = nullptr;
+    QMenu *m_versions = nullptr;
+    QMenu *m_setGroup = nullptr;
+    QAction *m_newGroup = nullptr;
+    QAction *m_clearGroup = nullptr;
+    QAction *m_protect = nullptr;
+    QAction *m_unprotect = nullptr;
+};
+
+} // namespace quorvo
