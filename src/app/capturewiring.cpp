@@ -153,9 +153,14 @@ void CaptureWiring::dxNavBar1AddImageClick()
     QRect dragRect;
     if (!TfrmCaptureForm::Execute(dragRect, frozen))
         return;
-    if (const StoreImageResult r = StoreScreenRegion(m_ctx, frozen, dragRect);
-        !r.result && m_state.prompter)
-        m_state.prompter->messageBox(r.result.message, MessageButtons::Ok, MessageKind::Error);
+    const StoreImageResult r = StoreScreenRegion(m_ctx, frozen, dragRect);
+    if (!r.result) {
+        if (m_state.prompter)
+            m_state.prompter->messageBox(r.result.message, MessageButtons::Ok, MessageKind::Error);
+        return;
+    }
+    if (r.itemCurrent)
+        Q_EMIT storedImageCopyRequested();
 }
 
 } // namespace quorvo

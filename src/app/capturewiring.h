@@ -58,6 +58,9 @@ Q_SIGNALS:
     void firstRecordFocusRequested();
     void quickListsRefreshRequested();
     void clipboardPictureShown(const QImage &picture);
+    // "Add Image Item" has made its picture the current item: copy it back, without the
+    // table view's test for a focused data row.
+    void storedImageCopyRequested();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

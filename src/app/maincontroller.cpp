@@ -109,6 +109,8 @@ bool MainController::FormCreate()
     auto *preview = new PreviewCommands(m_state, frm, *list);
     connect(m_capture.get(), &CaptureWiring::clipboardPictureShown, &preview->panel(),
             &PreviewPanel::showClipboardPicture);
+    connect(m_capture.get(), &CaptureWiring::storedImageCopyRequested, preview,
+            [preview] { preview->dxNavBar1CopyClipboardClick(true); });
     // The item menu, the flags, the group names and the deletion on the list's selection.
     new ItemCommands(m_state, frm, *list, preview->panel());
     // Opening, editing, new text items and "Save Item As..." on the focused item.

@@ -8,7 +8,9 @@
 #include "ui/textpreview.h"
 
 #include <QAction>
-#include <QGuiApplication>
+#include <QApplication>
+#include <QScreen>
+#include <QTimer>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -21,10 +23,13 @@ namespace {
 
 // What another program reads from the CLIPBOARD selection, while this program's event loop
 // answers for the selection it owns.
-QByteArray pasted()
+QByteArray pasted(const QString &target = {})
 {
     QProcess xclip;
-    xclip.start("xclip", {"-selection", "clipboard", "-o"});
+    QStringList arguments{"-selection", "clipboard", "-o"};
+    if (!target.isEmpty())
+        arguments << "-t" << target;
+    xclip.start("xclip", arguments);
     QSignalSpy finished(&xclip, &QProcess::finished);
     if (!finished.wait(20000))
         xclip.kill();
@@ -76,9 +81,10 @@ ItemRecord record(std::int32_t kind, const QString &caption)
 
 } // namespace
 
-// New text items and opening items, with the real X clipboard and the desktop's real
-// applications (recording stand-ins registered as the defaults).
-class TestEditCommandsX11 : public QObject
+// Commands of the main window that reach outside it: new text items and "Add Image Item"
+// with the real X clipboard and screen, opening items with the desktop's real applications
+// (recording stand-ins registered as the defaults).
+class TestMainWindowX11 : public QObject
 {
     Q_OBJECT
 
@@ -113,6 +119,44 @@ private Q_SLOTS:
         p.saveChanges()->click();
         QTRY_COMPARE_WITH_TIMEOUT(p.table().at(p.rowWithContent("word\r\n")).TimesUsed, 2, 10000);
         QCOMPARE(p.table().size(), items);
+    }
+
+    // "Add Image Item": a dragged region of the frozen screen becomes a picture item and is
+    // put on the clipboard.
+    void addImageItemStoresAndCopiesTheRegion()
+    {
+        Program p;
+        QTimer drag;
+        connect(&drag, &QTimer::timeout, &drag, [&drag] {
+            for (QWidget *top : QApplication::topLevelWidgets()) {
+                if (top->objectName() != u"frmCaptureForm" || !top->isVisible())
+                    continue;
+                drag.stop();
+                QTest::mousePress(top, Qt::LeftButton, {}, QPoint(10, 10));
+                QTest::mouseMove(top, QPoint(40, 30));
+                QTest::mouseRelease(top, Qt::LeftButton, {}, QPoint(60, 40));
+            }
+        });
+        drag.start(50);
+        // The instructions, then copy back's question: the picture as a picture.
+        p.fx.prompter.answers = {MessageAnswer::Ok, MessageAnswer::Yes};
+        p.trigger("dxNavBar1AddImage");
+        QCOMPARE(p.fx.prompter.messages.size(), 2);
+        qDebug() << p.fx.prompter.messages;
+
+        int row = -1;
+        for (int r = 0; r < p.table().size(); ++r) {
+            if (p.table().at(r).Caption.endsWith(".png"))
+                row = r;
+        }
+        QVERIFY(row >= 0);
+        const QString file = p.controller.state().folders.DataFolder + p.table().at(row).Caption;
+        const QImage stored(file);
+        const qreal scale = QGuiApplication::primaryScreen()->devicePixelRatio();
+        QCOMPARE(stored.size(), QSize(50, 30) * scale);
+        QImage copied;
+        QVERIFY(copied.loadFromData(pasted("image/png"), "PNG"));
+        QCOMPARE(copied.convertToFormat(QImage::Format_RGB32), stored.convertToFormat(QImage::Format_RGB32));
     }
 
     void openingUsesTheDesktopApplications()
@@ -151,5 +195,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestEditCommandsX11)
-#include "testeditcommands_x11.moc"
+QTEST_MAIN(TestMainWindowX11)
+#include "testmainwindow_x11.moc"
