@@ -93,6 +93,8 @@ void ClipboardWatcher::WMDrawClipboard()
 
     QElapsedTimer timer;
     timer.start();
+    // The item made or found and its use are written in one repository save, at the end.
+    const DeferredHooks oneSave(state.cdsClipboardData);
     Marks marks;
     for (int failures = 0;;) {
         marks = Marks{};

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <utility>
 
 namespace quorvo {
 
@@ -299,13 +300,31 @@ void ItemTable::invalidateAfterRemoval()
 
 void ItemTable::runAfterPost()
 {
-    if (m_afterPostEnabled && m_afterPost)
+    if (!m_afterPostEnabled || !m_afterPost)
+        return;
+    if (m_deferDepth > 0)
+        m_postPending = true;
+    else
         m_afterPost();
 }
 
 void ItemTable::runAfterDelete()
 {
-    if (m_afterDeleteEnabled && m_afterDelete)
+    if (!m_afterDeleteEnabled || !m_afterDelete)
+        return;
+    if (m_deferDepth > 0)
+        m_deletePending = true;
+    else
+        m_afterDelete();
+}
+
+void ItemTable::endDeferredHooks()
+{
+    if (m_deferDepth == 0 || --m_deferDepth > 0)
+        return;
+    if (std::exchange(m_postPending, false) && m_afterPost)
+        m_afterPost();
+    if (std::exchange(m_deletePending, false) && m_afterDelete)
         m_afterDelete();
 }
 

@@ -99,6 +99,11 @@ public:
     void setAfterDeleteEnabled(bool enabled) { m_afterDeleteEnabled = enabled; }
     bool afterPostEnabled() const { return m_afterPostEnabled; }
     bool afterDeleteEnabled() const { return m_afterDeleteEnabled; }
+    // Posts and deletes made until the matching endDeferredHooks() run their hooks once, at
+    // its end, instead of once each: several changes of one piece of work are saved together.
+    // Nested calls count.
+    void beginDeferredHooks() { ++m_deferDepth; }
+    void endDeferredHooks();
 
 Q_SIGNALS:
     // Row signals come only while updates are not suspended.
@@ -162,6 +167,22 @@ private:
     std::function<void()> m_afterDelete;
     bool m_afterPostEnabled = true;
     bool m_afterDeleteEnabled = true;
+    int m_deferDepth = 0;
+    bool m_postPending = false;
+    bool m_deletePending = false;
+};
+
+// The hooks of the table deferred for as long as it lives.
+class DeferredHooks
+{
+public:
+    explicit DeferredHooks(ItemTable &table) : m_table(table) { m_table.beginDeferredHooks(); }
+    ~DeferredHooks() { m_table.endDeferredHooks(); }
+    DeferredHooks(const DeferredHooks &) = delete;
+    DeferredHooks &operator=(const DeferredHooks &) = delete;
+
+private:
+    ItemTable &m_table;
 };
 
 } // namespace quorvo

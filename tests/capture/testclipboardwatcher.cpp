@@ -3,6 +3,7 @@
 #include "capturefixture.h"
 #include "platform/cfhtml.h"
 #include "platform/dummy/dummyclipboardreader.h"
+#include "repository/repositoryfile.h"
 
 #include <QtTest>
 
@@ -177,9 +178,22 @@ private Q_SLOTS:
 
         Harness h;
         h.apply(settings);
+        int saves = 0;
+        h.state.cdsClipboardData.setAfterPost([&] {
+            ++saves;
+            SaveRepository(h.state, h.table());
+        });
         for (int i = 0; i < copies.size(); ++i) {
             h.clock.value = h.clock.value.addSecs(60);
+            const int before = saves;
             h.clipboard.setContent(copies[i]);
+            // The item and its use are written together, once.
+            QVERIFY(saves - before <= 1);
+        }
+        if (!rows.isEmpty()) {
+            ItemTable saved;
+            QVERIFY(LoadRepository(h.state, saved).ok);
+            QCOMPARE(rowsAfterSeeds(saved), rowsAfterSeeds(h.table()));
         }
         QStringList actual = rowsAfterSeeds(h.table());
         // Picture items carry their thumbnail's index; the test looks at the kind only.

@@ -249,6 +249,24 @@ private Q_SLOTS:
         t.deleteRows({0, 1});
         QCOMPARE(deletes, 2); // one bulk step, one save
         QVERIFY(t.isEmpty());
+
+        // Deferred: the changes of one piece of work run each hook once, at the outer end.
+        {
+            const DeferredHooks outer(t);
+            {
+                const DeferredHooks inner(t);
+                t.Append(item(QStringLiteral("e"), 1));
+                t.Edit(0, [](ItemRecord &r) { r.Protected = true; });
+            }
+            t.Append(item(QStringLiteral("f"), 1));
+            QCOMPARE(posts, 5);
+        }
+        QCOMPARE(posts, 6);
+        QCOMPARE(deletes, 2);
+        {
+            const DeferredHooks nothingChanged(t);
+        }
+        QCOMPARE(posts, 6);
     }
 
     void suspendedUpdatesBecomeOneReset()
