@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -87,8 +88,10 @@ std::uint32_t X11WindowInfo::windowProcessId(std::uint32_t window)
         if (ids) {
             for (auto it = xcb_res_query_client_ids_ids_iterator(ids.get()); it.rem;
                  xcb_res_client_id_value_next(&it)) {
-                if ((it.data->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID) &&
-                    xcb_res_client_id_value_value_length(it.data) >= 1)
+                // What was asked for and the length in bytes of the answer's values.
+                const auto &[asked, valueBytes] = *it.data;
+                if ((asked.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID) &&
+                    valueBytes >= sizeof(std::uint32_t))
                     return *xcb_res_client_id_value_value(it.data);
             }
         }
