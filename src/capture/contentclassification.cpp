@@ -8,6 +8,13 @@ bool IsUrl(const QString &text)
            text.startsWith(QLatin1String("http://")) || text.startsWith(QLatin1String("www."));
 }
 
+QString UrlWithScheme(const QString &url)
+{
+    if (url.startsWith(QLatin1String("www."), Qt::CaseInsensitive))
+        return QStringLiteral("http://") + url;
+    return url;
+}
+
 namespace {
 
 bool isAddressCharacter(QChar c)

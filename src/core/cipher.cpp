@@ -2,6 +2,7 @@
 
 #include "buildconfig.h"
 #include "general/filewrite.h"
+#include "general/utf16text.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -76,16 +77,7 @@ bool SaveStringsEnciphered(const QStringList &lines, const QString &fileName, QS
         text += line;
         text += QStringLiteral("\r\n");
     }
-    QByteArray plain;
-    plain.reserve(2 + text.size() * 2);
-    plain.append('\xFF');
-    plain.append('\xFE');
-    for (const QChar c : std::as_const(text)) {
-        const char16_t u = c.unicode();
-        plain.append(static_cast<char>(u & 0xFF));
-        plain.append(static_cast<char>(u >> 8));
-    }
-    return writeFileAtomically(fileName, encrypted(plain), error);
+    return writeFileAtomically(fileName, encrypted(Utf16LeWithBom(text)), error);
 }
 
 bool LoadStringsEnciphered(QStringList &lines, const QString &fileName, QString *error)

@@ -2,6 +2,7 @@
 
 #include "capture/textlines.h"
 #include "general/filewrite.h"
+#include "general/utf16text.h"
 #include "output/itemkind.h"
 #include "repository/itemrecord.h"
 
@@ -131,14 +132,8 @@ OpResult CreateShortcut(const QString &linkFile, const QString &target)
 
 OpResult WriteUtf16Text(const QString &path, const QString &text)
 {
-    QByteArray bytes("\xFF\xFE", 2);
-    bytes.reserve(2 + text.size() * 2);
-    for (const QChar c : text) {
-        bytes.append(char(c.unicode() & 0xFF));
-        bytes.append(char(c.unicode() >> 8));
-    }
     QString error;
-    if (!writeFileAtomically(path, bytes, &error))
+    if (!writeFileAtomically(path, Utf16LeWithBom(text), &error))
         return OpResult::failure(error);
     return {};
 }

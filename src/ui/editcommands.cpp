@@ -37,14 +37,6 @@ QString translated(const AppState &state, const char *text)
     return Translate(state, QString::fromLatin1(text));
 }
 
-// "www.…" names a web site without saying so; the desktop's opener needs the scheme.
-QString addressOf(const QString &url)
-{
-    if (url.startsWith(QLatin1String("www."), Qt::CaseInsensitive))
-        return QStringLiteral("http://") + url;
-    return url;
-}
-
 } // namespace
 
 EditCommands::EditCommands(AppState &state, TfrmMain &frm, ItemList &list, PreviewPanel &panel,
@@ -129,7 +121,7 @@ void EditCommands::openOutside(int row)
         !m_opener->hasOpenCommand(QFileInfo(caption).suffix()))
         m_opener->openAsPlainText(path);
     else if (IsUrl(caption.toLower()))
-        m_opener->openAddress(addressOf(caption));
+        m_opener->openAddress(UrlWithScheme(caption));
     else if (IsEmailAddress(caption))
         m_opener->openAddress(QStringLiteral("mailto:") + caption);
     else if (!path.isEmpty() && QFileInfo::exists(path))

@@ -1,5 +1,6 @@
 #include "ui/textpreview.h"
 
+#include "capture/contentclassification.h"
 #include "output/previewstate.h"
 #include "output/rtfdocument.h"
 
@@ -25,7 +26,7 @@ void appendLines(QTextCursor &cursor, const QStringList &lines, const QTextCharF
 QUrl linkTarget(const QString &text)
 {
     if (text.startsWith(QLatin1String("www."), Qt::CaseInsensitive))
-        return QUrl(QStringLiteral("http://") + text);
+        return QUrl(UrlWithScheme(text));
     if (!text.contains(QLatin1String("://")) && text.contains(u'@') &&
         !text.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive))
         return QUrl(QStringLiteral("mailto:") + text);
