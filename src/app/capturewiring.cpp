@@ -47,6 +47,7 @@ CaptureWiring::CaptureWiring(AppState &state, TfrmMain &frmMain)
       m_frmMain(frmMain), m_ctx{state, m_windowInfo, m_windowInfo, m_sound, *this, {}}
 {
     m_watcher = new ClipboardWatcher(m_ctx, m_clipboard, &m_frmMain);
+    connect(m_watcher, &ClipboardWatcher::settled, this, &CaptureWiring::captureSettled);
 
     m_frmMain.setAcceptDrops(true);
     m_frmMain.installEventFilter(this);
@@ -64,6 +65,11 @@ CaptureWiring::~CaptureWiring()
 void CaptureWiring::stop()
 {
     delete m_watcher;
+}
+
+bool CaptureWiring::handlingChange() const
+{
+    return m_dropping || (m_watcher && m_watcher->handling());
 }
 
 bool CaptureWiring::captureActive() const
@@ -129,8 +135,12 @@ bool CaptureWiring::eventFilter(QObject *watched, QEvent *event)
         if (files.isEmpty())
             return false;
         drop->acceptProposedAction();
-        if (const OpResult r = WMDropFiles(m_ctx, files); !r && m_state.prompter)
+        m_dropping = true;
+        const OpResult r = WMDropFiles(m_ctx, files);
+        m_dropping = false;
+        if (!r && m_state.prompter)
             m_state.prompter->messageBox(r.message, MessageButtons::Ok, MessageKind::Error);
+        Q_EMIT captureSettled();
         return true;
     }
     default:

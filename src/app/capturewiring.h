@@ -30,6 +30,8 @@ public:
 
     // Leaves the clipboard: no change is handled after this.
     void stop();
+    // A clipboard change or a drop is being handled (captureSettled() follows its end).
+    bool handlingChange() const;
     CaptureContext &context() { return m_ctx; }
 
     // The "Add Image Item" command.
@@ -57,6 +59,7 @@ Q_SIGNALS:
     void capturedItemFocusRequested();
     void firstRecordFocusRequested();
     void quickListsRefreshRequested();
+    void captureSettled();
     void clipboardPictureShown(const QImage &picture);
     // "Add Image Item" has made its picture the current item: copy it back, without the
     // table view's test for a focused data row.
@@ -74,6 +77,7 @@ private:
     CaptureContext m_ctx;
     QPointer<ClipboardWatcher> m_watcher; // a child of the main window
     QPointer<NotificationWindow> m_progress;
+    bool m_dropping = false;
 };
 
 } // namespace quorvo

@@ -21,11 +21,12 @@
 #include "ui/widgetprompter.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QSessionManager>
-
 #include <chrono>
+#include <utility>
 
 namespace quorvo {
 
@@ -66,8 +67,19 @@ bool MainController::FormCreate()
     m_state.fCloseForUpdate = false;
 
     if (!CreateDataFolders(m_state.folders)) {
-        m_state.prompter->messageBox(Translate(m_state, DataFolderErrorText()),
-                                     MessageButtons::Ok, MessageKind::Error);
+        m_state.prompter->messageBox(Translate(m_state, DataFolderErrorText()), MessageButtons::Ok,
+                                     MessageKind::Error);
+        return false;
+    }
+    // Before anything in the folder is touched: the work files of the program that holds
+    // it are its own.
+    QString holder;
+    if (!m_instanceLock.acquire(m_state.folders.SettingsFolder, &holder)) {
+        qCWarning(lcApp) << "the data folder is held by" << holder;
+        m_state.prompter->messageBox(
+            Translate(m_state, QStringLiteral("Quorvo is already running with this data folder")) +
+                QStringLiteral(":\r\n") + QDir::toNativeSeparators(m_state.folders.DataFolder),
+            MessageButtons::Ok, MessageKind::Error);
         return false;
     }
     DeletePreviewWorkFiles(m_state.folders);
@@ -98,7 +110,9 @@ bool MainController::FormCreate()
     frm.pnid()->setTip(TrayIcon::TrayTip(m_state, active));
     frm.pnid()->show();
     m_capture = std::make_unique<CaptureWiring>(m_state, frm);
-    connect(m_capture.get(), &CaptureWiring::selectionClearRequested, list, &ItemList::ClearSelection);
+    connect(m_capture.get(), &CaptureWiring::captureSettled, this, &MainController::closeIfAsked);
+    connect(m_capture.get(), &CaptureWiring::selectionClearRequested, list,
+            &ItemList::ClearSelection);
     connect(m_capture.get(), &CaptureWiring::focusedItemRefreshRequested, list,
             &ItemList::RefreshFocusedItem);
     connect(m_capture.get(), &CaptureWiring::capturedItemFocusRequested, list,
@@ -118,8 +132,8 @@ bool MainController::FormCreate()
     m_state.UpdateRetries = 0;
     TranslateForm(&frm, m_state);
     TranslateLibraryTexts(frm, m_state);
-    frm.setLastUsedDisplayFormat(
-        displayPattern(readSetting(settings, keys::DateFormat), readSetting(settings, keys::TimeFormat)));
+    frm.setLastUsedDisplayFormat(displayPattern(readSetting(settings, keys::DateFormat),
+                                                readSetting(settings, keys::TimeFormat)));
     list->Retranslate();
     list->ApplyDateFormat();
     list->CollapseGroupsAndFocusFirst();
@@ -146,7 +160,20 @@ void MainController::LoadProgramData(bool reloadTable)
 
 bool MainController::FormCloseQuery()
 {
+    // The close sequence ends the watcher and the settings that a clipboard handling in
+    // progress still works on (a sound or a question runs events meanwhile): the window
+    // closes once the handling has ended.
+    if (m_capture && m_capture->handlingChange()) {
+        m_closeWhenSettled = true;
+        return false;
+    }
     return quorvo::FormCloseQuery(m_state);
+}
+
+void MainController::closeIfAsked()
+{
+    if (std::exchange(m_closeWhenSettled, false))
+        QMetaObject::invokeMethod(m_frmMain.get(), &QWidget::close, Qt::QueuedConnection);
 }
 
 void MainController::FormClose()

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "app/instancelock.h"
 #include "repository/appstate.h"
 #include "ui/fMain.h"
 
 #include <QObject>
 #include <QString>
-
 #include <memory>
 
 class QSessionManager;
@@ -53,12 +53,16 @@ Q_SIGNALS:
 private:
     void onCommitDataRequest(QSessionManager &manager);
     void onAboutToQuit();
+    // Carries out a close that came while a clipboard change was being handled.
+    void closeIfAsked();
 
     AppState m_state;
     std::unique_ptr<WidgetPrompter> m_ownPrompter;
     SystemClock m_clock;
     std::unique_ptr<TfrmMain> m_frmMain;
     std::unique_ptr<CaptureWiring> m_capture; // the clipboard watcher and file drops
+    bool m_closeWhenSettled = false;
+    InstanceLock m_instanceLock;
 };
 
 } // namespace quorvo

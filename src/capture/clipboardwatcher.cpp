@@ -14,7 +14,6 @@
 #include "platform/soundplayer.h"
 #include "repository/appstate.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QThread>
@@ -67,6 +66,7 @@ void ClipboardWatcher::onChanged()
         WMDrawClipboard();
     } while (m_pending);
     m_handling = false;
+    Q_EMIT settled();
 }
 
 void ClipboardWatcher::wait(int milliseconds)
@@ -126,7 +126,11 @@ OpResult ClipboardWatcher::handleContent(Marks &marks)
 {
     ClipboardContent c;
     QString error;
-    if (!m_clipboard.read(c, error))
+    const AppState &state = m_ctx.state;
+    // A picture is fetched only when it will be kept.
+    const bool wantPicture =
+        readSetting(*state.Settings, keys::CopyGraphics) && !state.CopyFromWithin;
+    if (!m_clipboard.read(c, error, wantPicture))
         return OpResult::failure(error);
     qCDebug(lcCapture) << "change: text" << c.hasText << "html" << c.hasHtml << "rtf" << c.hasRtf
                        << "picture" << c.hasPicture << "files" << c.fileNames.size()
@@ -162,8 +166,11 @@ OpResult ClipboardWatcher::htmlStep(const ClipboardContent &c, Marks &marks)
         return {};
     }
     QString html = TrimControls(storedText(c.htmlFormat));
-    if (const qsizetype end = html.toLower().indexOf(QLatin1String("</html>")); end >= 0)
-        html.truncate(end + 7);
+    // Found in the text itself: a lower-cased copy can differ in length (U+0130 becomes two
+    // code units), and its index would cut the original at the wrong place.
+    static const QLatin1String endTag("</html>");
+    if (const qsizetype end = html.indexOf(endTag, 0, Qt::CaseInsensitive); end >= 0)
+        html.truncate(end + endTag.size());
     if (html.isEmpty())
         return {};
     if (FindItemByContent(m_ctx.state.cdsClipboardData, html)) {
@@ -239,7 +246,8 @@ OpResult ClipboardWatcher::fileListStep(const ClipboardContent &c, Marks &marks)
                 m_ctx.state,
                 QStringLiteral("Wait while copying file/folder (According to your settings)")) +
                 QStringLiteral("..."));
-        QCoreApplication::processEvents();
+        // No pending events are run here: a close of the window would delete what the
+        // handling still works on. The notice is painted when the event loop next runs.
         bool kept = false;
         for (const QString &name : c.fileNames) {
             const KeepResult r = KeepFileOrFolder(m_ctx, name);

@@ -25,9 +25,17 @@ public:
     // Handles one change notice completely.
     void WMDrawClipboard();
 
+    // True from a change notice until its handling, and those of the changes that arrived
+    // meanwhile, have ended.
+    bool handling() const { return m_handling; }
+
     // Three attempts per change, 500 ms apart.
     static constexpr int Attempts = 3;
     static constexpr int RetryDelayMs = 500;
+
+Q_SIGNALS:
+    // The handling of the changes has ended; nothing of it is on the stack any more.
+    void settled();
 
 private:
     void onChanged();

@@ -44,6 +44,15 @@ bool copyFolder(const QString &source, const QString &target)
     return ok;
 }
 
+// A caption that is not a plain file name would name a file outside the data folder.
+CopyBackResult notStoredHere(AppState &state, const ItemRecord &item)
+{
+    CopyBackResult r;
+    r.result = OpResult::failure(Translate(state, QStringLiteral("Cannot copy")) +
+                                 QStringLiteral(" ") + item.Caption);
+    return r;
+}
+
 bool isExistingFolderPath(const QString &text)
 {
     return QDir::isAbsolutePath(text) && QFileInfo(text).isDir();
@@ -104,6 +113,8 @@ CopyBackResult CopyBack::CopyHtmlToClipboard(const QString &text, const QString 
 
 CopyBackResult CopyBack::CopyPictureOrFile(const ItemRecord &item, const PreviewState &preview)
 {
+    if (!IsPlainName(item.Caption))
+        return notStoredHere(m_state, item);
     if (!IsImageExtension(LowerExtension(item.Caption)))
         return CopyFileToClipboard(item, preview, false);
 
@@ -162,6 +173,8 @@ CopyBackResult CopyBack::CopyPictureOrFile(const ItemRecord &item, const Preview
 CopyBackResult CopyBack::CopyFileToClipboard(const ItemRecord &item, const PreviewState &preview,
                                              bool asFile)
 {
+    if (!IsPlainName(item.Caption))
+        return notStoredHere(m_state, item);
     enum class Kind { Neither, File, Folder } kind = Kind::Neither;
     const QString text = preview.editor.wholeText();
     const QString firstLine = text.section(u'\n', 0, 0);

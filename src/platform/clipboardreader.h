@@ -14,7 +14,10 @@ class ClipboardReader : public QObject
     Q_OBJECT
 public:
     using QObject::QObject;
-    virtual bool read(ClipboardContent &content, QString &error) = 0;
+    // With decodePicture false a picture on the clipboard is only noted (hasPicture), not
+    // fetched: a large picture costs the owner and the reader time for nothing when it will
+    // not be kept.
+    virtual bool read(ClipboardContent &content, QString &error, bool decodePicture = true) = 0;
 
 Q_SIGNALS:
     void changed();

@@ -4,6 +4,7 @@
 
 #include <QMimeData>
 #include <QUrl>
+#include <algorithm>
 
 namespace quorvo {
 
@@ -36,6 +37,14 @@ QStringList fileList(const QMimeData &mime)
     return files;
 }
 
+// Whether a picture is offered, from the format names alone.
+bool offersPicture(const QMimeData &mime)
+{
+    const QStringList formats = mime.formats();
+    return mime.hasImage() || std::any_of(formats.cbegin(), formats.cend(),
+                                          [](const QString &f) { return f.startsWith(u"image/"); });
+}
+
 QImage picture(const QMimeData &mime)
 {
     if (mime.hasImage()) {
@@ -63,7 +72,7 @@ QImage picture(const QMimeData &mime)
 
 } // namespace
 
-ClipboardContent ContentFromMimeData(const QMimeData &mime)
+ClipboardContent ContentFromMimeData(const QMimeData &mime, bool decodePicture)
 {
     ClipboardContent c;
 
@@ -91,8 +100,12 @@ ClipboardContent ContentFromMimeData(const QMimeData &mime)
         }
     }
 
-    c.picture = picture(mime);
-    c.hasPicture = !c.picture.isNull();
+    if (decodePicture) {
+        c.picture = picture(mime);
+        c.hasPicture = !c.picture.isNull();
+    } else {
+        c.hasPicture = offersPicture(mime);
+    }
 
     if (mime.hasText() && !c.hasFileList) {
         c.text = mime.text();

@@ -14,6 +14,6 @@ namespace quorvo {
 // - image/* is the picture;
 // - the file: entries of text/uri-list, or else of x-special/gnome-copied-files, are the
 //   file list, and the plain text offered beside a file list is its rendering, not text.
-ClipboardContent ContentFromMimeData(const QMimeData &mime);
+ClipboardContent ContentFromMimeData(const QMimeData &mime, bool decodePicture = true);
 
 } // namespace quorvo

@@ -10,7 +10,11 @@ std::int64_t FileSizeKB(const QString &path)
     const QFileInfo fi(path);
     if (!fi.exists())
         return -1;
-    const std::int64_t bytes = fi.size();
+    return BytesToKB(fi.size());
+}
+
+std::int64_t BytesToKB(std::int64_t bytes)
+{
     const std::int64_t kb = bytes / 1024;
     const std::int64_t rest = bytes % 1024;
     if (rest > 512 || (rest == 512 && kb % 2 == 1))

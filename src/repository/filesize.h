@@ -9,6 +9,9 @@ namespace quorvo {
 // give 0, 1536 give 2); -1 when the file's attributes cannot be read.
 std::int64_t FileSizeKB(const QString &path);
 
+// A byte count in kilobytes, rounded as FileSizeKB rounds a file's size.
+std::int64_t BytesToKB(std::int64_t bytes);
+
 // Sum of FileSizeKB over every file under path, in all subfolders (links to folders are not
 // followed). When limit > 0 the sum stops as soon as it exceeds limit and is returned as far
 // as it got.

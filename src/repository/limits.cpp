@@ -5,6 +5,9 @@
 #include "repository/contentfiles.h"
 #include "repository/filesize.h"
 #include "repository/repositoryfile.h"
+#include "repository/tablepacket.h"
+
+#include <algorithm>
 
 namespace quorvo {
 
@@ -32,6 +35,22 @@ private:
     ItemTable &m_table;
 };
 
+// What the data folder will occupy once the table is written: the repository file counts at
+// the size the table has now, not at the size of its last save, since the saves of one piece
+// of work (a clipboard change) are made together at its end.
+std::int64_t dataFolderSizeKB(const AppState &state, std::int64_t limit)
+{
+    const Folders &folders = state.folders;
+    const QString repository = folders.SettingsFolder + QLatin1String(RepositoryFileName);
+    if (!repository.startsWith(folders.DataFolder))
+        return FolderSizeKB(folders.DataFolder, limit);
+    const std::int64_t saved = std::max<std::int64_t>(FileSizeKB(repository), 0);
+    // A sum that passes the limit with the saved file taken out is over it whatever the
+    // table's size, so the count may still stop early.
+    const std::int64_t measured = FolderSizeKB(folders.DataFolder, limit > 0 ? limit + saved : 0);
+    return measured - saved + BytesToKB(tablePacketSize(state.cdsClipboardData));
+}
+
 } // namespace
 
 OpResult CheckLimits(AppState &state)
@@ -47,7 +66,7 @@ OpResult CheckLimits(AppState &state)
         // Counting against N leaves room for the item about to be added.
         if (maxItems > 0 && table.size() >= maxItems)
             return true;
-        return maxKB > 0 && FolderSizeKB(state.folders.DataFolder, maxKB) > maxKB;
+        return maxKB > 0 && dataFolderSizeKB(state, maxKB) > maxKB;
     };
     for (table.First(); !table.Eof();) {
         if (!exceeded())

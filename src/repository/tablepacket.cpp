@@ -349,20 +349,27 @@ void setError(QString *error, const QString &text)
 
 } // namespace
 
+qsizetype packetRowBytes(const ItemRecord &r)
+{
+    return FixedRowBytes + 2 * (r.Caption.size() + r.TheContent.size() + r.CopiedFrom.size() +
+                                r.Group.size() + r.ApplicationName.size());
+}
+
+qsizetype tablePacketSize(const ItemTable &table)
+{
+    qsizetype size = 4 + 2 + 2;
+    for (const FieldDef &f : designedFields())
+        size += 2 + f.name.size() * 2 + 1 + 2;
+    size += 4 + 4;
+    for (const ItemRecord &r : table.rows())
+        size += packetRowBytes(r);
+    return size + 4;
+}
+
 QByteArray writeTablePacket(const ItemTable &table)
 {
     const auto fields = designedFields();
-    qsizetype size = 4 + 2 + 2;
-    for (const FieldDef &f : fields)
-        size += 2 + f.name.size() * 2 + 1 + 2;
-    size += 4 + 4;
-    for (const ItemRecord &r : table.rows()) {
-        size += FixedRowBytes + 2 * (r.Caption.size() + r.TheContent.size() + r.CopiedFrom.size() +
-                                     r.Group.size() + r.ApplicationName.size());
-    }
-    size += 4;
-
-    Writer out(size);
+    Writer out(tablePacketSize(table));
     out.putBytes(Magic, 4);
     out.put(FormatVersion);
     out.put(static_cast<quint16>(fields.size()));

@@ -17,6 +17,11 @@ class ItemTable;
 // The packet of the table's rows and next `ID`, in the designed layout.
 QByteArray writeTablePacket(const ItemTable &table);
 
+// The length in bytes of writeTablePacket(table), and of one row within it, without writing
+// anything. The cipher keeps the length, so this is also the repository file's size.
+qsizetype tablePacketSize(const ItemTable &table);
+qsizetype packetRowBytes(const ItemRecord &row);
+
 // True when fields is the designed layout: as many fields, each designed field named once,
 // with the same type and size. The order does not matter.
 bool layoutMatches(std::span<const FieldDef> fields);

@@ -219,6 +219,8 @@ void ItemCommands::SetGroupOfSelected(QAction *entry)
 {
     if (!entry)
         return;
+    // Taken before the name is asked for: rows may move while the box is open.
+    const std::vector<std::int32_t> chosen = selectedIds();
     QString name = entry->data().toString();
     const bool isNew = entry == m_newGroup;
     if (isNew) {
@@ -232,12 +234,23 @@ void ItemCommands::SetGroupOfSelected(QAction *entry)
         name = cutToWidth(*entered, GroupWidth);
         m_newGroup->setData(name);
     }
-    const QList<int> rows = m_list.selectedTableRows();
-    if (isNew && !rows.isEmpty())
+    ItemTable &table = m_state.cdsClipboardData;
+    if (isNew && !chosen.empty())
         m_list.groups().add(name);
-    for (const int row : rows)
-        m_state.cdsClipboardData.Edit(row, [&name](ItemRecord &r) { r.Group = name; });
+    for (const std::int32_t id : chosen) {
+        if (const int row = table.rowOfId(id); row >= 0)
+            table.Edit(row, [&name](ItemRecord &r) { r.Group = name; });
+    }
     m_list.SyncGroupLists();
+}
+
+std::vector<std::int32_t> ItemCommands::selectedIds() const
+{
+    std::vector<std::int32_t> ids;
+    const ItemTable &table = m_state.cdsClipboardData;
+    for (const int row : m_list.selectedTableRows())
+        ids.push_back(table.at(row).ID);
+    return ids;
 }
 
 void ItemCommands::flagCellClick(int tableRow, int column)
@@ -275,9 +288,11 @@ void ItemCommands::quickListsChanged()
 void ItemCommands::dxNavBar1DeleteClick()
 {
     QAbstractItemView *view = m_list.shownGridView();
-    const QModelIndexList selected = m_list.selectedEntries();
-    if (!view || selected.isEmpty() || !m_state.prompter)
+    if (!view || m_list.selectedEntries().isEmpty() || !m_state.prompter)
         return;
+    // Clipboard changes handled while the question is open insert and move rows: the answer
+    // applies to the items selected when it was asked, whatever rows they sit in by then.
+    const std::vector<std::int32_t> chosen = selectedIds();
     const QString question =
         Translate(m_state, QStringLiteral("Are you sure")) + QStringLiteral("?\r\n") +
         Translate(m_state, QStringLiteral("Protected items will remain")) + QStringLiteral("\r\n") +
@@ -288,14 +303,17 @@ void ItemCommands::dxNavBar1DeleteClick()
 
     const GroupingModel &model = *m_list.shownModel();
     ItemTable &table = m_state.cdsClipboardData;
-    std::vector<int> doomed;
-    for (const QModelIndex &entry : selected) {
+    for (const QModelIndex &entry : m_list.selectedEntries()) {
         const int row = model.tableRow(entry);
-        if (row < 0 || table.at(row).Protected) {
+        if (row < 0 || table.at(row).Protected)
             view->selectionModel()->select(entry, QItemSelectionModel::Deselect |
                                                       QItemSelectionModel::Rows);
-            continue;
-        }
+    }
+    std::vector<int> doomed;
+    for (const std::int32_t id : chosen) {
+        const int row = table.rowOfId(id);
+        if (row < 0 || table.at(row).Protected)
+            continue; // gone meanwhile, or protected
         // The document viewer may hold the item's file.
         m_preview.ocOfficeViewer()->closeDocument();
         const ItemRecord &item = table.at(row);

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QMenu;
@@ -60,6 +61,8 @@ private:
     bool groupRowSelected() const;
     void quickListsChanged();
     void toggleProtected(std::int32_t id);
+    // The `ID`s of the selected items (group rows left out), in selection order.
+    std::vector<std::int32_t> selectedIds() const;
 
     AppState &m_state;
     TfrmMain &m_frm;

@@ -8,6 +8,11 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QMimeData>
+#include <QProcess>
+#include <QSignalSpy>
 #include <QSplitter>
 
 using namespace quorvo;
@@ -138,6 +143,92 @@ private Q_SLOTS:
         QCOMPARE(readSetting(saved, keys::Width), 700);
         QCOMPARE(readSetting(saved, keys::Height), 500);
         QCOMPARE(readSetting(saved, keys::ConfirmExit), true);
+    }
+
+    // The close sequence ends the watcher and the settings: a close that comes while a copied
+    // file is being kept waits until the handling has ended, then happens.
+    void closeDuringAFileCaptureWaitsForIt_data()
+    {
+        QTest::addColumn<bool>("whileAsked");
+        QTest::newRow("close already pending") << false;
+        QTest::newRow("close while the size question is open") << true;
+    }
+    void closeDuringAFileCaptureWaitsForIt()
+    {
+        QFETCH(bool, whileAsked);
+        AppFixture fx;
+        // A warning size of 0 MB asks about every file that is not empty.
+        writeSettingsFile(fx.localData() + "VelmoraSettings",
+                          {{"General Settings", "WarnLimit", "0"}});
+        MainController controller(fx.appFolder(), &fx.prompter);
+        QVERIFY(controller.FormCreate());
+        controller.ShowMainWindow();
+        TfrmMain &frm = controller.frmMain();
+        QSignalSpy ended(&controller, &MainController::mainWindowClosed);
+        const QString source = fx.dir.filePath("report.txt");
+        QFile file(source);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 'r'));
+        file.close();
+
+        fx.prompter.answers = {MessageAnswer::Yes};
+        if (whileAsked)
+            fx.prompter.whileAsking = [&] { QVERIFY(!frm.close()); };
+        else
+            QCoreApplication::postEvent(&frm, new QCloseEvent);
+        auto *mime = new QMimeData;
+        mime->setUrls({QUrl::fromLocalFile(source)});
+        QGuiApplication::clipboard()->setMimeData(mime);
+
+        QCOMPARE(fx.prompter.messages.size(), 1); // the size question
+        QTRY_COMPARE(ended.count(), 1);
+        const ItemTable &table = controller.state().cdsClipboardData;
+        QCOMPARE(table.size(), 2); // the file, and the first capture's FAQ link
+        QCOMPARE(table.at(0).Caption, QStringLiteral("report.txt"));
+        QCOMPARE(table.at(0).TimesUsed, 1);
+        QVERIFY(QFileInfo::exists(fx.localData() + "report.txt"));
+    }
+
+    // Two programs over one data folder would undo each other's deletions and edits.
+    void secondProgramOverTheSameFolderEnds()
+    {
+        AppFixture fx;
+        auto first = std::make_unique<MainController>(fx.appFolder(), &fx.prompter);
+        QVERIFY(first->FormCreate());
+        const QString temp = fx.localData() + "VelmoraSettings/Temp/work.txt";
+        QFile work(temp);
+        QVERIFY(work.open(QIODevice::WriteOnly));
+        work.close();
+
+        MainController second(fx.appFolder(), &fx.prompter);
+        QVERIFY(!second.FormCreate());
+        QCOMPARE(fx.prompter.messages.size(), 1);
+        QVERIFY(fx.prompter.messages[0].startsWith(
+            "Quorvo is already running with this data folder:\r\n" + fx.localData()));
+        QVERIFY(QFileInfo::exists(temp)); // the first program's work files stay
+
+        first.reset(); // the first program ends: the folder is free again
+        MainController third(fx.appFolder(), &fx.prompter);
+        QVERIFY(third.FormCreate());
+    }
+
+    // A program that was killed leaves its lock behind; the next start takes it over.
+    void lockOfAnEndedProgramIsTakenOver()
+    {
+        AppFixture fx;
+        QProcess shell;
+        shell.start("sh", {"-c", "echo $$"});
+        QVERIFY(shell.waitForFinished());
+        const QByteArray deadPid = shell.readAllStandardOutput().trimmed();
+        QVERIFY(QDir().mkpath(fx.localData() + "VelmoraSettings"));
+        QFile lock(fx.localData() + "VelmoraSettings/quorvo.lock");
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+        lock.write(deadPid + "\nquorvo\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+        lock.close();
+
+        MainController controller(fx.appFolder(), &fx.prompter);
+        QVERIFY(controller.FormCreate());
+        QVERIFY(fx.prompter.messages.isEmpty());
     }
 
     void activationBringsTheWindowBack()

@@ -296,6 +296,51 @@ private Q_SLOTS:
         }
     }
 
+    void htmlEndsAtItsEndTag_data()
+    {
+        QTest::addColumn<QString>("document");
+        QTest::newRow("upper-case end tag") << QStringLiteral("<HTML><BODY>x</BODY></HTML>");
+        // Lower-casing makes each U+0130 two code units long.
+        QTest::newRow("dotted capital I before the end")
+            << QStringLiteral("<html><body>\u0130\u0130\u0130\u0130 Istanbul</body></html>");
+    }
+    void htmlEndsAtItsEndTag()
+    {
+        QFETCH(QString, document);
+        Harness h;
+        ClipboardContent c = text(QStringLiteral("Istanbul"));
+        c.hasHtml = true;
+        c.htmlFormat = BuildCfHtml(document.toUtf8() + "<!--junk-->trailing junk", QString());
+        h.clipboard.setContent(c);
+        QCOMPARE(h.table().size(), 3);
+        const QString stored = h.table().at(2).TheContent;
+        QVERIFY2(stored.endsWith(document.right(7)), qPrintable(stored.right(30)));
+        QVERIFY(stored.contains(document.left(12)));
+    }
+
+    // With a size limit, one copy deletes the oldest items until the data fits, not every
+    // unprotected item and then the copy itself.
+    void sizeLimitKeepsWhatFits()
+    {
+        Harness h;
+        for (int i = 0; i < 38; ++i) {
+            ItemRecord r;
+            r.Caption = QStringLiteral("long %1").arg(i);
+            r.TheContent = QString(4000, QChar(u'a' + i % 26)) + QString::number(i);
+            h.state.cdsClipboardData.Append(r);
+        }
+        writeSetting(*h.state.Settings, keys::LimitKB, 250);
+        h.clipboard.setContent(text("short"));
+        const ItemTable &table = h.table();
+        QVERIFY2(table.size() >= 25 && table.size() <= 33,
+                 qPrintable(QString::number(table.size())));
+        QCOMPARE(table.at(table.size() - 1).Caption, QStringLiteral("short"));
+        QCOMPARE(table.at(table.size() - 1).TimesUsed, 1);
+        ItemTable saved;
+        QVERIFY(LoadRepository(h.state, saved).ok);
+        QCOMPARE(saved.size(), table.size());
+    }
+
     // A change that arrives while a sound plays is handled after the first one ends.
     void changeDuringSoundIsHandledAfter()
     {

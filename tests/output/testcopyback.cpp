@@ -170,6 +170,36 @@ private Q_SLOTS:
                  QStringList{"two.txt"});
     }
 
+    // Only a plain name is joined to the data folder: a caption that climbs out of it would
+    // put another file on the clipboard.
+    void captionOutsideTheDataFolderCopiesNothing_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("file") << int(ctFile) << "../outside.txt";
+        QTest::newRow("folder") << int(ctFolder) << "../outside";
+        QTest::newRow("picture") << int(ctImage) << "../outside.png";
+    }
+    void captionOutsideTheDataFolderCopiesNothing()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, caption);
+        Fixture f;
+        f.state.Settings->WriteInteger("General Settings", "GraphicsStore", 1);
+        const QString outside = f.state.folders.DataFolder + caption;
+        if (kind == ctFolder)
+            f.data(caption + "/inner.txt", "inner");
+        else if (kind == ctImage)
+            f.picture(caption);
+        else
+            f.data(caption, "outside");
+        QVERIFY(QFileInfo::exists(outside));
+        const CopyBackResult r = f.copy.CopyPictureOrFile(item(kind, caption), PreviewState{});
+        QVERIFY(!r.written);
+        QVERIFY(!r.result.ok);
+        QVERIFY(f.writer.offers.empty());
+    }
+
     void missingContentCopiesNothing_data()
     {
         QTest::addColumn<int>("kind");

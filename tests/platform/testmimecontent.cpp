@@ -156,6 +156,38 @@ private Q_SLOTS:
             QVERIFY(block.left(startHtml).endsWith(sourceLine));
     }
 
+    // A picture that will not be kept is noted, never fetched from its owner or decoded.
+    void pictureFetchedOnlyWhenWanted_data()
+    {
+        QTest::addColumn<bool>("decode");
+        QTest::newRow("kept") << true;
+        QTest::newRow("not kept") << false;
+    }
+    void pictureFetchedOnlyWhenWanted()
+    {
+        QFETCH(bool, decode);
+        // Records which formats the reader asks the owner for.
+        class OfferedData final : public QMimeData
+        {
+        public:
+            mutable QStringList fetched;
+
+        protected:
+            QVariant retrieveData(const QString &format, QMetaType type) const override
+            {
+                fetched.append(format);
+                return QMimeData::retrieveData(format, type);
+            }
+        };
+        OfferedData mime;
+        mime.setData("image/png", pngBytes());
+        mime.setText("picture.png");
+        const ClipboardContent c = ContentFromMimeData(mime, decode);
+        QVERIFY(c.hasPicture);
+        QCOMPARE(c.picture.isNull(), !decode);
+        QCOMPARE(mime.fetched.contains("image/png"), decode);
+    }
+
     void htmlTargetEndsAtNul()
     {
         QCOMPARE(HtmlTargetToUtf8(QByteArray("<b>a</b>\0garbage", 16)), QByteArray("<b>a</b>"));

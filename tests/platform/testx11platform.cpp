@@ -4,9 +4,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QWidget>
 #include <QtTest>
+#include <csignal>
 
 using namespace quorvo;
 
@@ -86,6 +88,24 @@ private Q_SLOTS:
 
         X11WindowInfo info;
         QCOMPARE(info.clipboardOwnerProgram(), QStringLiteral("xclip"));
+    }
+
+    // An ended owner whose next orphaned process has no X connection has no successor: the
+    // process is unrelated, and naming it would decide wrongly whether a copy is stored.
+    void unrelatedProcessAfterAnEndedOwnerIsNone()
+    {
+        QProcess shell;
+        shell.start("sh", {"-c", "echo $$; (sleep 30 </dev/null >/dev/null 2>&1 & echo $!)"});
+        QVERIFY(shell.waitForFinished(5000));
+        const QList<QByteArray> pids = shell.readAllStandardOutput().trimmed().split('\n');
+        QCOMPARE(pids.size(), 2);
+        const auto ended = pids[0].toUInt();
+        const auto orphan = pids[1].toUInt();
+        const auto killOrphan = qScopeGuard([orphan] { ::kill(pid_t(orphan), SIGTERM); });
+        QTRY_VERIFY(QFile::exists(QStringLiteral("/proc/%1").arg(orphan)));
+        QVERIFY(orphan > ended && orphan - ended < 32);
+        QCOMPARE(X11WindowInfo::liveProcess(ended), 0U);
+        QCOMPARE(X11WindowInfo::liveProcess(orphan), orphan); // a running process is itself
     }
 
     void ownClipboardIsOwnProgram()

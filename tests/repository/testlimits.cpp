@@ -3,6 +3,7 @@
 #include "repository/filesize.h"
 #include "repository/limits.h"
 #include "repository/repositoryfile.h"
+#include "repository/tablepacket.h"
 #include "scriptedprompter.h"
 
 #include <QDir>
@@ -147,6 +148,36 @@ private Q_SLOTS:
             QCOMPARE(QFileInfo::exists(m_state->folders.DataFolder + files[i]),
                      remaining.contains(i + 2));
         }
+    }
+
+    // The saves of one clipboard change are made together at its end, so the repository file
+    // on disk does not shrink while the limit deletes: the limit must count the table as it
+    // will be written, or it deletes everything unprotected.
+    void sizeLimitCountsTheTableAsItWillBeWritten()
+    {
+        ItemTable &table = m_state->cdsClipboardData;
+        for (int rank = 0; rank < 40; ++rank) {
+            ItemRecord r;
+            r.Caption = QStringLiteral("long %1").arg(rank);
+            r.TheContent = QString(4000, QChar(u'a' + rank % 26));
+            r.LastUsed = 46000 + rank;
+            table.Append(r); // each saved: the file holds all 40
+        }
+        const QString file = m_state->folders.SettingsFolder + QLatin1String(RepositoryFileName);
+        const std::int64_t fullKB = FileSizeKB(file);
+        QVERIFY2(fullKB > 300, qPrintable(QString::number(fullKB)));
+        setInt(*m_state, keys::LimitKB, 250);
+        {
+            const DeferredHooks oneSave(table);
+            QVERIFY(CheckLimits(*m_state).ok);
+            QCOMPARE(FileSizeKB(file), fullKB); // nothing written yet
+        }
+        const qsizetype left = table.size();
+        QVERIFY2(left >= 25 && left <= 32, qPrintable(QString::number(left)));
+        // The oldest went, and no more than needed: one more item would not fit.
+        QCOMPARE(remainingRanks().first(), 40 - int(left));
+        QVERIFY(FileSizeKB(file) <= 250);
+        QVERIFY(BytesToKB(QFileInfo(file).size() + packetRowBytes(table.at(0))) > 250);
     }
 
     void oldItems_data()

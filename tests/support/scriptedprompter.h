@@ -1,12 +1,11 @@
 #pragma once
 
+#include "core/clock.h"
 #include "core/prompter.h"
 
 #include <QStringList>
-
 #include <deque>
-
-#include "core/clock.h"
+#include <functional>
 
 namespace quorvo::test {
 
@@ -15,17 +14,21 @@ namespace quorvo::test {
 class ScriptedPrompter final : public Prompter
 {
 public:
-    std::deque<MessageAnswer> answers;              // next answers to message boxes
-    std::deque<std::optional<QString>> inputs;      // next answers to input boxes
-    QStringList messages;                           // texts of the message boxes shown
-    QStringList notifications;                      // texts of the notifications shown
-    std::deque<std::optional<QString>> files;       // next answers to save and folder dialogs
-    QStringList saveProposals;                      // "name|extension" of each save dialog
+    std::deque<MessageAnswer> answers;         // next answers to message boxes
+    std::deque<std::optional<QString>> inputs; // next answers to input boxes
+    QStringList messages;                      // texts of the message boxes shown
+    QStringList notifications;                 // texts of the notifications shown
+    std::deque<std::optional<QString>> files;  // next answers to save and folder dialogs
+    QStringList saveProposals;                 // "name|extension" of each save dialog
     int folderQuestions = 0;
+    // Runs while a message or input box is open, as the program's events do meanwhile.
+    std::function<void()> whileAsking;
 
     MessageAnswer messageBox(const QString &text, MessageButtons buttons, MessageKind) override
     {
         messages.append(text);
+        if (whileAsking)
+            whileAsking();
         if (!answers.empty()) {
             const MessageAnswer a = answers.front();
             answers.pop_front();
@@ -35,6 +38,8 @@ public:
     }
     std::optional<QString> inputBox(const QString &, const QString &) override
     {
+        if (whileAsking)
+            whileAsking();
         if (inputs.empty())
             return std::nullopt;
         auto a = inputs.front();

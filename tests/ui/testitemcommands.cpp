@@ -242,6 +242,56 @@ private Q_SLOTS:
             QCOMPARE(w.list->focusedTableRow(), f.state.cdsClipboardData.rowOfId(f.ids[0]));
     }
 
+    // The question's event loop handles clipboard changes and limits, which insert and
+    // remove rows: the command acts on the items selected when it asked.
+    void selectionIsTakenBeforeTheQuestion_data()
+    {
+        QTest::addColumn<View>("view");
+        QTest::addColumn<bool>("deleting");    // otherwise "New Group"
+        QTest::addColumn<bool>("copyArrives"); // otherwise the first stored item is deleted
+        QTest::newRow("cards: delete, a copy arrives") << View::Cards << true << true;
+        QTest::newRow("table: delete, an item before it goes") << View::Table << true << false;
+        QTest::newRow("cards: new group, a copy arrives") << View::Cards << false << true;
+        QTest::newRow("table: new group, an item before it goes") << View::Table << false << false;
+    }
+    void selectionIsTakenBeforeTheQuestion()
+    {
+        QFETCH(View, view);
+        QFETCH(bool, deleting);
+        QFETCH(bool, copyArrives);
+        ItemFixture f;
+        for (const char *caption : {"alpha", "beta", "gamma", "epsilon"})
+            f.add(QString::fromLatin1(caption));
+        Window w(f.state, view);
+        ItemTable &table = f.state.cdsClipboardData;
+        w.select({2});
+        QCOMPARE(w.list->selectedTableRows(), QList<int>{2});
+        f.prompter.whileAsking = [&] {
+            if (copyArrives) {
+                ItemRecord delta;
+                delta.Caption = delta.TheContent = QStringLiteral("delta");
+                delta.LastUsed = dateTimeToDays(f.clock.value) + 0.01; // the newest card
+                table.Append(delta);
+            } else {
+                table.setCurrentRow(0);
+                table.Delete();
+            }
+        };
+        f.prompter.answers = {MessageAnswer::Yes};
+        f.prompter.inputs = {QStringLiteral("Kept")};
+        (deleting ? w.frm.dxNavBar1()->item("dxNavBar1Delete") : w.entry("pmItemNewGroup"))
+            ->trigger();
+
+        QStringList captions;
+        for (const ItemRecord &r : table.rows())
+            captions << r.Caption + (r.Group.isEmpty() ? QString() : u'|' + r.Group);
+        QStringList expected{"alpha", "beta", deleting ? "" : "gamma|Kept", "epsilon", "delta"};
+        expected.removeAll(QString());
+        expected.removeAll(copyArrives ? QString() : QStringLiteral("alpha"));
+        expected.removeAll(copyArrives ? QString() : QStringLiteral("delta"));
+        QCOMPARE(captions, expected);
+    }
+
     void deleteAnsweredNoKeepsEverything()
     {
         DeleteFixture f;

@@ -18,7 +18,7 @@ public:
         content = c;
         Q_EMIT changed();
     }
-    bool read(ClipboardContent &c, QString &error) override
+    bool read(ClipboardContent &c, QString &error, bool decodePicture = true) override
     {
         if (readFailures > 0) {
             --readFailures;
@@ -26,6 +26,8 @@ public:
             return false;
         }
         c = content;
+        if (!decodePicture)
+            c.picture = QImage();
         return true;
     }
 };

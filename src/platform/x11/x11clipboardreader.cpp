@@ -16,11 +16,11 @@ X11ClipboardReader::X11ClipboardReader(QObject *parent) : ClipboardReader(parent
             &ClipboardReader::changed);
 }
 
-bool X11ClipboardReader::read(ClipboardContent &content, QString &)
+bool X11ClipboardReader::read(ClipboardContent &content, QString &, bool decodePicture)
 {
     // An owner that does not answer in time gives no data, which reads as nothing offered.
     const QMimeData *mime = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
-    content = mime ? ContentFromMimeData(*mime) : ClipboardContent{};
+    content = mime ? ContentFromMimeData(*mime, decodePicture) : ClipboardContent{};
     return true;
 }
 

@@ -11,7 +11,7 @@ class X11ClipboardReader final : public ClipboardReader
     Q_OBJECT
 public:
     explicit X11ClipboardReader(QObject *parent = nullptr);
-    bool read(ClipboardContent &content, QString &error) override;
+    bool read(ClipboardContent &content, QString &error, bool decodePicture = true) override;
 };
 
 } // namespace quorvo

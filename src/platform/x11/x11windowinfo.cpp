@@ -1,5 +1,7 @@
 #include "platform/x11/x11windowinfo.h"
 
+#include "platform/x11/xconnectionholder.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -111,10 +113,12 @@ std::uint32_t X11WindowInfo::liveProcess(std::uint32_t pid)
     if (pid == 0 || parentProcessId(pid) >= 0)
         return pid;
     // Command-line tools (xclip, xsel) connect and then fork into the background, so the
-    // server knows the exited parent. Their successor is the next orphaned process.
+    // server knows the exited parent. Their successor is an orphaned process soon after it
+    // that kept the connection; any other process there is not the owner, and no name is
+    // better than a wrong one (it decides whether the copy is stored at all).
     for (std::uint32_t next = pid + 1; next <= pid + MaxForkDistance; ++next) {
         const long long parent = parentProcessId(next);
-        if (parent >= 0 && isSubreaper(parent))
+        if (parent >= 0 && isSubreaper(parent) && HoldsXConnection(next))
             return next;
     }
     return 0;

@@ -29,7 +29,8 @@ public:
     // The process id of the client that created the window, or 0.
     std::uint32_t windowProcessId(std::uint32_t window);
     // pid when it runs; when it has exited, its forked successor: the first process within a
-    // few ids after it whose parent is init or a user's service manager; else 0.
+    // few ids after it whose parent is init or a user's service manager and that holds a
+    // connection to the X server; else 0.
     static std::uint32_t liveProcess(std::uint32_t pid);
     static QString executableName(std::uint32_t pid);
 
