@@ -86,13 +86,6 @@ int findStoredItem(const ItemTable &table, const QString &caption, const QString
     return -1;
 }
 
-// Whether a stored copy under this name exists, plain or zipped.
-bool storedFileExists(const AppState &state, const QString &name)
-{
-    return QFileInfo::exists(contentPath(state, name)) ||
-           QFileInfo::exists(fileZipPath(state, name));
-}
-
 // Copies the source into DataFolder under name (replacing) and zips it when ZipFolder is on.
 OpResult storeCopy(AppState &state, const QString &source, const QString &name, bool isFolder,
                    bool zipped)
