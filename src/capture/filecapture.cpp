@@ -73,14 +73,13 @@ QString folderPart(const QString &path)
     return path.left(path.lastIndexOf(u'/') + 1);
 }
 
-// Row of the first item with this caption (and, when given, this source folder), both
-// without regard to letter case; -1 when none.
+// Row of the first item with this caption (and, when given, this source folder); -1 when
+// none. Both name things on disk, so they compare as the file system does: with letter case.
 int findStoredItem(const ItemTable &table, const QString &caption, const QString *folder)
 {
     for (int row = 0; row < table.size(); ++row) {
         const ItemRecord &r = table.at(row);
-        if (r.Caption.compare(caption, Qt::CaseInsensitive) == 0 &&
-            (!folder || r.CopiedFrom.compare(*folder, Qt::CaseInsensitive) == 0))
+        if (r.Caption == caption && (!folder || r.CopiedFrom == *folder))
             return row;
     }
     return -1;
@@ -289,7 +288,7 @@ KeepResult KeepFileOrFolder(CaptureContext &ctx, const QString &givenPath)
         return {};
     if (name.toLower() == QLatin1String("velmorasettings"))
         return {};
-    if (isFolder && (path + u'/').toLower() == state.folders.DataFolder.toLower())
+    if (isFolder && path + u'/' == state.folders.DataFolder)
         return {};
     // A name that is no name (the root folder) would be stored as DataFolder itself, and a
     // folder that holds DataFolder would be copied into itself without end.

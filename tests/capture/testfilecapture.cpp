@@ -40,6 +40,33 @@ QStringList dataFolderEntries(const CaptureFixture &f)
     return names;
 }
 
+// The files of a stored folder item (paths relative to it, sorted), plain or from its archive.
+QStringList storedTree(CaptureFixture &f, const QString &caption)
+{
+    QStringList files;
+    const QString zip = f.dataFile(caption + "-Folder.zip");
+    if (QFileInfo::exists(zip)) {
+        if (!ZipArchive::entryNames(zip, files))
+            return {"<bad archive>"};
+        files.removeIf([](const QString &n) { return n.endsWith(u'/'); });
+    } else {
+        QDirIterator it(f.dataFile(caption), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            files.append(QDir(f.dataFile(caption)).relativeFilePath(it.next()));
+    }
+    files.sort();
+    return files;
+}
+
+// Contents of the kept versions of a file item, the newest ("0;") first.
+QStringList keptVersions(const CaptureFixture &f, const QString &caption)
+{
+    QStringList kept;
+    for (int n = 0; QFileInfo::exists(f.versionFile(QString::number(n) + ';' + caption)); ++n)
+        kept.append(readFile(f.versionFile(QString::number(n) + ';' + caption)));
+    return kept;
+}
+
 } // namespace
 
 class TestFileCapture : public QObject
@@ -81,11 +108,8 @@ private Q_SLOTS:
         QCOMPARE(storedContent(f, "notes.txt"), QByteArray("v4"));
         QCOMPARE(dataFolderEntries(f), QStringList{zip ? "notes.txt-File.zip" : "notes.txt"});
 
-        QStringList kept;
-        for (int n = 0; QFileInfo::exists(f.versionFile(QString::number(n) + ";notes.txt")); ++n)
-            kept.append(readFile(f.versionFile(QString::number(n) + ";notes.txt")));
         if (keep == 3)
-            QCOMPARE(kept, versions);
+            QCOMPARE(keptVersions(f, "notes.txt"), versions);
         else
             QVERIFY(QDir(f.state.folders.VersionsFolder).entryList(QDir::Files).isEmpty());
     }
@@ -146,18 +170,50 @@ private Q_SLOTS:
         QCOMPARE(f.table().size(), 1);
         QCOMPARE(f.table().at(0).ContentType, ctFolder);
         QCOMPARE(f.table().at(0).Caption, "project");
-        QStringList files;
-        if (zip) {
-            QCOMPARE(dataFolderEntries(f), QStringList{"project-Folder.zip"});
-            QVERIFY(ZipArchive::entryNames(f.dataFile("project-Folder.zip"), files));
-            files.removeIf([](const QString &n) { return n.endsWith(u'/'); });
-        } else {
-            QDirIterator it(f.dataFile("project"), QDir::Files, QDirIterator::Subdirectories);
-            while (it.hasNext())
-                files.append(QDir(f.dataFile("project")).relativeFilePath(it.next()));
+        QCOMPARE(dataFolderEntries(f), QStringList{zip ? "project-Folder.zip" : "project"});
+        QCOMPARE(storedTree(f, "project"), (QStringList{"new.txt", "src/main.c"}));
+    }
+
+
+
+    // A caption or source folder names something on disk, so letter case makes another one.
+    void namesAsTheFileSystemHasThem_data()
+    {
+        QTest::addColumn<QStringList>("paths"); // kept in this order; without "." a folder
+        QTest::addColumn<QStringList>("captions");
+        QTest::newRow("one folder, names differing in case")
+            << QStringList{"docs/Readme.txt", "docs/README.txt"}
+            << QStringList{"Readme.txt", "README.txt"};
+        QTest::newRow("folders differing in case")
+            << QStringList{"Docs/notes.txt", "docs/notes.txt"}
+            << QStringList{"notes.txt", "notes1.txt"};
+        QTest::newRow("a folder named like DataFolder in other case")
+            << QStringList{"DATA"} << QStringList{"DATA"};
+    }
+    void namesAsTheFileSystemHasThem()
+    {
+        QFETCH(QStringList, paths);
+        QFETCH(QStringList, captions);
+        CaptureFixture f;
+        writeSetting(*f.state.Settings, keys::FileVersionsToKeep, 2);
+        for (const QString &relative : paths) {
+            const bool folder = !relative.contains(u'.');
+            f.writeFile(folder ? relative + "/inside.txt" : relative, relative.toUtf8());
+            QVERIFY(KeepFileOrFolder(f.ctx, f.dir.filePath(relative)).itemCurrent);
         }
-        files.sort();
-        QCOMPARE(files, (QStringList{"new.txt", "src/main.c"}));
+        QStringList actual;
+        for (int row = 0; row < f.table().size(); ++row)
+            actual.append(f.table().at(row).Caption);
+        QCOMPARE(actual, captions);
+        for (int i = 0; i < paths.size(); ++i) {
+            const bool folder = !paths[i].contains(u'.');
+            QCOMPARE(readFile(f.dataFile(captions[i] + (folder ? "/inside.txt" : ""))),
+                     paths[i].toUtf8());
+        }
+        QStringList sorted = captions;
+        sorted.sort();
+        QCOMPARE(dataFolderEntries(f), sorted);
+        QVERIFY(QDir(f.state.folders.VersionsFolder).isEmpty());
     }
 
     void refusals_data()
