@@ -1,6 +1,7 @@
 #include "capture/filecapture.h"
 
 #include "capture/capturecontext.h"
+#include "capture/capturelog.h"
 #include "capture/captureview.h"
 #include "capture/iteminserter.h"
 #include "core/settingkeys.h"
@@ -43,6 +44,33 @@ OpResult copyFileReplacing(const QString &from, const QString &to)
     return ec ? failure(QStringLiteral("Cannot copy to"), to, ec) : OpResult{};
 }
 
+// Copies the tree under from into the new folder to. Links inside it stay links, so the copy
+// keeps the tree's own shape; sockets, pipes and devices hold no content and cannot be
+// copied, so they are left out instead of failing the whole copy.
+std::error_code copyTree(const fs::path &from, const fs::path &to)
+{
+    std::error_code ec;
+    if (fs::create_directory(to, ec); ec)
+        return ec;
+    fs::recursive_directory_iterator it(from, ec);
+    for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        const fs::path target = to / it->path().lexically_relative(from);
+        const fs::file_status status = it->symlink_status(ec);
+        if (ec)
+            break;
+        if (fs::is_symlink(status))
+            fs::copy_symlink(it->path(), target, ec);
+        else if (fs::is_directory(status))
+            fs::create_directory(target, ec);
+        else if (fs::is_regular_file(status))
+            fs::copy_file(it->path(), target, ec);
+        else
+            qCWarning(lcCapture) << "left out of the copy, neither file, folder nor link:"
+                                 << QFile::decodeName(it->path().c_str());
+    }
+    return ec;
+}
+
 // The stored tree becomes an exact copy of the source: built beside it first, so that a
 // failed copy leaves the old one whole, then put in its place.
 OpResult copyTreeReplacing(const QString &from, const QString &to)
@@ -50,8 +78,7 @@ OpResult copyTreeReplacing(const QString &from, const QString &to)
     const QString building = to + QStringLiteral(".copying");
     std::error_code ec;
     fs::remove_all(nativePath(building), ec);
-    fs::copy(nativePath(from), nativePath(building),
-             fs::copy_options::recursive | fs::copy_options::copy_symlinks, ec);
+    ec = copyTree(nativePath(from), nativePath(building));
     if (ec) {
         std::error_code ignored;
         fs::remove_all(nativePath(building), ignored);

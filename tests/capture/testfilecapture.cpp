@@ -4,6 +4,11 @@
 #include "repository/ziparchive.h"
 
 #include <QtTest>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace quorvo;
 using namespace quorvo::test;
@@ -65,6 +70,25 @@ QStringList keptVersions(const CaptureFixture &f, const QString &caption)
     for (int n = 0; QFileInfo::exists(f.versionFile(QString::number(n) + ';' + caption)); ++n)
         kept.append(readFile(f.versionFile(QString::number(n) + ';' + caption)));
     return kept;
+}
+
+// A socket or a named pipe at path; false when it could not be made.
+bool makeSpecialFile(const QString &path, bool socket)
+{
+    const QByteArray native = QFile::encodeName(path);
+    if (!socket)
+        return ::mkfifo(native.constData(), 0600) == 0;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (size_t(native.size()) >= sizeof(address.sun_path))
+        return false;
+    std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const bool bound =
+        fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return bound;
 }
 
 } // namespace
@@ -174,6 +198,36 @@ private Q_SLOTS:
         QCOMPARE(storedTree(f, "project"), (QStringList{"new.txt", "src/main.c"}));
     }
 
+
+    // Sockets and named pipes are no content: a folder holding one is kept without it, and
+    // what was left out is logged.
+    void specialFilesAreLeftOut_data()
+    {
+        QTest::addColumn<bool>("socket"); // otherwise a named pipe
+        QTest::addColumn<bool>("zip");
+        QTest::newRow("named pipe") << false << false;
+        QTest::newRow("named pipe, zip storage") << false << true;
+        QTest::newRow("socket") << true << false;
+        QTest::newRow("socket, zip storage") << true << true;
+    }
+    void specialFilesAreLeftOut()
+    {
+        QFETCH(bool, socket);
+        QFETCH(bool, zip);
+        CaptureFixture f;
+        writeSetting(*f.state.Settings, keys::ZipFolder, zip);
+        f.writeFile("share/sub/readme.txt", "hello");
+        QVERIFY(makeSpecialFile(f.dir.filePath("share/sub/channel"), socket));
+        const QString share = f.dir.filePath("share");
+        for (int i = 0; i < 2; ++i) { // a new item, then its update
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("share/sub/channel"));
+            const KeepResult r = KeepFileOrFolder(f.ctx, share);
+            QVERIFY2(r.result, qPrintable(r.result.message));
+            QVERIFY(r.itemCurrent);
+        }
+        QCOMPARE(f.table().size(), 1);
+        QCOMPARE(storedTree(f, "share"), QStringList{"sub/readme.txt"});
+    }
 
 
     // A caption or source folder names something on disk, so letter case makes another one.
