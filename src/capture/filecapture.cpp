@@ -90,6 +90,22 @@ OpResult copyTreeReplacing(const QString &from, const QString &to)
     return ec ? failure(QStringLiteral("Cannot replace"), to, ec) : OpResult{};
 }
 
+// A folder's path with links resolved, ending with the separator: what a copy reads.
+QString resolvedFolder(const QFileInfo &folder)
+{
+    QString resolved = folder.canonicalFilePath();
+    if (resolved.isEmpty())
+        resolved = QDir::cleanPath(folder.absoluteFilePath());
+    return resolved.endsWith(u'/') ? resolved : resolved + u'/';
+}
+
+// Whether the folder, or the folder a link points to, is DataFolder or holds it: its copy
+// would be the program's own data, or would be copied into itself without end.
+bool holdsDataFolder(const AppState &state, const QFileInfo &folder)
+{
+    return resolvedFolder(QFileInfo(state.folders.DataFolder)).startsWith(resolvedFolder(folder));
+}
+
 QString fileNamePart(const QString &path)
 {
     return path.mid(path.lastIndexOf(u'/') + 1);
@@ -315,14 +331,10 @@ KeepResult KeepFileOrFolder(CaptureContext &ctx, const QString &givenPath)
         return {};
     if (name.toLower() == QLatin1String("velmorasettings"))
         return {};
-    if (isFolder && path + u'/' == state.folders.DataFolder)
-        return {};
-    // A name that is no name (the root folder) would be stored as DataFolder itself, and a
-    // folder that holds DataFolder would be copied into itself without end.
+    // A name that is no name (the root folder) would be stored as DataFolder itself.
     if (name.isEmpty() || name == u"." || name == u"..")
         return {};
-    if (isFolder &&
-        state.folders.DataFolder.startsWith(QDir::cleanPath(info.absoluteFilePath()) + u'/'))
+    if (isFolder && holdsDataFolder(state, info))
         return {};
     // A path that vanished has nothing left to keep.
     if (!isFile && !isFolder)

@@ -198,7 +198,6 @@ private Q_SLOTS:
         QCOMPARE(storedTree(f, "project"), (QStringList{"new.txt", "src/main.c"}));
     }
 
-
     // Sockets and named pipes are no content: a folder holding one is kept without it, and
     // what was left out is logged.
     void specialFilesAreLeftOut_data()
@@ -229,6 +228,48 @@ private Q_SLOTS:
         QCOMPARE(storedTree(f, "share"), QStringList{"sub/readme.txt"});
     }
 
+    // A copied link stands for what it points to: the copy holds the target's content and
+    // stays when the target goes. Links inside a copied folder stay links.
+    void linksAreResolved_data()
+    {
+        QTest::addColumn<bool>("folder");
+        QTest::addColumn<bool>("zip");
+        QTest::newRow("link to a folder") << true << false;
+        QTest::newRow("link to a folder, zip storage") << true << true;
+        QTest::newRow("link to a file") << false << false;
+        QTest::newRow("link to a file, zip storage") << false << true;
+    }
+    void linksAreResolved()
+    {
+        QFETCH(bool, folder);
+        QFETCH(bool, zip);
+        CaptureFixture f;
+        writeSetting(*f.state.Settings, keys::ZipFolder, zip);
+        f.writeFile("real/sub/a.txt", "a");
+        QVERIFY(QFile::link("sub", f.dir.filePath("real/current")));
+        const QString caption = folder ? "shortcut" : "shortcut.txt";
+        const QString link = f.dir.filePath(caption);
+        QVERIFY(QFile::link(f.dir.filePath(folder ? "real" : "real/sub/a.txt"), link));
+        const KeepResult r = KeepFileOrFolder(f.ctx, link);
+        QVERIFY2(r.result, qPrintable(r.result.message));
+        QVERIFY(r.itemCurrent);
+        QVERIFY(QDir(f.dir.filePath("real")).removeRecursively());
+
+        QCOMPARE(f.table().size(), 1);
+        QCOMPARE(f.table().at(0).Caption, caption);
+        QCOMPARE(f.table().at(0).ContentType == ctFolder, folder);
+        const QString suffix = !zip ? "" : folder ? "-Folder.zip" : "-File.zip";
+        QCOMPARE(dataFolderEntries(f), QStringList{caption + suffix});
+        QVERIFY(!QFileInfo(f.dataFile(caption)).isSymLink());
+        if (!folder) {
+            QCOMPARE(storedContent(f, caption), QByteArray("a"));
+            return;
+        }
+        QCOMPARE(storedTree(f, caption), QStringList{"sub/a.txt"});
+        if (!zip)
+            QCOMPARE(QFileInfo(f.dataFile("shortcut/current")).symLinkTarget(),
+                     f.dataFile("shortcut/sub"));
+    }
 
     // A caption or source folder names something on disk, so letter case makes another one.
     void namesAsTheFileSystemHasThem_data()
@@ -291,6 +332,10 @@ private Q_SLOTS:
                                                    << "" << QVariant();
         QTest::newRow("root folder") << "/"
                                      << "" << QVariant();
+        QTest::newRow("link to DataFolder") << "data-link"
+                                            << "" << QVariant();
+        QTest::newRow("link to the folder holding DataFolder") << "up"
+                                                               << "" << QVariant();
     }
     void refusals()
     {
@@ -300,6 +345,8 @@ private Q_SLOTS:
         CaptureFixture f;
         f.writeFile("in/a.txt", "a");
         f.writeFile("in/big.bin", QByteArray(4096, 'x'));
+        QVERIFY(QFile::link(f.state.folders.DataFolder, f.dir.filePath("data-link")));
+        QVERIFY(QFile::link(f.dir.path(), f.dir.filePath("up")));
         if (!settingKey.isEmpty())
             f.state.Settings->WriteString("General Settings", settingKey,
                                           value.typeId() == QMetaType::Bool
