@@ -155,29 +155,61 @@ void removeStoredCopy(AppState &state, const QString &name, bool isFolder)
     }
 }
 
-// The content of a stored file before its update: the plain copy, or the archive's entry.
-OpResult previousContent(const AppState &state, const QString &name, QString &plainPath,
-                         QByteArray &zippedBytes, bool &exists)
+// The stored content of a file item as a file on disk: the plain copy, or the archive's
+// entry unpacked into TempFolder for as long as this object lives.
+class StoredFileContent final
 {
-    exists = false;
-    const QString zip = fileZipPath(state, name);
-    if (QFileInfo(zip).isFile()) {
-        const QString unpacked = state.folders.TempFolder + QStringLiteral("version/");
-        QStringList written;
-        if (OpResult r = ZipArchive::extractAll(zip, unpacked, &written); !r)
-            return r;
-        if (!written.isEmpty()) {
-            QFile f(written.first());
-            if (!f.open(QIODevice::ReadOnly))
-                return OpResult::failure(f.errorString());
-            zippedBytes = f.readAll();
-            exists = true;
+public:
+    explicit StoredFileContent(const AppState &state)
+        : m_state(state), m_unpackFolder(state.folders.TempFolder + QStringLiteral("version/"))
+    {}
+    ~StoredFileContent()
+    {
+        if (m_unpacked)
+            DeleteFolderContents(m_unpackFolder, true);
+    }
+    StoredFileContent(const StoredFileContent &) = delete;
+    StoredFileContent &operator=(const StoredFileContent &) = delete;
+
+    // Finds the content stored under name; path() stays empty when there is none.
+    OpResult open(const QString &name)
+    {
+        const QString zip = fileZipPath(m_state, name);
+        if (!QFileInfo(zip).isFile()) {
+            if (QFileInfo(contentPath(m_state, name)).isFile())
+                m_path = contentPath(m_state, name);
+            return {};
         }
-        DeleteFolderContents(unpacked, true);
+        QStringList written;
+        m_unpacked = true;
+        if (OpResult r = ZipArchive::extractAll(zip, m_unpackFolder, &written); !r)
+            return r;
+        if (!written.isEmpty())
+            m_path = written.first();
         return {};
     }
-    plainPath = contentPath(state, name);
-    exists = QFileInfo(plainPath).isFile();
+    const QString &path() const { return m_path; }
+
+private:
+    const AppState &m_state;
+    const QString m_unpackFolder;
+    QString m_path;
+    bool m_unpacked = false;
+};
+
+// Whether the content stored under name has exactly the bytes of the file at path.
+OpResult storedContentEquals(const AppState &state, const QString &name, const QString &path,
+                             bool &equal)
+{
+    equal = false;
+    StoredFileContent stored(state);
+    if (OpResult r = stored.open(name); !r || stored.path().isEmpty())
+        return r;
+    QString error;
+    const std::optional<bool> same = FilesEqual(stored.path(), path, &error);
+    if (!same)
+        return OpResult::failure(error);
+    equal = *same;
     return {};
 }
 
@@ -247,6 +279,14 @@ KeepResult updateStored(CaptureContext &ctx, const QString &path, const QString 
 {
     AppState &state = ctx.state;
     if (!isFolder) {
+        // The same content again (a retried clipboard handling meets the files its failed
+        // attempt updated) is no new state: keeping it as a version would push the real
+        // older state out.
+        bool unchanged = false;
+        if (OpResult r = storedContentEquals(state, storedName, path, unchanged); !r)
+            return {r, false, false};
+        if (unchanged)
+            return {{}, true, true};
         if (OpResult r = KeepVersion(ctx, storedName); !r)
             return {r, false, false};
     }
@@ -289,21 +329,10 @@ OpResult KeepVersion(CaptureContext &ctx, const QString &itemName)
             QFile::remove(it->second);
         }
     }
-    QString plainPath;
-    QByteArray zippedBytes;
-    bool exists = false;
-    if (OpResult r = previousContent(state, itemName, plainPath, zippedBytes, exists); !r)
+    StoredFileContent previous(state);
+    if (OpResult r = previous.open(itemName); !r || previous.path().isEmpty())
         return r;
-    if (!exists)
-        return {};
-    const QString newest = versions + QStringLiteral("0;") + itemName;
-    if (!plainPath.isEmpty())
-        return copyFileReplacing(plainPath, newest);
-    QFile f(newest);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        f.write(zippedBytes) != zippedBytes.size())
-        return OpResult::failure(f.errorString() + QStringLiteral(": ") + newest);
-    return {};
+    return copyFileReplacing(previous.path(), versions + QStringLiteral("0;") + itemName);
 }
 
 KeepResult KeepFileOrFolder(CaptureContext &ctx, const QString &givenPath)

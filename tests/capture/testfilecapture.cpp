@@ -198,6 +198,33 @@ private Q_SLOTS:
         QCOMPARE(storedTree(f, "project"), (QStringList{"new.txt", "src/main.c"}));
     }
 
+    // Keeping a file whose content is already stored (a retried clipboard handling) keeps
+    // no version: the state before stays the newest version.
+    void sameContentKeepsNoVersion_data()
+    {
+        QTest::addColumn<bool>("zip");
+        QTest::newRow("plain") << false;
+        QTest::newRow("zip storage") << true;
+    }
+    void sameContentKeepsNoVersion()
+    {
+        QFETCH(bool, zip);
+        CaptureFixture f;
+        writeSetting(*f.state.Settings, keys::ZipFolder, zip);
+        writeSetting(*f.state.Settings, keys::FileVersionsToKeep, 3);
+        const QString path = f.writeFile("docs/notes.txt", "v1");
+        QVERIFY(KeepFileOrFolder(f.ctx, path).itemCurrent);
+        f.writeFile("docs/notes.txt", "v2");
+        for (int i = 0; i < 2; ++i) {
+            const KeepResult r = KeepFileOrFolder(f.ctx, path);
+            QVERIFY2(r.result, qPrintable(r.result.message));
+            QVERIFY(r.kept && r.itemCurrent);
+        }
+        QCOMPARE(f.table().size(), 1);
+        QCOMPARE(storedContent(f, "notes.txt"), QByteArray("v2"));
+        QCOMPARE(keptVersions(f, "notes.txt"), QStringList{"v1"});
+    }
+
     // Sockets and named pipes are no content: a folder holding one is kept without it, and
     // what was left out is logged.
     void specialFilesAreLeftOut_data()
