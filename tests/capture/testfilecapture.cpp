@@ -63,6 +63,25 @@ QStringList storedTree(CaptureFixture &f, const QString &caption)
     return files;
 }
 
+// The column "zip" of a test that runs in both storage forms.
+void bothStorageForms()
+{
+    QTest::addColumn<bool>("zip");
+    QTest::newRow("plain") << false;
+    QTest::newRow("zip storage") << true;
+}
+
+// Each case's row in both storage forms: its own column, then "zip".
+void inBothStorageForms(const char *column, const QList<std::pair<const char *, bool>> &cases)
+{
+    QTest::addColumn<bool>(column);
+    QTest::addColumn<bool>("zip");
+    for (const auto &[name, value] : cases) {
+        QTest::newRow(name) << value << false;
+        QTest::newRow((QByteArray(name) + ", zip storage").constData()) << value << true;
+    }
+}
+
 // Contents of the kept versions of a file item, the newest ("0;") first.
 QStringList keptVersions(const CaptureFixture &f, const QString &caption)
 {
@@ -139,12 +158,7 @@ private Q_SLOTS:
     }
 
     // The same name from another folder gets a number; that copy again is its version.
-    void numberedNames_data()
-    {
-        QTest::addColumn<bool>("zip");
-        QTest::newRow("plain") << false;
-        QTest::newRow("zip storage") << true;
-    }
+    void numberedNames_data() { bothStorageForms(); }
     void numberedNames()
     {
         QFETCH(bool, zip);
@@ -171,12 +185,7 @@ private Q_SLOTS:
         QCOMPARE(storedContent(f, "report.txt"), QByteArray("from a"));
     }
 
-    void folders_data()
-    {
-        QTest::addColumn<bool>("zip");
-        QTest::newRow("plain") << false;
-        QTest::newRow("zip storage") << true;
-    }
+    void folders_data() { bothStorageForms(); }
     // A folder is stored as a tree; its update leaves exactly the source's files.
     void folders()
     {
@@ -200,12 +209,7 @@ private Q_SLOTS:
 
     // Keeping a file whose content is already stored (a retried clipboard handling) keeps
     // no version: the state before stays the newest version.
-    void sameContentKeepsNoVersion_data()
-    {
-        QTest::addColumn<bool>("zip");
-        QTest::newRow("plain") << false;
-        QTest::newRow("zip storage") << true;
-    }
+    void sameContentKeepsNoVersion_data() { bothStorageForms(); }
     void sameContentKeepsNoVersion()
     {
         QFETCH(bool, zip);
@@ -229,12 +233,7 @@ private Q_SLOTS:
     // what was left out is logged.
     void specialFilesAreLeftOut_data()
     {
-        QTest::addColumn<bool>("socket"); // otherwise a named pipe
-        QTest::addColumn<bool>("zip");
-        QTest::newRow("named pipe") << false << false;
-        QTest::newRow("named pipe, zip storage") << false << true;
-        QTest::newRow("socket") << true << false;
-        QTest::newRow("socket, zip storage") << true << true;
+        inBothStorageForms("socket", {{"named pipe", false}, {"socket", true}});
     }
     void specialFilesAreLeftOut()
     {
@@ -259,12 +258,7 @@ private Q_SLOTS:
     // stays when the target goes. Links inside a copied folder stay links.
     void linksAreResolved_data()
     {
-        QTest::addColumn<bool>("folder");
-        QTest::addColumn<bool>("zip");
-        QTest::newRow("link to a folder") << true << false;
-        QTest::newRow("link to a folder, zip storage") << true << true;
-        QTest::newRow("link to a file") << false << false;
-        QTest::newRow("link to a file, zip storage") << false << true;
+        inBothStorageForms("folder", {{"link to a folder", true}, {"link to a file", false}});
     }
     void linksAreResolved()
     {
