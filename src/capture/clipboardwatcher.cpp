@@ -96,6 +96,7 @@ void ClipboardWatcher::WMDrawClipboard()
     // The item made or found and its use are written in one repository save, at the end.
     const DeferredHooks oneSave(state.cdsClipboardData);
     Marks marks;
+    m_filesDone.clear();
     for (int failures = 0;;) {
         marks = Marks{};
         const OpResult attempt = handleContent(marks);
@@ -250,9 +251,11 @@ OpResult ClipboardWatcher::fileListStep(const ClipboardContent &c, Marks &marks)
         // handling still works on. The notice is painted when the event loop next runs.
         bool kept = false;
         for (const QString &name : c.fileNames) {
-            const KeepResult r = KeepFileOrFolder(m_ctx, name);
+            const auto done = m_filesDone.constFind(name);
+            const KeepResult r = done != m_filesDone.cend() ? *done : KeepFileOrFolder(m_ctx, name);
             if (!r.result)
                 return r.result;
+            m_filesDone.insert(name, r);
             kept = r.kept;
             marks.itemOfChange |= r.itemCurrent;
         }

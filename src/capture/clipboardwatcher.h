@@ -1,7 +1,9 @@
 #pragma once
 
+#include "capture/filecapture.h"
 #include "repository/opresult.h"
 
+#include <QHash>
 #include <QObject>
 
 namespace quorvo {
@@ -61,6 +63,9 @@ private:
     ClipboardReader &m_clipboard;
     bool m_handling = false;
     bool m_pending = false;
+    // The paths of the file list that an attempt of the change being handled has finished,
+    // with their results: a retry goes on where the failed attempt stopped.
+    QHash<QString, KeepResult> m_filesDone;
 };
 
 } // namespace quorvo

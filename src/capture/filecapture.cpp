@@ -1,6 +1,7 @@
 #include "capture/filecapture.h"
 
 #include "capture/capturecontext.h"
+#include "capture/capturelog.h"
 #include "capture/captureview.h"
 #include "capture/iteminserter.h"
 #include "core/settingkeys.h"
@@ -43,6 +44,33 @@ OpResult copyFileReplacing(const QString &from, const QString &to)
     return ec ? failure(QStringLiteral("Cannot copy to"), to, ec) : OpResult{};
 }
 
+// Copies the tree under from into the new folder to. Links inside it stay links, so the copy
+// keeps the tree's own shape; sockets, pipes and devices hold no content and cannot be
+// copied, so they are left out instead of failing the whole copy.
+std::error_code copyTree(const fs::path &from, const fs::path &to)
+{
+    std::error_code ec;
+    if (fs::create_directory(to, ec); ec)
+        return ec;
+    fs::recursive_directory_iterator it(from, ec);
+    for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        const fs::path target = to / it->path().lexically_relative(from);
+        const fs::file_status status = it->symlink_status(ec);
+        if (ec)
+            break;
+        if (fs::is_symlink(status))
+            fs::copy_symlink(it->path(), target, ec);
+        else if (fs::is_directory(status))
+            fs::create_directory(target, ec);
+        else if (fs::is_regular_file(status))
+            fs::copy_file(it->path(), target, ec);
+        else
+            qCWarning(lcCapture) << "left out of the copy, neither file, folder nor link:"
+                                 << QFile::decodeName(it->path().c_str());
+    }
+    return ec;
+}
+
 // The stored tree becomes an exact copy of the source: built beside it first, so that a
 // failed copy leaves the old one whole, then put in its place.
 OpResult copyTreeReplacing(const QString &from, const QString &to)
@@ -50,8 +78,7 @@ OpResult copyTreeReplacing(const QString &from, const QString &to)
     const QString building = to + QStringLiteral(".copying");
     std::error_code ec;
     fs::remove_all(nativePath(building), ec);
-    fs::copy(nativePath(from), nativePath(building),
-             fs::copy_options::recursive | fs::copy_options::copy_symlinks, ec);
+    ec = copyTree(nativePath(from), nativePath(building));
     if (ec) {
         std::error_code ignored;
         fs::remove_all(nativePath(building), ignored);
@@ -61,6 +88,22 @@ OpResult copyTreeReplacing(const QString &from, const QString &to)
     if (!ec)
         fs::rename(nativePath(building), nativePath(to), ec);
     return ec ? failure(QStringLiteral("Cannot replace"), to, ec) : OpResult{};
+}
+
+// A folder's path with links resolved, ending with the separator: what a copy reads.
+QString resolvedFolder(const QFileInfo &folder)
+{
+    QString resolved = folder.canonicalFilePath();
+    if (resolved.isEmpty())
+        resolved = QDir::cleanPath(folder.absoluteFilePath());
+    return resolved.endsWith(u'/') ? resolved : resolved + u'/';
+}
+
+// Whether the folder, or the folder a link points to, is DataFolder or holds it: its copy
+// would be the program's own data, or would be copied into itself without end.
+bool holdsDataFolder(const AppState &state, const QFileInfo &folder)
+{
+    return resolvedFolder(QFileInfo(state.folders.DataFolder)).startsWith(resolvedFolder(folder));
 }
 
 QString fileNamePart(const QString &path)
@@ -73,24 +116,16 @@ QString folderPart(const QString &path)
     return path.left(path.lastIndexOf(u'/') + 1);
 }
 
-// Row of the first item with this caption (and, when given, this source folder), both
-// without regard to letter case; -1 when none.
+// Row of the first item with this caption (and, when given, this source folder); -1 when
+// none. Both name things on disk, so they compare as the file system does: with letter case.
 int findStoredItem(const ItemTable &table, const QString &caption, const QString *folder)
 {
     for (int row = 0; row < table.size(); ++row) {
         const ItemRecord &r = table.at(row);
-        if (r.Caption.compare(caption, Qt::CaseInsensitive) == 0 &&
-            (!folder || r.CopiedFrom.compare(*folder, Qt::CaseInsensitive) == 0))
+        if (r.Caption == caption && (!folder || r.CopiedFrom == *folder))
             return row;
     }
     return -1;
-}
-
-// Whether a stored copy under this name exists, plain or zipped.
-bool storedFileExists(const AppState &state, const QString &name)
-{
-    return QFileInfo::exists(contentPath(state, name)) ||
-           QFileInfo::exists(fileZipPath(state, name));
 }
 
 // Copies the source into DataFolder under name (replacing) and zips it when ZipFolder is on.
@@ -120,29 +155,61 @@ void removeStoredCopy(AppState &state, const QString &name, bool isFolder)
     }
 }
 
-// The content of a stored file before its update: the plain copy, or the archive's entry.
-OpResult previousContent(const AppState &state, const QString &name, QString &plainPath,
-                         QByteArray &zippedBytes, bool &exists)
+// The stored content of a file item as a file on disk: the plain copy, or the archive's
+// entry unpacked into TempFolder for as long as this object lives.
+class StoredFileContent final
 {
-    exists = false;
-    const QString zip = fileZipPath(state, name);
-    if (QFileInfo(zip).isFile()) {
-        const QString unpacked = state.folders.TempFolder + QStringLiteral("version/");
-        QStringList written;
-        if (OpResult r = ZipArchive::extractAll(zip, unpacked, &written); !r)
-            return r;
-        if (!written.isEmpty()) {
-            QFile f(written.first());
-            if (!f.open(QIODevice::ReadOnly))
-                return OpResult::failure(f.errorString());
-            zippedBytes = f.readAll();
-            exists = true;
+public:
+    explicit StoredFileContent(const AppState &state)
+        : m_state(state), m_unpackFolder(state.folders.TempFolder + QStringLiteral("version/"))
+    {}
+    ~StoredFileContent()
+    {
+        if (m_unpacked)
+            DeleteFolderContents(m_unpackFolder, true);
+    }
+    StoredFileContent(const StoredFileContent &) = delete;
+    StoredFileContent &operator=(const StoredFileContent &) = delete;
+
+    // Finds the content stored under name; path() stays empty when there is none.
+    OpResult open(const QString &name)
+    {
+        const QString zip = fileZipPath(m_state, name);
+        if (!QFileInfo(zip).isFile()) {
+            if (QFileInfo(contentPath(m_state, name)).isFile())
+                m_path = contentPath(m_state, name);
+            return {};
         }
-        DeleteFolderContents(unpacked, true);
+        QStringList written;
+        m_unpacked = true;
+        if (OpResult r = ZipArchive::extractAll(zip, m_unpackFolder, &written); !r)
+            return r;
+        if (!written.isEmpty())
+            m_path = written.first();
         return {};
     }
-    plainPath = contentPath(state, name);
-    exists = QFileInfo(plainPath).isFile();
+    const QString &path() const { return m_path; }
+
+private:
+    const AppState &m_state;
+    const QString m_unpackFolder;
+    QString m_path;
+    bool m_unpacked = false;
+};
+
+// Whether the content stored under name has exactly the bytes of the file at path.
+OpResult storedContentEquals(const AppState &state, const QString &name, const QString &path,
+                             bool &equal)
+{
+    equal = false;
+    StoredFileContent stored(state);
+    if (OpResult r = stored.open(name); !r || stored.path().isEmpty())
+        return r;
+    QString error;
+    const std::optional<bool> same = FilesEqual(stored.path(), path, &error);
+    if (!same)
+        return OpResult::failure(error);
+    equal = *same;
     return {};
 }
 
@@ -212,6 +279,14 @@ KeepResult updateStored(CaptureContext &ctx, const QString &path, const QString 
 {
     AppState &state = ctx.state;
     if (!isFolder) {
+        // The same content again (a retried clipboard handling meets the files its failed
+        // attempt updated) is no new state: keeping it as a version would push the real
+        // older state out.
+        bool unchanged = false;
+        if (OpResult r = storedContentEquals(state, storedName, path, unchanged); !r)
+            return {r, false, false};
+        if (unchanged)
+            return {{}, true, true};
         if (OpResult r = KeepVersion(ctx, storedName); !r)
             return {r, false, false};
     }
@@ -254,21 +329,10 @@ OpResult KeepVersion(CaptureContext &ctx, const QString &itemName)
             QFile::remove(it->second);
         }
     }
-    QString plainPath;
-    QByteArray zippedBytes;
-    bool exists = false;
-    if (OpResult r = previousContent(state, itemName, plainPath, zippedBytes, exists); !r)
+    StoredFileContent previous(state);
+    if (OpResult r = previous.open(itemName); !r || previous.path().isEmpty())
         return r;
-    if (!exists)
-        return {};
-    const QString newest = versions + QStringLiteral("0;") + itemName;
-    if (!plainPath.isEmpty())
-        return copyFileReplacing(plainPath, newest);
-    QFile f(newest);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        f.write(zippedBytes) != zippedBytes.size())
-        return OpResult::failure(f.errorString() + QStringLiteral(": ") + newest);
-    return {};
+    return copyFileReplacing(previous.path(), versions + QStringLiteral("0;") + itemName);
 }
 
 KeepResult KeepFileOrFolder(CaptureContext &ctx, const QString &givenPath)
@@ -296,14 +360,10 @@ KeepResult KeepFileOrFolder(CaptureContext &ctx, const QString &givenPath)
         return {};
     if (name.toLower() == QLatin1String("velmorasettings"))
         return {};
-    if (isFolder && (path + u'/').toLower() == state.folders.DataFolder.toLower())
-        return {};
-    // A name that is no name (the root folder) would be stored as DataFolder itself, and a
-    // folder that holds DataFolder would be copied into itself without end.
+    // A name that is no name (the root folder) would be stored as DataFolder itself.
     if (name.isEmpty() || name == u"." || name == u"..")
         return {};
-    if (isFolder &&
-        state.folders.DataFolder.startsWith(QDir::cleanPath(info.absoluteFilePath()) + u'/'))
+    if (isFolder && holdsDataFolder(state, info))
         return {};
     // A path that vanished has nothing left to keep.
     if (!isFile && !isFolder)

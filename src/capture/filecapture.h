@@ -18,10 +18,10 @@ struct KeepResult
 };
 
 // Keeps a file or folder: refusals by the settings and limits, the size question, a new
-// item with a copy in DataFolder, a new version of the same file from the same folder, or a
-// numbered copy when another source has the name. Under zip storage an update keeps the
-// zipped form: the new content replaces the archive's entry and the previous content
-// becomes version 0.
+// item with a copy in DataFolder, a new version of the same file from the same folder (none
+// when its content is the one stored), or a numbered copy when another source has the name. Under
+// zip storage an update keeps the zipped form: the new content replaces the archive's entry and the
+// previous content becomes version 0.
 KeepResult KeepFileOrFolder(CaptureContext &ctx, const QString &path);
 
 // Shifts the kept versions of itemName in VersionsFolder ("0;" the newest) and keeps the

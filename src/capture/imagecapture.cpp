@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <memory>
 #include <zip.h>
 
@@ -65,6 +66,17 @@ private:
 QString imageName(int n)
 {
     return QStringLiteral("image%1.png").arg(n);
+}
+
+// A name stays taken while its picture is stored in either form or a row names it (its
+// file may be gone): a new picture must never take over what another item shows.
+bool imageNameTaken(const AppState &state, const QString &name)
+{
+    if (storedFileExists(state, name))
+        return true;
+    const std::vector<ItemRecord> &rows = state.cdsClipboardData.rows();
+    return std::any_of(rows.begin(), rows.end(),
+                       [&](const ItemRecord &r) { return r.Caption == name; });
 }
 
 } // namespace
@@ -160,8 +172,7 @@ StoreImageResult StoreImageItem(CaptureContext &ctx, const QImage &bitmap)
 
     const bool zipped = readSetting(*state.Settings, keys::ZipFolder);
     int n = 1;
-    while (QFileInfo::exists(zipped ? fileZipPath(state, imageName(n))
-                                    : contentPath(state, imageName(n))))
+    while (imageNameTaken(state, imageName(n)))
         ++n;
     const QString name = imageName(n);
     const QString stored = contentPath(state, name);

@@ -16,9 +16,9 @@ struct StoreImageResult
     bool itemCurrent = false; // a new picture item, or the stored identical one, is current
 };
 
-// Keeps a picture as "image" + N + ".png" (the smallest free N) in DataFolder, zipped when
-// ZipFolder is on, with a thumbnail as its picture; or makes the stored identical picture
-// the current row.
+// Keeps a picture as "image" + N + ".png" in DataFolder, zipped when ZipFolder is on, with a
+// thumbnail as its picture; or makes the stored identical picture the current row. N is the
+// smallest number that no stored file (in either form) and no row's caption has.
 StoreImageResult StoreImageItem(CaptureContext &ctx, const QImage &bitmap);
 
 // Whether a PNG content file in DataFolder (zipped or not, by ZipFolder) has exactly these

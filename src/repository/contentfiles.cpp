@@ -98,6 +98,12 @@ QString folderZipPath(const CoreContext &ctx, const QString &caption)
     return ctx.folders.DataFolder + caption + QLatin1String(FolderZipSuffix);
 }
 
+bool storedFileExists(const CoreContext &ctx, const QString &caption)
+{
+    return QFileInfo::exists(contentPath(ctx, caption)) ||
+           QFileInfo::exists(fileZipPath(ctx, caption));
+}
+
 QString versionFileName(int n, const QString &caption)
 {
     return QString::number(n) + u';' + caption;

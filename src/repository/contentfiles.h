@@ -16,12 +16,15 @@ inline constexpr char FolderZipSuffix[] = "-Folder.zip";
 QString contentPath(const CoreContext &ctx, const QString &caption);   // DataFolder + caption
 QString fileZipPath(const CoreContext &ctx, const QString &caption);   // ... + "-File.zip"
 QString folderZipPath(const CoreContext &ctx, const QString &caption); // ... + "-Folder.zip"
+// Whether a file's content is stored under caption in either form, whichever ZipFolder names
+// now: the setting may have changed since it was stored.
+bool storedFileExists(const CoreContext &ctx, const QString &caption);
 // Kept version n of an item in VersionsFolder, and the pattern that finds all its versions.
-QString versionFileName(int n, const QString &caption);
+QString versionFileName(int n, const QString &caption); // n + ";" + caption
+QString versionsPattern(const QString &caption);        // "*;" + caption
 // Whether a caption names something directly inside a folder: not empty, ".", "..", nor
 // containing "/" or NUL. Anything else could reach outside the data folder.
-bool IsPlainName(const QString &caption); // n + ";" + caption
-QString versionsPattern(const QString &caption);        // "*;" + caption
+bool IsPlainName(const QString &caption);
 
 // Packs the file into its folder's caption + "-File.zip" (one deflate entry named by the
 // file's name, replacing an archive of that name), then deletes the file.

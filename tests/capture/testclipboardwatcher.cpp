@@ -341,6 +341,30 @@ private Q_SLOTS:
         QCOMPARE(saved.size(), table.size());
     }
 
+    // A retry goes on where the failed attempt stopped: a file that attempt kept is not
+    // kept again, nor is its size question asked again.
+    void retriedFileListGoesOnWhereItFailed()
+    {
+        Harness h;
+        writeSetting(*h.state.Settings, keys::WarnLimit, 1);
+        h.prompter.answers = {MessageAnswer::Yes, MessageAnswer::Yes};
+        ClipboardContent files;
+        files.hasFileList = true;
+        files.fileNames = {h.writeFile("docs/big.bin", QByteArray(1100 * 1024, 'b')),
+                           h.writeFile("docs/small.txt", "s")};
+        // The first copy of small.txt fails: a folder holds its place until the retry.
+        QVERIFY(QDir().mkpath(h.dataFile("small.txt/in the way")));
+        h.ctx.retryWait = [&](int) { QDir(h.dataFile("small.txt")).removeRecursively(); };
+        h.clipboard.setContent(files);
+
+        QCOMPARE(h.prompter.messages.size(), 1);
+        QCOMPARE(h.table().size(), 4);
+        QCOMPARE(h.table().at(2).Caption, "big.bin");
+        QCOMPARE(h.table().at(3).Caption, "small.txt");
+        QCOMPARE(h.table().at(3).TimesUsed, 1);
+        QCOMPARE(h.view.lastCopied, QStringList{"small.txt"});
+    }
+
     // A change that arrives while a sound plays is handled after the first one ends.
     void changeDuringSoundIsHandledAfter()
     {

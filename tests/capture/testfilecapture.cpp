@@ -4,6 +4,11 @@
 #include "repository/ziparchive.h"
 
 #include <QtTest>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace quorvo;
 using namespace quorvo::test;
@@ -38,6 +43,71 @@ QStringList dataFolderEntries(const CaptureFixture &f)
                             .entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
     names.removeAll("VelmoraSettings");
     return names;
+}
+
+// The files of a stored folder item (paths relative to it, sorted), plain or from its archive.
+QStringList storedTree(CaptureFixture &f, const QString &caption)
+{
+    QStringList files;
+    const QString zip = f.dataFile(caption + "-Folder.zip");
+    if (QFileInfo::exists(zip)) {
+        if (!ZipArchive::entryNames(zip, files))
+            return {"<bad archive>"};
+        files.removeIf([](const QString &n) { return n.endsWith(u'/'); });
+    } else {
+        QDirIterator it(f.dataFile(caption), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            files.append(QDir(f.dataFile(caption)).relativeFilePath(it.next()));
+    }
+    files.sort();
+    return files;
+}
+
+// The column "zip" of a test that runs in both storage forms.
+void bothStorageForms()
+{
+    QTest::addColumn<bool>("zip");
+    QTest::newRow("plain") << false;
+    QTest::newRow("zip storage") << true;
+}
+
+// Each case's row in both storage forms: its own column, then "zip".
+void inBothStorageForms(const char *column, const QList<std::pair<const char *, bool>> &cases)
+{
+    QTest::addColumn<bool>(column);
+    QTest::addColumn<bool>("zip");
+    for (const auto &[name, value] : cases) {
+        QTest::newRow(name) << value << false;
+        QTest::newRow((QByteArray(name) + ", zip storage").constData()) << value << true;
+    }
+}
+
+// Contents of the kept versions of a file item, the newest ("0;") first.
+QStringList keptVersions(const CaptureFixture &f, const QString &caption)
+{
+    QStringList kept;
+    for (int n = 0; QFileInfo::exists(f.versionFile(QString::number(n) + ';' + caption)); ++n)
+        kept.append(readFile(f.versionFile(QString::number(n) + ';' + caption)));
+    return kept;
+}
+
+// A socket or a named pipe at path; false when it could not be made.
+bool makeSpecialFile(const QString &path, bool socket)
+{
+    const QByteArray native = QFile::encodeName(path);
+    if (!socket)
+        return ::mkfifo(native.constData(), 0600) == 0;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (size_t(native.size()) >= sizeof(address.sun_path))
+        return false;
+    std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const bool bound =
+        fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return bound;
 }
 
 } // namespace
@@ -81,22 +151,14 @@ private Q_SLOTS:
         QCOMPARE(storedContent(f, "notes.txt"), QByteArray("v4"));
         QCOMPARE(dataFolderEntries(f), QStringList{zip ? "notes.txt-File.zip" : "notes.txt"});
 
-        QStringList kept;
-        for (int n = 0; QFileInfo::exists(f.versionFile(QString::number(n) + ";notes.txt")); ++n)
-            kept.append(readFile(f.versionFile(QString::number(n) + ";notes.txt")));
         if (keep == 3)
-            QCOMPARE(kept, versions);
+            QCOMPARE(keptVersions(f, "notes.txt"), versions);
         else
             QVERIFY(QDir(f.state.folders.VersionsFolder).entryList(QDir::Files).isEmpty());
     }
 
     // The same name from another folder gets a number; that copy again is its version.
-    void numberedNames_data()
-    {
-        QTest::addColumn<bool>("zip");
-        QTest::newRow("plain") << false;
-        QTest::newRow("zip storage") << true;
-    }
+    void numberedNames_data() { bothStorageForms(); }
     void numberedNames()
     {
         QFETCH(bool, zip);
@@ -123,12 +185,7 @@ private Q_SLOTS:
         QCOMPARE(storedContent(f, "report.txt"), QByteArray("from a"));
     }
 
-    void folders_data()
-    {
-        QTest::addColumn<bool>("zip");
-        QTest::newRow("plain") << false;
-        QTest::newRow("zip storage") << true;
-    }
+    void folders_data() { bothStorageForms(); }
     // A folder is stored as a tree; its update leaves exactly the source's files.
     void folders()
     {
@@ -146,18 +203,133 @@ private Q_SLOTS:
         QCOMPARE(f.table().size(), 1);
         QCOMPARE(f.table().at(0).ContentType, ctFolder);
         QCOMPARE(f.table().at(0).Caption, "project");
-        QStringList files;
-        if (zip) {
-            QCOMPARE(dataFolderEntries(f), QStringList{"project-Folder.zip"});
-            QVERIFY(ZipArchive::entryNames(f.dataFile("project-Folder.zip"), files));
-            files.removeIf([](const QString &n) { return n.endsWith(u'/'); });
-        } else {
-            QDirIterator it(f.dataFile("project"), QDir::Files, QDirIterator::Subdirectories);
-            while (it.hasNext())
-                files.append(QDir(f.dataFile("project")).relativeFilePath(it.next()));
+        QCOMPARE(dataFolderEntries(f), QStringList{zip ? "project-Folder.zip" : "project"});
+        QCOMPARE(storedTree(f, "project"), (QStringList{"new.txt", "src/main.c"}));
+    }
+
+    // Keeping a file whose content is already stored (a retried clipboard handling) keeps
+    // no version: the state before stays the newest version.
+    void sameContentKeepsNoVersion_data() { bothStorageForms(); }
+    void sameContentKeepsNoVersion()
+    {
+        QFETCH(bool, zip);
+        CaptureFixture f;
+        writeSetting(*f.state.Settings, keys::ZipFolder, zip);
+        writeSetting(*f.state.Settings, keys::FileVersionsToKeep, 3);
+        const QString path = f.writeFile("docs/notes.txt", "v1");
+        QVERIFY(KeepFileOrFolder(f.ctx, path).itemCurrent);
+        f.writeFile("docs/notes.txt", "v2");
+        for (int i = 0; i < 2; ++i) {
+            const KeepResult r = KeepFileOrFolder(f.ctx, path);
+            QVERIFY2(r.result, qPrintable(r.result.message));
+            QVERIFY(r.kept && r.itemCurrent);
         }
-        files.sort();
-        QCOMPARE(files, (QStringList{"new.txt", "src/main.c"}));
+        QCOMPARE(f.table().size(), 1);
+        QCOMPARE(storedContent(f, "notes.txt"), QByteArray("v2"));
+        QCOMPARE(keptVersions(f, "notes.txt"), QStringList{"v1"});
+    }
+
+    // Sockets and named pipes are no content: a folder holding one is kept without it, and
+    // what was left out is logged.
+    void specialFilesAreLeftOut_data()
+    {
+        inBothStorageForms("socket", {{"named pipe", false}, {"socket", true}});
+    }
+    void specialFilesAreLeftOut()
+    {
+        QFETCH(bool, socket);
+        QFETCH(bool, zip);
+        CaptureFixture f;
+        writeSetting(*f.state.Settings, keys::ZipFolder, zip);
+        f.writeFile("share/sub/readme.txt", "hello");
+        QVERIFY(makeSpecialFile(f.dir.filePath("share/sub/channel"), socket));
+        const QString share = f.dir.filePath("share");
+        for (int i = 0; i < 2; ++i) { // a new item, then its update
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("share/sub/channel"));
+            const KeepResult r = KeepFileOrFolder(f.ctx, share);
+            QVERIFY2(r.result, qPrintable(r.result.message));
+            QVERIFY(r.itemCurrent);
+        }
+        QCOMPARE(f.table().size(), 1);
+        QCOMPARE(storedTree(f, "share"), QStringList{"sub/readme.txt"});
+    }
+
+    // A copied link stands for what it points to: the copy holds the target's content and
+    // stays when the target goes. Links inside a copied folder stay links.
+    void linksAreResolved_data()
+    {
+        inBothStorageForms("folder", {{"link to a folder", true}, {"link to a file", false}});
+    }
+    void linksAreResolved()
+    {
+        QFETCH(bool, folder);
+        QFETCH(bool, zip);
+        CaptureFixture f;
+        writeSetting(*f.state.Settings, keys::ZipFolder, zip);
+        f.writeFile("real/sub/a.txt", "a");
+        QVERIFY(QFile::link("sub", f.dir.filePath("real/current")));
+        const QString caption = folder ? "shortcut" : "shortcut.txt";
+        const QString link = f.dir.filePath(caption);
+        QVERIFY(QFile::link(f.dir.filePath(folder ? "real" : "real/sub/a.txt"), link));
+        const KeepResult r = KeepFileOrFolder(f.ctx, link);
+        QVERIFY2(r.result, qPrintable(r.result.message));
+        QVERIFY(r.itemCurrent);
+        QVERIFY(QDir(f.dir.filePath("real")).removeRecursively());
+
+        QCOMPARE(f.table().size(), 1);
+        QCOMPARE(f.table().at(0).Caption, caption);
+        QCOMPARE(f.table().at(0).ContentType == ctFolder, folder);
+        const QString suffix = !zip ? "" : folder ? "-Folder.zip" : "-File.zip";
+        QCOMPARE(dataFolderEntries(f), QStringList{caption + suffix});
+        QVERIFY(!QFileInfo(f.dataFile(caption)).isSymLink());
+        if (!folder) {
+            QCOMPARE(storedContent(f, caption), QByteArray("a"));
+            return;
+        }
+        QCOMPARE(storedTree(f, caption), QStringList{"sub/a.txt"});
+        if (!zip)
+            QCOMPARE(QFileInfo(f.dataFile("shortcut/current")).symLinkTarget(),
+                     f.dataFile("shortcut/sub"));
+    }
+
+    // A caption or source folder names something on disk, so letter case makes another one.
+    void namesAsTheFileSystemHasThem_data()
+    {
+        QTest::addColumn<QStringList>("paths"); // kept in this order; without "." a folder
+        QTest::addColumn<QStringList>("captions");
+        QTest::newRow("one folder, names differing in case")
+            << QStringList{"docs/Readme.txt", "docs/README.txt"}
+            << QStringList{"Readme.txt", "README.txt"};
+        QTest::newRow("folders differing in case")
+            << QStringList{"Docs/notes.txt", "docs/notes.txt"}
+            << QStringList{"notes.txt", "notes1.txt"};
+        QTest::newRow("a folder named like DataFolder in other case")
+            << QStringList{"DATA"} << QStringList{"DATA"};
+    }
+    void namesAsTheFileSystemHasThem()
+    {
+        QFETCH(QStringList, paths);
+        QFETCH(QStringList, captions);
+        CaptureFixture f;
+        writeSetting(*f.state.Settings, keys::FileVersionsToKeep, 2);
+        for (const QString &relative : paths) {
+            const bool folder = !relative.contains(u'.');
+            f.writeFile(folder ? relative + "/inside.txt" : relative, relative.toUtf8());
+            QVERIFY(KeepFileOrFolder(f.ctx, f.dir.filePath(relative)).itemCurrent);
+        }
+        QStringList actual;
+        for (int row = 0; row < f.table().size(); ++row)
+            actual.append(f.table().at(row).Caption);
+        QCOMPARE(actual, captions);
+        for (int i = 0; i < paths.size(); ++i) {
+            const bool folder = !paths[i].contains(u'.');
+            QCOMPARE(readFile(f.dataFile(captions[i] + (folder ? "/inside.txt" : ""))),
+                     paths[i].toUtf8());
+        }
+        QStringList sorted = captions;
+        sorted.sort();
+        QCOMPARE(dataFolderEntries(f), sorted);
+        QVERIFY(QDir(f.state.folders.VersionsFolder).isEmpty());
     }
 
     void refusals_data()
@@ -181,6 +353,10 @@ private Q_SLOTS:
                                                    << "" << QVariant();
         QTest::newRow("root folder") << "/"
                                      << "" << QVariant();
+        QTest::newRow("link to DataFolder") << "data-link"
+                                            << "" << QVariant();
+        QTest::newRow("link to the folder holding DataFolder") << "up"
+                                                               << "" << QVariant();
     }
     void refusals()
     {
@@ -190,6 +366,8 @@ private Q_SLOTS:
         CaptureFixture f;
         f.writeFile("in/a.txt", "a");
         f.writeFile("in/big.bin", QByteArray(4096, 'x'));
+        QVERIFY(QFile::link(f.state.folders.DataFolder, f.dir.filePath("data-link")));
+        QVERIFY(QFile::link(f.dir.path(), f.dir.filePath("up")));
         if (!settingKey.isEmpty())
             f.state.Settings->WriteString("General Settings", settingKey,
                                           value.typeId() == QMetaType::Bool

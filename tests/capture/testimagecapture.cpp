@@ -1,5 +1,6 @@
 #include "capture/imagecapture.h"
 #include "capturefixture.h"
+#include "repository/ziparchive.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
@@ -23,6 +24,20 @@ QImage picture(QRgb seed)
 QStringList storedFiles(const CaptureFixture &f)
 {
     return QDir(f.state.folders.DataFolder).entryList(QDir::Files, QDir::Name);
+}
+
+// The picture stored under a caption, in whichever form it has.
+QImage storedPicture(CaptureFixture &f, const QString &caption)
+{
+    const QString zip = f.dataFile(caption + "-File.zip");
+    if (!QFileInfo::exists(zip))
+        return QImage(f.dataFile(caption)).convertToFormat(QImage::Format_ARGB32);
+    const QString out = f.dir.filePath("unzipped");
+    QDir(out).removeRecursively();
+    QStringList written;
+    if (!ZipArchive::extractAll(zip, out, &written) || written.size() != 1)
+        return {};
+    return QImage(written.first()).convertToFormat(QImage::Format_ARGB32);
 }
 
 } // namespace
@@ -66,14 +81,50 @@ private Q_SLOTS:
         QCOMPARE(f.table().at(0).ItemSize, std::nearbyint(EncodePng(red).size() / 1024.0));
     }
 
+    // The number of a deleted picture item is free again.
     void freedNumberIsTakenAgain()
     {
         CaptureFixture f;
         QVERIFY(StoreImageItem(f.ctx, picture(qRgb(1, 1, 1))).result);
         QVERIFY(StoreImageItem(f.ctx, picture(qRgb(2, 2, 2))).result);
         QVERIFY(QFile::remove(f.dataFile("image1.png")));
+        f.state.cdsClipboardData.deleteRow(0);
         QVERIFY(StoreImageItem(f.ctx, picture(qRgb(3, 3, 3))).result);
-        QCOMPARE(f.table().at(2).Caption, "image1.png");
+        QCOMPARE(f.table().at(1).Caption, "image1.png");
+    }
+
+    // A number stays taken while its picture is stored in either form or a row names it,
+    // so that a new picture never replaces the one another item shows.
+    void takenNumbers_data()
+    {
+        QTest::addColumn<bool>("zipFirst");
+        QTest::addColumn<bool>("zipSecond");
+        QTest::addColumn<bool>("removeFirstFile");
+        QTest::newRow("plain, then zip storage") << false << true << false;
+        QTest::newRow("zip storage, then plain") << true << false << false;
+        QTest::newRow("file gone, row stays") << false << false << true;
+    }
+    void takenNumbers()
+    {
+        QFETCH(bool, zipFirst);
+        QFETCH(bool, zipSecond);
+        QFETCH(bool, removeFirstFile);
+        CaptureFixture f;
+        const QImage first = picture(qRgb(1, 1, 1));
+        const QImage second = picture(qRgb(2, 2, 2));
+        writeSetting(*f.state.Settings, keys::ZipFolder, zipFirst);
+        QVERIFY(StoreImageItem(f.ctx, first).itemCurrent);
+        if (removeFirstFile)
+            QVERIFY(QFile::remove(f.dataFile("image1.png")));
+        writeSetting(*f.state.Settings, keys::ZipFolder, zipSecond);
+        QVERIFY(StoreImageItem(f.ctx, second).itemCurrent);
+
+        QCOMPARE(f.table().size(), 2);
+        QCOMPARE(f.table().at(0).Caption, "image1.png");
+        QCOMPARE(f.table().at(1).Caption, "image2.png");
+        if (!removeFirstFile)
+            QCOMPARE(storedPicture(f, "image1.png"), first);
+        QCOMPARE(storedPicture(f, "image2.png"), second);
     }
 
     // A stored PNG counts as the same picture only when a row names it.
