@@ -10,21 +10,20 @@
 #include "core/translation.h"
 #include "repository/contentfiles.h"
 #include "repository/limits.h"
-#include "ui/editcommands.h"
-#include "ui/itemcommands.h"
-#include "ui/itemlist.h"
-#include "ui/previewarea.h"
-#include "ui/previewcommands.h"
-#include "ui/previewpanel.h"
-#include "ui/translateform.h"
-#include "ui/trayicon.h"
-#include "ui/widgetprompter.h"
+#include "ui/commands/editcommands.h"
+#include "ui/commands/itemcommands.h"
+#include "ui/commands/previewcommands.h"
+#include "ui/itemlist/itemlist.h"
+#include "ui/mainwindow/translateform.h"
+#include "ui/mainwindow/trayicon.h"
+#include "ui/mainwindow/widgetprompter.h"
+#include "ui/preview/previewarea.h"
+#include "ui/preview/previewpanel.h"
 
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QSessionManager>
-
 #include <chrono>
 
 namespace quorvo {

@@ -1,11 +1,10 @@
 #pragma once
 
 #include "repository/appstate.h"
-#include "ui/fMain.h"
+#include "ui/mainwindow/fMain.h"
 
 #include <QObject>
 #include <QString>
-
 #include <memory>
 
 class QSessionManager;
