@@ -6,12 +6,12 @@
 // Run it on a display or with QT_QPA_PLATFORM=offscreen.
 #include "repository/appstate.h"
 #include "repository/repositoryfile.h"
-#include "ui/fMain.h"
-#include "ui/groupingmodel.h"
-#include "ui/itemcardview.h"
-#include "ui/itemlist.h"
-#include "ui/likepattern.h"
-#include "ui/navbar.h"
+#include "ui/itemlist/groupingmodel.h"
+#include "ui/itemlist/itemcardview.h"
+#include "ui/itemlist/itemlist.h"
+#include "ui/itemlist/likepattern.h"
+#include "ui/mainwindow/fMain.h"
+#include "ui/mainwindow/navbar.h"
 
 #include <QApplication>
 #include <QDir>

@@ -5,10 +5,10 @@
 #include "capture/imagecapture.h"
 #include "core/translation.h"
 #include "repository/appstate.h"
-#include "ui/fCaptureForm.h"
-#include "ui/fMain.h"
-#include "ui/navbar.h"
-#include "ui/notificationwindow.h"
+#include "ui/capture/fCaptureForm.h"
+#include "ui/mainwindow/fMain.h"
+#include "ui/mainwindow/navbar.h"
+#include "ui/mainwindow/notificationwindow.h"
 
 #include <QAction>
 #include <QApplication>

@@ -5,8 +5,8 @@
 #include "core/settingsfile.h"
 #include "core/translation.h"
 #include "repository/appstate.h"
-#include "ui/fMain.h"
-#include "ui/trayicon.h"
+#include "ui/mainwindow/fMain.h"
+#include "ui/mainwindow/trayicon.h"
 
 namespace quorvo {
 

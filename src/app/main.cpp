@@ -1,6 +1,6 @@
 #include "app/maincontroller.h"
 #include "app/startup.h"
-#include "ui/look.h"
+#include "ui/mainwindow/look.h"
 
 #include <QApplication>
 

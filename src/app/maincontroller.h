@@ -2,7 +2,7 @@
 
 #include "app/instancelock.h"
 #include "repository/appstate.h"
-#include "ui/fMain.h"
+#include "ui/mainwindow/fMain.h"
 
 #include <QObject>
 #include <QString>

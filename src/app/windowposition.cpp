@@ -2,7 +2,7 @@
 
 #include "core/settingkeys.h"
 #include "core/settingsstore.h"
-#include "ui/fMain.h"
+#include "ui/mainwindow/fMain.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -2,8 +2,8 @@
 #include "appfixture.h"
 #include "core/settingkeys.h"
 #include "core/settingsfile.h"
-#include "ui/fMain.h"
-#include "ui/trayicon.h"
+#include "ui/mainwindow/fMain.h"
+#include "ui/mainwindow/trayicon.h"
 
 #include <QSystemTrayIcon>
 

@@ -2,9 +2,9 @@
 #include "appfixture.h"
 #include "core/settingkeys.h"
 #include "core/settingsfile.h"
-#include "ui/navbar.h"
-#include "ui/previewarea.h"
-#include "ui/trayicon.h"
+#include "ui/mainwindow/navbar.h"
+#include "ui/mainwindow/trayicon.h"
+#include "ui/preview/previewarea.h"
 
 #include <QAction>
 #include <QCheckBox>

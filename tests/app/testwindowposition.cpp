@@ -1,7 +1,7 @@
 #include "app/windowposition.h"
 #include "core/settingkeys.h"
 #include "core/settingsstore.h"
-#include "ui/fMain.h"
+#include "ui/mainwindow/fMain.h"
 
 #include <QCheckBox>
 #include <QLabel>

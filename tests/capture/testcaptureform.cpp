@@ -1,4 +1,4 @@
-#include "ui/fCaptureForm.h"
+#include "ui/capture/fCaptureForm.h"
 
 #include <QtTest>
 

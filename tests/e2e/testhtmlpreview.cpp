@@ -1,8 +1,8 @@
 #include "../output/outputfixture.h"
 #include "platform/dummy/dummyclipboardwriter.h"
-#include "ui/htmlpreview.h"
-#include "ui/previewpanel.h"
-#include "ui/textpreview.h"
+#include "ui/preview/htmlpreview.h"
+#include "ui/preview/previewpanel.h"
+#include "ui/preview/textpreview.h"
 
 #include <QApplication>
 #include <QSignalSpy>

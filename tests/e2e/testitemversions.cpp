@@ -1,11 +1,11 @@
 #include "../ui/itemfixture.h"
 #include "recorderapp.h"
-#include "ui/fMain.h"
-#include "ui/groupingmodel.h"
-#include "ui/itemcommands.h"
-#include "ui/itemlist.h"
-#include "ui/itemtableview.h"
-#include "ui/previewcommands.h"
+#include "ui/commands/itemcommands.h"
+#include "ui/commands/previewcommands.h"
+#include "ui/itemlist/groupingmodel.h"
+#include "ui/itemlist/itemlist.h"
+#include "ui/itemlist/itemtableview.h"
+#include "ui/mainwindow/fMain.h"
 
 #include <QAction>
 #include <QMenu>

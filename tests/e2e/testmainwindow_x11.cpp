@@ -1,19 +1,19 @@
 #include "../app/appfixture.h"
 #include "app/maincontroller.h"
 #include "recorderapp.h"
-#include "ui/fMain.h"
-#include "ui/itemlist.h"
-#include "ui/navbar.h"
-#include "ui/previewarea.h"
-#include "ui/textpreview.h"
+#include "ui/itemlist/itemlist.h"
+#include "ui/mainwindow/fMain.h"
+#include "ui/mainwindow/navbar.h"
+#include "ui/preview/previewarea.h"
+#include "ui/preview/textpreview.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QScreen>
-#include <QTimer>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QtTest>
 
 using namespace quorvo;
@@ -49,9 +49,18 @@ struct Program
     }
     TfrmMain &frm() { return controller.frmMain(); }
     ItemTable &table() { return controller.state().cdsClipboardData; }
-    void trigger(const char *name) { frm().dxNavBar1()->item(QString::fromLatin1(name))->trigger(); }
-    TextPreview *editor() { return frm().preview()->findChild<TextPreview *>("mClipboardItemContent"); }
-    QPushButton *saveChanges() { return frm().preview()->findChild<QPushButton *>("btnSaveChanges"); }
+    void trigger(const char *name)
+    {
+        frm().dxNavBar1()->item(QString::fromLatin1(name))->trigger();
+    }
+    TextPreview *editor()
+    {
+        return frm().preview()->findChild<TextPreview *>("mClipboardItemContent");
+    }
+    QPushButton *saveChanges()
+    {
+        return frm().preview()->findChild<QPushButton *>("btnSaveChanges");
+    }
     int rowWithContent(const QString &content)
     {
         for (int row = 0; row < table().size(); ++row) {
@@ -156,7 +165,8 @@ private Q_SLOTS:
         QCOMPARE(stored.size(), QSize(50, 30) * scale);
         QImage copied;
         QVERIFY(copied.loadFromData(pasted("image/png"), "PNG"));
-        QCOMPARE(copied.convertToFormat(QImage::Format_RGB32), stored.convertToFormat(QImage::Format_RGB32));
+        QCOMPARE(copied.convertToFormat(QImage::Format_RGB32),
+                 stored.convertToFormat(QImage::Format_RGB32));
     }
 
     void openingUsesTheDesktopApplications()

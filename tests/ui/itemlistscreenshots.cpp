@@ -2,13 +2,13 @@
 // view grouped by date, for docs/screenshots. Not a test: run it on a display (Xvfb) with
 // the folder to write into as its argument.
 #include "repository/appstate.h"
-#include "ui/fMain.h"
-#include "ui/groupingmodel.h"
-#include "ui/itemcardview.h"
-#include "ui/itemcolumn.h"
-#include "ui/itemlist.h"
-#include "ui/itemtableview.h"
-#include "ui/look.h"
+#include "ui/itemlist/groupingmodel.h"
+#include "ui/itemlist/itemcardview.h"
+#include "ui/itemlist/itemcolumn.h"
+#include "ui/itemlist/itemlist.h"
+#include "ui/itemlist/itemtableview.h"
+#include "ui/mainwindow/fMain.h"
+#include "ui/mainwindow/look.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,15 +2,15 @@
 #include "platform/dummy/dummyclipboardwriter.h"
 #include "platform/xdg/xdgdesktopopener.h"
 #include "repository/repositoryfile.h"
-#include "ui/editcommands.h"
-#include "ui/fMain.h"
-#include "ui/itemcardview.h"
-#include "ui/itemlist.h"
-#include "ui/itemtableview.h"
-#include "ui/navbar.h"
-#include "ui/previewcommands.h"
-#include "ui/previewpanel.h"
-#include "ui/textpreview.h"
+#include "ui/commands/editcommands.h"
+#include "ui/commands/previewcommands.h"
+#include "ui/itemlist/itemcardview.h"
+#include "ui/itemlist/itemlist.h"
+#include "ui/itemlist/itemtableview.h"
+#include "ui/mainwindow/fMain.h"
+#include "ui/mainwindow/navbar.h"
+#include "ui/preview/previewpanel.h"
+#include "ui/preview/textpreview.h"
 
 #include <QAction>
 #include <QLabel>
@@ -87,11 +87,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("content"); // "" when nothing is written
         QTest::addColumn<QString>("caption");
         const QString longLine(300, u'n');
-        QTest::newRow("first line changes") << "new first\nsecond" << "new first\r\nsecond\r\n" << "new first";
-        QTest::newRow("long first line cut, blanks trimmed")
-            << "  " + longLine + "\nsecond \n\n" << longLine + "\r\nsecond\r\n" << longLine.left(255);
-        QTest::newRow("unchanged") << "old first\nsecond" << "" << "";
-        QTest::newRow("emptied") << " \n\t" << "" << "";
+        QTest::newRow("first line changes") << "new first\nsecond"
+                                            << "new first\r\nsecond\r\n"
+                                            << "new first";
+        QTest::newRow("long first line cut, blanks trimmed") << "  " + longLine + "\nsecond \n\n"
+                                                             << longLine + "\r\nsecond\r\n"
+                                                             << longLine.left(255);
+        QTest::newRow("unchanged") << "old first\nsecond"
+                                   << ""
+                                   << "";
+        QTest::newRow("emptied") << " \n\t"
+                                 << ""
+                                 << "";
     }
     void editingTextSetsContentAndCaption()
     {
@@ -134,7 +141,8 @@ private Q_SLOTS:
         ItemRecord r;
         r.ContentType = ctRtf;
         r.Caption = "Styled";
-        r.TheContent = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Styled {\\b bold} www.example.com\\par}";
+        r.TheContent =
+            "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Styled {\\b bold} www.example.com\\par}";
         f.add(r);
         Window w(f.state);
         QVERIFY(w.editor()->isRichText());
@@ -224,7 +232,8 @@ private Q_SLOTS:
         f.add("some words", {}, {}, "some words\r\n");
         Window w(f.state);
         const QString target = f.dir.filePath("out.txt");
-        const QByteArray utf16 = QByteArray("\xFF\xFE", 2) + QByteArray("s\0o\0m\0e\0 \0w\0o\0r\0d\0s\0\r\0\n\0", 24);
+        const QByteArray utf16 =
+            QByteArray("\xFF\xFE", 2) + QByteArray("s\0o\0m\0e\0 \0w\0o\0r\0d\0s\0\r\0\n\0", 24);
 
         f.prompter.files = {target};
         w.nav("dxNavBar1SaveItem")->trigger();

@@ -1,5 +1,5 @@
-#include "ui/fMain.h"
-#include "ui/navbar.h"
+#include "ui/mainwindow/fMain.h"
+#include "ui/mainwindow/navbar.h"
 
 #include <QAction>
 #include <QCheckBox>

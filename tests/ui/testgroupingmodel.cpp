@@ -1,10 +1,10 @@
 #include "itemfixture.h"
-#include "ui/groupingmodel.h"
-#include "ui/itemcolumn.h"
-#include "ui/itemmodel.h"
-#include "ui/numberformat.h"
-#include "ui/relativedate.h"
-#include "ui/searchfilter.h"
+#include "ui/itemlist/groupingmodel.h"
+#include "ui/itemlist/itemcolumn.h"
+#include "ui/itemlist/itemmodel.h"
+#include "ui/itemlist/numberformat.h"
+#include "ui/itemlist/relativedate.h"
+#include "ui/itemlist/searchfilter.h"
 
 #include <QAbstractItemModelTester>
 

@@ -1,7 +1,7 @@
 #include "itemfixture.h"
 #include "repository/repositoryfile.h"
-#include "ui/itemcolumn.h"
-#include "ui/itemmodel.h"
+#include "ui/itemlist/itemcolumn.h"
+#include "ui/itemlist/itemmodel.h"
 
 using namespace quorvo;
 using namespace quorvo::test;

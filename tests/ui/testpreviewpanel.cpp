@@ -1,11 +1,11 @@
 #include "../output/outputfixture.h"
 #include "platform/dummy/dummyclipboardwriter.h"
-#include "ui/fPreview.h"
-#include "ui/htmlpreview.h"
-#include "ui/pdfpreview.h"
-#include "ui/picturepreview.h"
-#include "ui/previewpanel.h"
-#include "ui/textpreview.h"
+#include "ui/preview/fPreview.h"
+#include "ui/preview/htmlpreview.h"
+#include "ui/preview/pdfpreview.h"
+#include "ui/preview/picturepreview.h"
+#include "ui/preview/previewpanel.h"
+#include "ui/preview/textpreview.h"
 
 #include <QGroupBox>
 #include <QListWidget>

@@ -1,6 +1,6 @@
 #include "repository/itemrecord.h"
-#include "ui/likepattern.h"
-#include "ui/searchfilter.h"
+#include "ui/itemlist/likepattern.h"
+#include "ui/itemlist/searchfilter.h"
 
 #include <QtTest>
 

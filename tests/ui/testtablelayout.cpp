@@ -1,5 +1,5 @@
-#include "ui/itemcolumn.h"
-#include "ui/tablelayout.h"
+#include "ui/itemlist/itemcolumn.h"
+#include "ui/itemlist/tablelayout.h"
 
 #include <QtTest>
 

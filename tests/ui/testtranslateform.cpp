@@ -1,7 +1,7 @@
 #include "core/librarytexts.h"
-#include "ui/fMain.h"
-#include "ui/navbar.h"
-#include "ui/translateform.h"
+#include "ui/mainwindow/fMain.h"
+#include "ui/mainwindow/navbar.h"
+#include "ui/mainwindow/translateform.h"
 #include "uifixture.h"
 
 #include <QAction>

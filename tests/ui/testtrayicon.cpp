@@ -1,4 +1,4 @@
-#include "ui/trayicon.h"
+#include "ui/mainwindow/trayicon.h"
 #include "uifixture.h"
 
 using namespace quorvo;

@@ -1,5 +1,5 @@
-#include "ui/notificationwindow.h"
-#include "ui/widgetprompter.h"
+#include "ui/mainwindow/notificationwindow.h"
+#include "ui/mainwindow/widgetprompter.h"
 
 #include <QApplication>
 #include <QInputDialog>

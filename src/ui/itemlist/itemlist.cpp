@@ -1,0 +1,704 @@
+#include "ui/itemlist/itemlist.h"
+
+#include "core/settingkeys.h"
+#include "core/settingsfile.h"
+#include "core/translation.h"
+#include "repository/appstate.h"
+#include "repository/gridlayout.h"
+#include "ui/itemlist/carddelegate.h"
+#include "ui/itemlist/groupbybox.h"
+#include "ui/itemlist/groupingmodel.h"
+#include "ui/itemlist/itemcardview.h"
+#include "ui/itemlist/itemheaderview.h"
+#include "ui/itemlist/itemmodel.h"
+#include "ui/itemlist/itemtablepanel.h"
+#include "ui/itemlist/itemtableview.h"
+#include "ui/itemlist/knowngroups.h"
+#include "ui/itemlist/searchfilter.h"
+#include "ui/itemlist/summaryfooter.h"
+#include "ui/mainwindow/fMain.h"
+#include "ui/mainwindow/navbar.h"
+
+#include <QAction>
+#include <QItemSelection>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSet>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace quorvo {
+
+namespace {
+
+// One search applied to both views tests each row once: the second view takes the first
+// one's answers. Rows that come or change later are tested afresh.
+class SharedSearch
+{
+public:
+    SharedSearch(const QString &text, int rows) : m_filter(text), m_memo(size_t(rows), -1) {}
+
+    bool accepts(int row, const ItemRecord &record)
+    {
+        if (row < 0 || size_t(row) >= m_memo.size())
+            return m_filter.accepts(record);
+        qint8 &known = m_memo[size_t(row)];
+        if (known < 0)
+            known = m_filter.accepts(record) ? 1 : 0;
+        return known != 0;
+    }
+    void forget() { m_memo = {}; }
+
+private:
+    SearchFilter m_filter;
+    std::vector<qint8> m_memo;
+};
+
+constexpr int DayCheckInterval = 3600000;
+constexpr int ResearchLevel = 1;
+constexpr int DefaultLevel = 2;
+
+const char *const GroupHeaders[] = {"dxNavBar1Group1", "dxNavBar1Group2", "dxNavBar1Group3"};
+const QStringList ActionItems = {
+    QStringLiteral("dxNavBar1CopyClipboard"), QStringLiteral("dxNavBar1Delete"),
+    QStringLiteral("dxNavBar1OpenEdit"),      QStringLiteral("dxNavBar1AddText"),
+    QStringLiteral("dxNavBar1AddImage"),      QStringLiteral("dxNavBar1SaveItem"),
+    QStringLiteral("dxNavBar1Detach")};
+const QStringList ViewItems = {
+    QStringLiteral("dxNavBar1Default"),    QStringLiteral("dxNavBar1Logbook"),
+    QStringLiteral("dxNavBar1Wizard"),     QStringLiteral("dxNavBar1Research"),
+    QStringLiteral("dxNavBar1SaveLayout"), QStringLiteral("dxNavBar1DefaultLayout")};
+// The commands that work on the focused item; a group row has none.
+const QStringList ItemCommands = {
+    QStringLiteral("dxNavBar1Delete"), QStringLiteral("dxNavBar1CopyClipboard"),
+    QStringLiteral("dxNavBar1OpenEdit"), QStringLiteral("dxNavBar1SaveItem"),
+    QStringLiteral("dxNavBar1Detach")};
+
+} // namespace
+
+ItemList::ItemList(AppState &state, TfrmMain &frm) : QObject(&frm), m_state(state), m_frm(frm)
+{
+    setObjectName(QStringLiteral("ItemList"));
+    m_groups = new KnownGroups(this);
+    m_model = new ItemModel(state, this);
+    m_tableModel = new GroupingModel(*m_model, this);
+    m_cardModel = new GroupingModel(*m_model, this);
+    // The newest item comes first in the card view.
+    m_cardModel->sort(colLastUsed, Qt::DescendingOrder);
+
+    m_grid = new QStackedWidget(frm.Panel1());
+    m_grid->setObjectName(QStringLiteral("cxGrid1"));
+    m_cardView = new ItemCardView(*m_cardModel, *m_groups, m_grid);
+    m_tablePanel = new ItemTablePanel(*m_tableModel, *m_groups, m_grid);
+    m_grid->addWidget(m_cardView);
+    m_grid->addWidget(m_tablePanel);
+    QLayout *panel = frm.Panel1()->layout();
+    if (!panel) {
+        panel = new QVBoxLayout(frm.Panel1());
+        panel->setContentsMargins(0, 0, 0, 0);
+    }
+    panel->addWidget(m_grid);
+    m_originalLayout = cxGrid1DBTableView1()->currentLayout();
+
+    for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(cxGrid1DBTableView1()),
+                                    static_cast<QAbstractItemView *>(m_cardView)}) {
+        view->installEventFilter(this);
+        view->viewport()->installEventFilter(this);
+    }
+    connect(cxGrid1DBTableView1(), &QAbstractItemView::clicked, this, [this](const QModelIndex &i) {
+        if (m_tableModel->isGroupRow(i))
+            return;
+        dispatchFlagCell(i, i.column());
+        cellClick(i);
+    });
+    connect(m_cardView, &QAbstractItemView::pressed, this, [this](const QModelIndex &i) {
+        dispatchFlagCell(i, std::exchange(m_cardPressField, -1));
+        cellClick(i);
+    });
+    connect(m_tableModel, &GroupingModel::groupingChanged, this, &ItemList::FocusFirstRecord);
+    connect(cxGrid1DBTableView1(), &ItemTableView::columnFilterRequested, this,
+            &ItemList::showColumnFilter);
+    connect(m_groups, &KnownGroups::entered, this, &ItemList::SyncGroupLists, Qt::QueuedConnection);
+    connect(frm.cxSplitter1(), &QSplitter::splitterMoved, this, &ItemList::splitterMoved);
+    wireNavBar();
+
+    m_dayTimer.setInterval(DayCheckInterval);
+    connect(&m_dayTimer, &QTimer::timeout, this, &ItemList::DayChangeTimerTick);
+    m_dayTimer.start();
+}
+
+ItemList::~ItemList() = default;
+
+ItemTableView *ItemList::cxGrid1DBTableView1() const
+{
+    return m_tablePanel->view();
+}
+
+void ItemList::wireNavBar()
+{
+    NavBar *nav = m_frm.dxNavBar1();
+    const auto onTrigger = [&](const char *name, auto handler) {
+        if (QAction *a = nav->item(QString::fromLatin1(name)))
+            connect(a, &QAction::triggered, this, handler);
+    };
+    onTrigger("dxNavBar1Default", [this] { dxNavBar1DefaultClick(true); });
+    onTrigger("dxNavBar1Research", [this] { dxNavBar1ResearchClick(true); });
+    onTrigger("dxNavBar1SaveLayout", [this] { dxNavBar1SaveLayoutClick(); });
+    onTrigger("dxNavBar1DefaultLayout", [this] { dxNavBar1DefaultLayoutClick(); });
+    // The Logbook and Wizard panels are not part of the list; until they are there, their
+    // entries cannot be picked.
+    for (const char *name : {"dxNavBar1Logbook", "dxNavBar1Wizard"}) {
+        if (QAction *a = nav->item(QString::fromLatin1(name)))
+            a->setEnabled(false);
+    }
+    connect(nav->filterButton(0), &QAction::triggered, this,
+            [this] { beFilterPropertiesButtonClick(0); });
+    connect(nav->filterButton(1), &QAction::triggered, this,
+            [this] { beFilterPropertiesButtonClick(1); });
+    nav->beFilter()->installEventFilter(this);
+    setLayoutCommandsEnabled(false);
+}
+
+// ---------------------------------------------------------------- start-up
+
+void ItemList::TableLoaded()
+{
+    m_groups->readFrom(*m_state.Settings);
+    if (const std::optional<QByteArray> saved = LoadGridLayout(m_state)) {
+        if (const std::optional<TableLayout> layout = TableLayout::fromBytes(*saved))
+            cxGrid1DBTableView1()->applyLayout(*layout);
+    }
+}
+
+void ItemList::ShowStartView()
+{
+    if (readSetting(*m_state.Settings, keys::ActiveLevel) == ResearchLevel)
+        dxNavBar1ResearchClick(false);
+    else
+        dxNavBar1DefaultClick(false);
+}
+
+void ItemList::ApplyDateFormat()
+{
+    m_model->setDateFormats(readSetting(*m_state.Settings, keys::DateFormat),
+                            readSetting(*m_state.Settings, keys::TimeFormat));
+}
+
+void ItemList::Retranslate()
+{
+    m_cardView->cardDelegate()->retranslate(m_state);
+    m_tablePanel->groupByBox()->setEmptyText(m_frm.libraryTexts().text(LibraryText::GroupByBox));
+    m_tablePanel->groupByBox()->setRemoveText(
+        Translate(m_state, QStringLiteral("Remove grouping")));
+    m_tablePanel->footer()->setCountFormat(m_frm.footerSummaryFormat());
+    m_tableModel->setGroupSummaryFormat(m_frm.groupSummaryFormat());
+    m_cardView->viewport()->update();
+}
+
+void ItemList::CollapseGroupsAndFocusFirst()
+{
+    cxGrid1DBTableView1()->collapseAll();
+    FocusFirstRecord();
+}
+
+// ---------------------------------------------------------------- views
+
+QAbstractItemView *ItemList::shownGridView() const
+{
+    switch (m_view) {
+    case View::Cards:
+        return m_cardView;
+    case View::Table:
+        return cxGrid1DBTableView1();
+    case View::None:
+        break;
+    }
+    return nullptr;
+}
+
+GroupingModel *ItemList::shownModel() const
+{
+    switch (m_view) {
+    case View::Cards:
+        return m_cardModel;
+    case View::Table:
+        return m_tableModel;
+    case View::None:
+        break;
+    }
+    return nullptr;
+}
+
+void ItemList::showView(View view)
+{
+    m_view = view;
+    m_grid->setCurrentWidget(view == View::Table ? static_cast<QWidget *>(m_tablePanel)
+                                                 : static_cast<QWidget *>(m_cardView));
+}
+
+void ItemList::writeActiveLevel(int level)
+{
+    writeSetting(*m_state.Settings, keys::ActiveLevel, level);
+    SaveSettings(m_state);
+}
+
+void ItemList::setLayoutCommandsEnabled(bool enabled)
+{
+    for (const char *name : {"dxNavBar1SaveLayout", "dxNavBar1DefaultLayout"}) {
+        if (QAction *a = m_frm.dxNavBar1()->item(QString::fromLatin1(name)))
+            a->setEnabled(enabled);
+    }
+}
+
+void ItemList::dxNavBar1DefaultClick(bool byUser)
+{
+    SetNavGroupEnabled(NavGroup::Actions, true);
+    if (m_view == View::Cards)
+        return;
+    if (byUser)
+        writeActiveLevel(DefaultLevel);
+    setLayoutCommandsEnabled(false);
+    showView(View::Cards);
+    // Both views draw the pictures from the one icon list, so there is nothing to hand
+    // over to the table view here.
+    if (m_cardModel->rowCount() > 0) {
+        const QModelIndex first = m_cardModel->index(0, colGroup);
+        m_cardView->selectionModel()->setCurrentIndex(first, QItemSelectionModel::ClearAndSelect);
+        RefreshFocusedItem();
+    }
+}
+
+void ItemList::dxNavBar1ResearchClick(bool byUser)
+{
+    SetNavGroupEnabled(NavGroup::Actions, true);
+    if (m_view == View::Table)
+        return;
+    if (byUser)
+        writeActiveLevel(ResearchLevel);
+    setLayoutCommandsEnabled(true);
+    m_state.cdsClipboardData.setIndexName(QString());
+    showView(View::Table);
+    if (m_tableModel->rowCount() > 0) {
+        const QModelIndex first = m_tableModel->index(0, 0);
+        cxGrid1DBTableView1()->selectionModel()->setCurrentIndex(
+            first, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        RefreshFocusedItem();
+    }
+}
+
+bool ItemList::storeLayout(const TableLayout &layout)
+{
+    const OpResult saved = SaveGridLayout(m_state, layout.toBytes());
+    if (!saved.ok && m_state.prompter)
+        m_state.prompter->messageBox(saved.message, MessageButtons::Ok, MessageKind::Error);
+    return saved.ok;
+}
+
+void ItemList::dxNavBar1SaveLayoutClick()
+{
+    if (m_view != View::Table)
+        return;
+    if (storeLayout(cxGrid1DBTableView1()->currentLayout()))
+        m_frm.cxLabel1()->setText(Translate(m_state, QStringLiteral("Data layout was saved")));
+}
+
+void ItemList::dxNavBar1DefaultLayoutClick()
+{
+    cxGrid1DBTableView1()->applyLayout(m_originalLayout);
+    // The designed layout has no column conditions; a search stays in force.
+    if (!m_conditions.isEmpty()) {
+        m_conditions.clear();
+        cxGrid1DBTableView1()->itemHeader()->setFilteredColumns({});
+        applyTableFilter();
+    }
+    storeLayout(m_originalLayout);
+}
+
+// ---------------------------------------------------------------- search
+
+void ItemList::beFilterPropertiesButtonClick(int button)
+{
+    QLineEdit *box = m_frm.dxNavBar1()->beFilter();
+    GroupingModel::RowFilter filter;
+    std::shared_ptr<SharedSearch> search;
+    if (button == 0 && !SearchFilter::isBlank(box->text())) {
+        search = std::make_shared<SharedSearch>(box->text(), m_state.cdsClipboardData.size());
+        filter = [search](int row, const ItemRecord &r) { return search->accepts(row, r); };
+    } else if (button != 1 && button != 0) {
+        return;
+    }
+    // The search replaces the whole filter, column conditions included. Both views take it
+    // before the focus moves, so that it lands on a row of the new filter whichever view is
+    // shown.
+    m_search = filter;
+    m_conditions.clear();
+    cxGrid1DBTableView1()->itemHeader()->setFilteredColumns({});
+    m_filtering = true;
+    m_tableModel->setRowFilter(filter);
+    m_cardModel->setRowFilter(filter);
+    if (search)
+        search->forget();
+    m_filtering = false;
+    m_state.fCurrentSelectedRow = -1;
+    if (!filter)
+        box->clear();
+    FocusFirstRecord();
+}
+
+void ItemList::setColumnFilter(int column, const std::optional<ColumnCondition> &condition)
+{
+    if (condition)
+        m_conditions.insert(column, *condition);
+    else
+        m_conditions.remove(column);
+    QSet<int> filtered;
+    for (auto it = m_conditions.cbegin(); it != m_conditions.cend(); ++it)
+        filtered.insert(it.key());
+    cxGrid1DBTableView1()->itemHeader()->setFilteredColumns(filtered);
+    applyTableFilter();
+}
+
+void ItemList::applyTableFilter()
+{
+    GroupingModel::RowFilter filter = m_search;
+    if (!m_conditions.isEmpty()) {
+        const QDate today = m_state.clock->now().date();
+        const Qt::DayOfWeek first = QLocale().firstDayOfWeek();
+        filter = [search = m_search, conditions = m_conditions, model = m_model, today,
+                  first](int row, const ItemRecord &r) {
+            if (search && !search(row, r))
+                return false;
+            for (auto it = conditions.cbegin(); it != conditions.cend(); ++it) {
+                if (!it->accepts(it.key(), row, *model, today, first))
+                    return false;
+            }
+            return true;
+        };
+    }
+    m_state.fCurrentSelectedRow = -1;
+    m_tableModel->setRowFilter(filter);
+    FocusFirstRecord();
+}
+
+void ItemList::showColumnFilter(int column, const QPoint &globalPos)
+{
+    QMenu menu(cxGrid1DBTableView1());
+    menu.setObjectName(QStringLiteral("ColumnFilterMenu"));
+    const QList<ColumnFilterEntry> entries =
+        columnFilterEntries(column, *m_model, m_frm.libraryTexts());
+    const std::optional<ColumnCondition> current =
+        m_conditions.contains(column) ? std::optional(m_conditions.value(column)) : std::nullopt;
+    for (const ColumnFilterEntry &entry : entries) {
+        QAction *a = menu.addAction(entry.text);
+        a->setCheckable(true);
+        a->setChecked(entry.condition == current);
+        connect(a, &QAction::triggered, this, [this, column, condition = entry.condition] {
+            setColumnFilter(column, condition);
+        });
+    }
+    menu.exec(globalPos);
+}
+
+void ItemList::beFilterKeyUp(int key)
+{
+    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        beFilterPropertiesButtonClick(0);
+    else if (key == Qt::Key_Escape)
+        beFilterPropertiesButtonClick(1);
+}
+
+// ---------------------------------------------------------------- focus
+
+void ItemList::FocusFirstRecord()
+{
+    if (m_filtering || m_state.cdsClipboardData.isEmpty())
+        return;
+    QAbstractItemView *view = shownGridView();
+    GroupingModel *model = shownModel();
+    if (!view || model->rowCount() == 0) {
+        Q_EMIT clearPreview();
+        return;
+    }
+    const int column = view == m_cardView ? int(colGroup) : 0;
+    const QModelIndex current = view->currentIndex();
+    if (current.isValid() && current.row() == 0 && !current.parent().isValid() &&
+        m_state.fCurrentSelectedRow != -1)
+        return;
+    view->selectionModel()->clearSelection();
+    view->selectionModel()->setCurrentIndex(
+        model->index(0, column), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_state.fCurrentSelectedRow = 0;
+    RefreshFocusedItem();
+}
+
+void ItemList::FocusCapturedItem()
+{
+    m_state.fCurrentSelectedRow = -1;
+    if (m_view != View::Table) {
+        FocusFirstRecord();
+        return;
+    }
+    const QModelIndex index = m_tableModel->indexOfTableRow(m_state.cdsClipboardData.currentRow());
+    if (!index.isValid()) {
+        FocusFirstRecord();
+        return;
+    }
+    for (QModelIndex group = index.parent(); group.isValid(); group = group.parent())
+        cxGrid1DBTableView1()->expand(group);
+    cxGrid1DBTableView1()->selectionModel()->setCurrentIndex(
+        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    cxGrid1DBTableView1()->scrollTo(index);
+    RefreshFocusedItem();
+}
+
+void ItemList::ClearSelection()
+{
+    if (QAbstractItemView *view = shownGridView())
+        view->selectionModel()->clearSelection();
+}
+
+void ItemList::RefreshFocusedItem()
+{
+    m_state.fCurrentSelectedRow = -1;
+    QAbstractItemView *view = shownGridView();
+    if (!view)
+        return;
+    const QModelIndex current = view->currentIndex();
+    if (!current.isValid())
+        return;
+    if (shownModel()->isGroupRow(current))
+        gridMousePress(false);
+    else
+        cellClick(current);
+}
+
+void ItemList::cellClick(const QModelIndex &index)
+{
+    const GroupingModel *model = qobject_cast<const GroupingModel *>(index.model());
+    if (!model)
+        return;
+    const int row = model->tableRow(index);
+    if (row < 0)
+        return;
+    const int focusedIndex =
+        model == m_tableModel ? cxGrid1DBTableView1()->visualRowOf(index) : index.row();
+    Q_EMIT itemClicked(focusedIndex, row);
+    enableItemCommands(row);
+}
+
+void ItemList::dispatchFlagCell(const QModelIndex &index, int column)
+{
+    if (column != colProtected && column != colFavorite)
+        return;
+    const GroupingModel *model = qobject_cast<const GroupingModel *>(index.model());
+    const int row = model ? model->tableRow(index) : -1;
+    if (row >= 0)
+        Q_EMIT flagCellPressed(row, column);
+}
+
+void ItemList::enableItemCommands(int tableRow)
+{
+    NavBar *nav = m_frm.dxNavBar1();
+    for (const QString &name : ItemCommands) {
+        if (QAction *a = nav->item(name))
+            a->setEnabled(true);
+    }
+    const bool html = m_state.cdsClipboardData.at(tableRow).ContentType == ctHtml;
+    if (QAction *open = nav->item(QStringLiteral("dxNavBar1OpenEdit")))
+        open->setEnabled(navGroupTag(NavGroup::Actions) == 1 && !html);
+}
+
+void ItemList::setItemCommandsEnabled(bool enabled)
+{
+    for (const QString &name : ItemCommands) {
+        if (QAction *a = m_frm.dxNavBar1()->item(name))
+            a->setEnabled(enabled);
+    }
+}
+
+void ItemList::SetNavGroupEnabled(NavGroup group, bool enabled)
+{
+    const QStringList *items = nullptr;
+    switch (group) {
+    case NavGroup::Actions:
+        items = &ActionItems;
+        break;
+    case NavGroup::Views:
+        items = &ViewItems;
+        break;
+    case NavGroup::Search:
+        break;
+    }
+    NavBar *nav = m_frm.dxNavBar1();
+    if (items) {
+        for (const QString &name : *items) {
+            if (QAction *a = nav->item(name))
+                a->setEnabled(enabled);
+        }
+    } else {
+        nav->beFilter()->setEnabled(enabled);
+    }
+    const int g = static_cast<int>(group);
+    m_navTags[g] = enabled ? 1 : 0;
+    if (auto *header = nav->findChild<QToolButton *>(QString::fromLatin1(GroupHeaders[g])))
+        header->setProperty("Tag", m_navTags[g]);
+}
+
+int ItemList::navGroupTag(NavGroup group) const
+{
+    return m_navTags[static_cast<int>(group)];
+}
+
+void ItemList::gridMousePress(bool bySender, const QModelIndex &index)
+{
+    m_frm.cxLabel1()->clear();
+    Q_EMIT gridPressed();
+    if (!bySender || m_tableModel->isGroupRow(index)) {
+        Q_EMIT clearPreview();
+        setItemCommandsEnabled(false);
+    }
+}
+
+int ItemList::focusedTableRow() const
+{
+    const QAbstractItemView *view = shownGridView();
+    return view ? shownModel()->tableRow(view->currentIndex()) : -1;
+}
+
+QModelIndexList ItemList::selectedEntries() const
+{
+    QModelIndexList entries;
+    const QAbstractItemView *view = shownGridView();
+    if (!view)
+        return entries;
+    // A card is selected in the one column the card view shows, a table row in all of them:
+    // the ranges, not whole selected rows, tell which entries are selected.
+    QSet<QModelIndex> seen;
+    const QItemSelection selection = view->selectionModel()->selection();
+    for (const QItemSelectionRange &range : selection) {
+        for (int r = range.top(); r <= range.bottom(); ++r) {
+            const QModelIndex entry = range.model()->index(r, 0, range.parent());
+            if (!seen.contains(entry)) {
+                seen.insert(entry);
+                entries.append(entry);
+            }
+        }
+    }
+    return entries;
+}
+
+QList<int> ItemList::selectedTableRows() const
+{
+    QList<int> rows;
+    if (const GroupingModel *model = shownModel()) {
+        for (const QModelIndex &entry : selectedEntries()) {
+            const int row = model->tableRow(entry);
+            if (row >= 0)
+                rows.append(row);
+        }
+    }
+    return rows;
+}
+
+void ItemList::SyncGroupLists()
+{
+    if (!m_state.Settings)
+        return;
+    m_groups->writeTo(*m_state.Settings);
+    SaveSettings(m_state);
+}
+
+void ItemList::DayChangeTimerTick()
+{
+    const int day = m_state.clock->now().date().day();
+    if (day == m_state.fCurrentDay)
+        return;
+    m_state.fCurrentDay = day;
+    if (m_tableModel->grouping().contains(colLastUsed))
+        m_tableModel->regroup();
+}
+
+void ItemList::splitterMoved()
+{
+    const QSplitter *splitter = m_frm.cxSplitter1();
+    const int size = splitter->sizes().value(0);
+    writeSetting(*m_state.Settings,
+                 splitter->orientation() == Qt::Vertical ? keys::MainSplitterVertical
+                                                         : keys::MainSplitterHorizontal,
+                 size);
+    SaveSettings(m_state);
+}
+
+// ---------------------------------------------------------------- events
+
+bool ItemList::eventFilter(QObject *watched, QEvent *event)
+{
+    // Only input matters here. The window's other events also arrive while it is being
+    // torn down, when the objects they name may be half gone.
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::KeyPress && type != QEvent::KeyRelease)
+        return false;
+    if (watched == m_frm.dxNavBar1()->beFilter()) {
+        if (type == QEvent::KeyRelease)
+            beFilterKeyUp(static_cast<QKeyEvent *>(event)->key());
+        return false;
+    }
+    QAbstractItemView *view = nullptr;
+    for (QAbstractItemView *v : {static_cast<QAbstractItemView *>(cxGrid1DBTableView1()),
+                                 static_cast<QAbstractItemView *>(m_cardView)}) {
+        if (watched == v || watched == v->viewport())
+            view = v;
+    }
+    if (!view)
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        const QModelIndex index = view->indexAt(mouse->position().toPoint());
+        m_cardPressField = view == m_cardView && mouse->button() == Qt::LeftButton
+                               ? m_cardView->cardDelegate()->fieldAt(m_cardView->visualRect(index),
+                                                                     m_cardView->fontMetrics(),
+                                                                     mouse->position().toPoint())
+                               : -1;
+        gridMousePress(true, index);
+        if (mouse->button() == Qt::RightButton) {
+            // After the view has handled the press, so that the pressed row is selected.
+            const QPoint at = mouse->globalPosition().toPoint();
+            QMetaObject::invokeMethod(
+                this,
+                [this, view, at] {
+                    if (view->selectionModel()->hasSelection())
+                        Q_EMIT itemMenuRequested(at);
+                },
+                Qt::QueuedConnection);
+        }
+        break;
+    }
+    case QEvent::KeyPress:
+        // An open editor has the keys to itself, so a Delete here is meant for the items.
+        if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete) {
+            Q_EMIT deleteSelectedRequested();
+            return true;
+        }
+        break;
+    case QEvent::KeyRelease: {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if ((key == Qt::Key_Up || key == Qt::Key_Down) &&
+            !static_cast<QKeyEvent *>(event)->isAutoRepeat())
+            RefreshFocusedItem();
+        break;
+    }
+    default:
+        break;
+    }
+    return false;
+}
+
+} // namespace quorvo

@@ -1,0 +1,158 @@
+#pragma once
+
+#include "ui/itemlist/columnfilter.h"
+#include "ui/itemlist/groupingmodel.h"
+#include "ui/itemlist/tablelayout.h"
+
+#include <QMap>
+#include <QModelIndex>
+#include <QObject>
+#include <QTimer>
+
+class QAbstractItemView;
+class QStackedWidget;
+
+namespace quorvo {
+
+struct AppState;
+class ItemCardView;
+class ItemModel;
+class ItemTablePanel;
+class ItemTableView;
+class KnownGroups;
+class TfrmMain;
+
+// The main window's item list: the grid `cxGrid1` with its card and table views over the
+// item table, the "Views" commands, the search box, the focus and refresh rules that other
+// commands rely on, the saved table layout and the split between list and preview.
+//
+// What happens to a clicked item (its preview), the item menu and the deletion belong to
+// other parts of the window; the list tells them through its signals.
+class ItemList final : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class View { None, Cards, Table };
+    enum class NavGroup { Actions, Views, Search };
+
+    ItemList(AppState &state, TfrmMain &frm);
+    ~ItemList() override;
+
+    ItemModel &model() const { return *m_model; }
+    GroupingModel &tableModel() const { return *m_tableModel; }
+    GroupingModel &cardModel() const { return *m_cardModel; }
+    QStackedWidget *cxGrid1() const { return m_grid; }
+    ItemTablePanel *tablePanel() const { return m_tablePanel; }
+    ItemTableView *cxGrid1DBTableView1() const;
+    ItemCardView *cxGrid1DBCardView1() const { return m_cardView; }
+    KnownGroups &groups() const { return *m_groups; }
+    View shownView() const { return m_view; }
+    // The view shown and its model; nullptr before the first view is picked.
+    QAbstractItemView *shownGridView() const;
+    GroupingModel *shownModel() const;
+    // The table view's layout as designed, taken when the list was made.
+    const TableLayout &OriginalLayout() const { return m_originalLayout; }
+
+    // --- start-up and after the settings dialog
+    // After every load of the item table: the known group names from "Groups" and the
+    // saved table layout.
+    void TableLoaded();
+    // The view that "ActiveLevel" names, picked without a sender.
+    void ShowStartView();
+    // The display of `LastUsed` from the settings DateFormat and TimeFormat.
+    void ApplyDateFormat();
+    // The list's own texts after the window and the library texts were translated.
+    void Retranslate();
+    // Closes every group of the table view and focuses the first record.
+    void CollapseGroupsAndFocusFirst();
+
+    // --- the "Views" group; byUser false is a call without a sender
+    void dxNavBar1DefaultClick(bool byUser);
+    void dxNavBar1ResearchClick(bool byUser);
+    void dxNavBar1SaveLayoutClick();
+    void dxNavBar1DefaultLayoutClick();
+
+    // --- search: button 0 searches for the box's text, button 1 clears
+    void beFilterPropertiesButtonClick(int button);
+    void beFilterKeyUp(int key);
+    // A table view column's filter: an entry of its drop-down, no condition for "(All)".
+    void setColumnFilter(int column, const std::optional<ColumnCondition> &condition);
+
+    // --- focus and refresh
+    void FocusFirstRecord();
+    void RefreshFocusedItem();
+    // After a capture: the item at the table's cursor (the new or found one) gets the focus
+    // and a fresh preview; in the card view that is the first card, the newest.
+    void FocusCapturedItem();
+    void ClearSelection();
+    void SetNavGroupEnabled(NavGroup group, bool enabled);
+    int navGroupTag(NavGroup group) const;
+    // The mouse-press rule; without a sender it acts as a press on a group row.
+    void gridMousePress(bool bySender, const QModelIndex &index = {});
+    // The known group names of the view shown go to "Groups" and the settings are saved.
+    void SyncGroupLists();
+    // The hourly look at the day: date groups move on when it has changed.
+    void DayChangeTimerTick();
+
+    // The item table row of the focused data row or card; -1 for a group row or none.
+    int focusedTableRow() const;
+    // One index per selected row or card of the view shown, group rows included, in
+    // selection order.
+    QModelIndexList selectedEntries() const;
+    // The item table rows of the selected data rows or cards, in selection order.
+    QList<int> selectedTableRows() const;
+
+Q_SIGNALS:
+    // The click handler of the preview: show the item table row tableRow, which is the
+    // focusedIndex-th row or card of the view shown. The handler keeps fCurrentSelectedRow.
+    void itemClicked(int focusedIndex, int tableRow);
+    void clearPreview();
+    // A press in the grid, for the preview to leave its edit mode.
+    void gridPressed();
+    void deleteSelectedRequested();
+    void itemMenuRequested(const QPoint &globalPos);
+    // A left press on the `Protected` or `Favorite` value of a data row or card, before the
+    // click builds the preview.
+    void flagCellPressed(int tableRow, int column);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void showView(View view);
+    void cellClick(const QModelIndex &index);
+    void dispatchFlagCell(const QModelIndex &index, int column);
+    void enableItemCommands(int tableRow);
+    void setItemCommandsEnabled(bool enabled);
+    void setLayoutCommandsEnabled(bool enabled);
+    void writeActiveLevel(int level);
+    bool storeLayout(const TableLayout &layout);
+    void splitterMoved();
+    void showColumnFilter(int column, const QPoint &globalPos);
+    void applyTableFilter();
+    void wireNavBar();
+
+    AppState &m_state;
+    TfrmMain &m_frm;
+    KnownGroups *m_groups = nullptr;
+    ItemModel *m_model = nullptr;
+    GroupingModel *m_tableModel = nullptr;
+    GroupingModel *m_cardModel = nullptr;
+    QStackedWidget *m_grid = nullptr;
+    ItemTablePanel *m_tablePanel = nullptr;
+    ItemCardView *m_cardView = nullptr;
+    View m_view = View::None;
+    TableLayout m_originalLayout;
+    int m_navTags[3] = {1, 1, 1};
+    bool m_filtering = false;
+    // The card field under the left button's last press, -1 for none; the card view reports
+    // the pressed card without the position.
+    int m_cardPressField = -1;
+    // The table view's filter: the search (when one is in force) and the column conditions.
+    GroupingModel::RowFilter m_search;
+    QMap<int, ColumnCondition> m_conditions;
+    QTimer m_dayTimer;
+};
+
+} // namespace quorvo

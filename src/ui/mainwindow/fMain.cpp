@@ -1,0 +1,206 @@
+#include "ui/mainwindow/fMain.h"
+
+#include "buildconfig.h"
+#include "ui/itemlist/itemlist.h"
+#include "ui/mainwindow/navbar.h"
+#include "ui/mainwindow/trayicon.h"
+#include "ui/preview/previewarea.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QShowEvent>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+namespace quorvo {
+
+namespace {
+constexpr int LeftColumnWidth = 177;
+constexpr int TitleAreaHeight = 62;
+constexpr int TitleControlsTop = 33;
+constexpr int ActiveSwitchFromRight = 80;
+constexpr int StatusLineLeft = LeftColumnWidth + 14;
+} // namespace
+
+TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Quorvo " QUORVO_VERSION));
+    setWindowIcon(QIcon(QStringLiteral(":/quorvo/quorvo.svg")));
+    setMinimumSize(640, 420);
+
+    auto *client = new QWidget(this);
+    client->setObjectName(QStringLiteral("frmMainClient"));
+    auto *column = new QVBoxLayout(client);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(createTitleArea());
+
+    auto *body = new QHBoxLayout;
+    body->setContentsMargins(8, 4, 8, 8);
+    body->setSpacing(8);
+    body->addWidget(createLeftColumn());
+    body->addWidget(createWorkArea(), 1);
+    column->addLayout(body, 1);
+    setCentralWidget(client);
+
+    m_pnid = new TrayIcon(this);
+    SetMainSplitter(0, 450);
+}
+
+QWidget *TfrmMain::createTitleArea()
+{
+    // The two title controls are placed by position, not by a layout: their place is part of
+    // the window's look that RestoreWindowPosition re-establishes.
+    m_titleArea = new QWidget(this);
+    m_titleArea->setObjectName(QStringLiteral("pnlTitle"));
+    m_titleArea->setFixedHeight(TitleAreaHeight);
+
+    auto *logo = new QLabel(m_titleArea);
+    logo->setPixmap(QIcon(QStringLiteral(":/quorvo/quorvo.svg")).pixmap(36, 36));
+    logo->setGeometry(14, 13, 36, 36);
+    auto *name = new QLabel(QStringLiteral("Quorvo"), m_titleArea);
+    name->setObjectName(QStringLiteral("lblProductName"));
+    name->move(58, 12);
+    name->adjustSize();
+
+    m_cxLabel1 = new QLabel(m_titleArea);
+    m_cxLabel1->setObjectName(QStringLiteral("cxLabel1"));
+    m_cbActive = new QCheckBox(QStringLiteral("Active"), m_titleArea);
+    m_cbActive->setObjectName(QStringLiteral("cbActive"));
+    m_cbActive->setChecked(true);
+    m_cbActive->adjustSize();
+    return m_titleArea;
+}
+
+QWidget *TfrmMain::createLeftColumn()
+{
+    auto *left = new QWidget(this);
+    left->setObjectName(QStringLiteral("pnlNavigation"));
+    left->setFixedWidth(LeftColumnWidth);
+    auto *layout = new QVBoxLayout(left);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+
+    auto *caption = new QLabel(QStringLiteral("Last copied:"), left);
+    caption->setObjectName(QStringLiteral("lblLastCopied"));
+    layout->addWidget(caption);
+    m_lvSelected = new QListWidget(left);
+    m_lvSelected->setObjectName(QStringLiteral("lvSelected"));
+    m_lvSelected->setFixedHeight(40);
+    m_lvSelected->setIconSize(QSize(24, 24));
+    m_lvSelected->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_lvSelected->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    layout->addWidget(m_lvSelected);
+
+    m_dxNavBar1 = new NavBar(left);
+    layout->addWidget(m_dxNavBar1, 1);
+    return left;
+}
+
+QWidget *TfrmMain::createWorkArea()
+{
+    m_Panel2 = new QWidget(this);
+    m_Panel2->setObjectName(QStringLiteral("Panel2"));
+    auto *layout = new QVBoxLayout(m_Panel2);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    m_cxSplitter1 = new QSplitter(Qt::Horizontal, m_Panel2);
+    m_cxSplitter1->setObjectName(QStringLiteral("cxSplitter1"));
+    m_cxSplitter1->setChildrenCollapsible(false);
+    m_cxSplitter1->setHandleWidth(7);
+    m_Panel1 = new QFrame(m_cxSplitter1);
+    m_Panel1->setObjectName(QStringLiteral("Panel1"));
+    m_Panel1->setFrameShape(QFrame::StyledPanel);
+    m_Panel1->setAutoFillBackground(true);
+    m_Panel1->setBackgroundRole(QPalette::Base);
+    m_Panel1->setMinimumSize(120, 120);
+    m_preview = new PreviewArea(m_cxSplitter1);
+    m_cxSplitter1->addWidget(m_Panel1);
+    m_cxSplitter1->addWidget(m_preview);
+    // The list panel keeps its size when the window grows; the preview takes the rest.
+    m_cxSplitter1->setStretchFactor(0, 0);
+    m_cxSplitter1->setStretchFactor(1, 1);
+    layout->addWidget(m_cxSplitter1);
+    return m_Panel2;
+}
+
+void TfrmMain::SetMainSplitter(int layout, int size)
+{
+    // Before the window is first shown the splitter has no size to share out yet; the
+    // sizes are applied again once it has.
+    m_splitterLayout = layout;
+    m_splitterSize = size;
+    const bool vertical = layout != 0;
+    m_cxSplitter1->setOrientation(vertical ? Qt::Vertical : Qt::Horizontal);
+    const int total = vertical ? m_cxSplitter1->height() : m_cxSplitter1->width();
+    m_cxSplitter1->setSizes({size, qMax(total - size, 1)});
+}
+
+ItemList *TfrmMain::CreateItemList(AppState &state)
+{
+    if (!m_itemList)
+        m_itemList = new ItemList(state, *this);
+    return m_itemList;
+}
+
+void TfrmMain::PlaceTitleControls()
+{
+    m_cbActive->move(width() - ActiveSwitchFromRight, TitleControlsTop);
+    m_cxLabel1->setGeometry(StatusLineLeft, TitleControlsTop,
+                            qMax(width() - ActiveSwitchFromRight - StatusLineLeft - 12, 0),
+                            m_cbActive->height());
+}
+
+void TfrmMain::setSummaryFormats(const QString &footer, const QString &group)
+{
+    m_footerSummaryFormat = footer;
+    m_groupSummaryFormat = group;
+}
+
+void TfrmMain::closeEvent(QCloseEvent *event)
+{
+    if (m_closed || !m_events) {
+        event->accept();
+        return;
+    }
+    if (event->spontaneous() && m_events->CloseMinimizes()) {
+        event->ignore();
+        showMinimized();
+        return;
+    }
+    if (!m_events->FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    m_closed = true;
+    m_events->FormClose();
+    event->accept();
+}
+
+void TfrmMain::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_events && !m_closed)
+        m_events->FormActivate();
+}
+
+void TfrmMain::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        SetMainSplitter(m_splitterLayout, m_splitterSize);
+    }
+}
+
+void TfrmMain::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    PlaceTitleControls();
+}
+
+} // namespace quorvo

@@ -1,0 +1,123 @@
+#include "ui/mainwindow/widgetprompter.h"
+
+#include "ui/mainwindow/notificationwindow.h"
+
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace quorvo {
+
+namespace {
+
+const QString Caption = QStringLiteral("Quorvo");
+
+QMessageBox::StandardButtons standardButtons(MessageButtons buttons)
+{
+    switch (buttons) {
+    case MessageButtons::Ok:
+        return QMessageBox::Ok;
+    case MessageButtons::YesNo:
+        return QMessageBox::Yes | QMessageBox::No;
+    case MessageButtons::YesNoCancel:
+        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case MessageButtons::OkCancel:
+        return QMessageBox::Ok | QMessageBox::Cancel;
+    }
+    return QMessageBox::Ok;
+}
+
+QMessageBox::Icon icon(MessageKind kind)
+{
+    switch (kind) {
+    case MessageKind::Information:
+        return QMessageBox::Information;
+    case MessageKind::Warning:
+        return QMessageBox::Warning;
+    case MessageKind::Error:
+        return QMessageBox::Critical;
+    case MessageKind::Question:
+        return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// Closing the box through its frame counts as the most cautious answer it offers.
+MessageAnswer escapeAnswer(MessageButtons buttons)
+{
+    switch (buttons) {
+    case MessageButtons::Ok:
+        return MessageAnswer::Ok;
+    case MessageButtons::YesNo:
+        return MessageAnswer::No;
+    case MessageButtons::YesNoCancel:
+    case MessageButtons::OkCancel:
+        return MessageAnswer::Cancel;
+    }
+    return MessageAnswer::Cancel;
+}
+
+} // namespace
+
+MessageAnswer WidgetPrompter::messageBox(const QString &text, MessageButtons buttons,
+                                         MessageKind kind)
+{
+    QMessageBox box(icon(kind), Caption, text, standardButtons(buttons), m_parent);
+    box.setObjectName(QStringLiteral("QuorvoMessageBox"));
+    switch (box.exec()) {
+    case QMessageBox::Ok:
+        return MessageAnswer::Ok;
+    case QMessageBox::Yes:
+        return MessageAnswer::Yes;
+    case QMessageBox::No:
+        return MessageAnswer::No;
+    case QMessageBox::Cancel:
+        return MessageAnswer::Cancel;
+    default:
+        return escapeAnswer(buttons);
+    }
+}
+
+std::optional<QString> WidgetPrompter::inputBox(const QString &prompt, const QString &initial)
+{
+    QInputDialog dialog(m_parent);
+    dialog.setObjectName(QStringLiteral("QuorvoInputBox"));
+    dialog.setWindowTitle(Caption);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(initial);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.textValue();
+}
+
+void WidgetPrompter::notify(const QString &text)
+{
+    auto *window = new NotificationWindow(text);
+    window->show();
+}
+
+std::optional<QString> WidgetPrompter::saveFileName(const QString &proposedName,
+                                                    const QString &defaultExtension)
+{
+    QFileDialog dialog(m_parent);
+    dialog.setObjectName(QStringLiteral("QuorvoSaveDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // The question about an existing file comes from the command, in its own words.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setDefaultSuffix(defaultExtension);
+    dialog.selectFile(proposedName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+std::optional<QString> WidgetPrompter::folderName()
+{
+    const QString folder = QFileDialog::getExistingDirectory(m_parent);
+    if (folder.isEmpty())
+        return std::nullopt;
+    return folder;
+}
+
+} // namespace quorvo

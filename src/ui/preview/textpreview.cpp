@@ -1,0 +1,152 @@
+#include "ui/preview/textpreview.h"
+
+#include "capture/contentclassification.h"
+#include "output/previewstate.h"
+#include "output/rtfdocument.h"
+
+#include <QDesktopServices>
+#include <QFontDatabase>
+#include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace quorvo {
+
+namespace {
+
+void appendLines(QTextCursor &cursor, const QStringList &lines, const QTextCharFormat &format)
+{
+    for (const QString &line : lines) {
+        cursor.insertBlock(QTextBlockFormat(), format);
+        cursor.insertText(line, format);
+    }
+}
+
+QUrl linkTarget(const QString &text)
+{
+    if (text.startsWith(QLatin1String("www."), Qt::CaseInsensitive))
+        return QUrl(UrlWithScheme(text));
+    if (!text.contains(QLatin1String("://")) && text.contains(u'@') &&
+        !text.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive))
+        return QUrl(QStringLiteral("mailto:") + text);
+    return QUrl(text);
+}
+
+} // namespace
+
+TextPreview::TextPreview(QWidget *parent) : QTextBrowser(parent)
+{
+    setObjectName(QStringLiteral("mClipboardItemContent"));
+    setReadOnly(true);
+    setOpenLinks(false);
+    setUndoRedoEnabled(false);
+    connect(this, &QTextBrowser::anchorClicked, this, [](const QUrl &url) {
+        // mClipboardItemContentPropertiesURLClick: a failure to open is silent.
+        QDesktopServices::openUrl(url);
+    });
+    applyTextFont();
+}
+
+void TextPreview::setTextSize(int pointSize)
+{
+    m_textSize = pointSize;
+    applyTextFont();
+}
+
+void TextPreview::applyTextFont()
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setPointSize(std::max(m_textSize, 1));
+    document()->setDefaultFont(font);
+}
+
+void TextPreview::setContent(const EditorContent &content)
+{
+    load(content, true);
+}
+
+void TextPreview::beginEditing()
+{
+    // Reloaded without the address links, whose underline and colour would otherwise be
+    // written back as part of the edited rich text, and without the lines listing a folder
+    // after a folder path: they are not the item's text.
+    EditorContent content = m_content;
+    content.moreLines.clear();
+    load(content, false);
+    setReadOnly(false);
+}
+
+void TextPreview::beginNewText()
+{
+    load(EditorContent{}, false);
+    setReadOnly(false);
+}
+
+void TextPreview::load(const EditorContent &content, bool withLinks)
+{
+    m_content = content;
+    m_richText = content.richText;
+    setAcceptRichText(content.richText);
+    QTextDocument *doc = document();
+    doc->clear();
+    applyTextFont();
+    if (content.richText) {
+        RtfToDocument(content.rtf, *doc);
+        QTextCursor cursor(doc);
+        if (!content.firstLine.isEmpty()) {
+            cursor.insertText(content.firstLine, QTextCharFormat());
+            cursor.insertBlock();
+        }
+        cursor.movePosition(QTextCursor::End);
+        appendLines(cursor, content.moreLines, QTextCharFormat());
+        setLineWrapMode(QTextEdit::NoWrap);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    } else {
+        doc->setPlainText(content.wholeText());
+        setLineWrapMode(QTextEdit::WidgetWidth);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    if (withLinks)
+        linkAddresses();
+    moveCursor(QTextCursor::Start);
+    // What the user changes from here on is what "modified" tells.
+    doc->setModified(false);
+}
+
+void TextPreview::linkAddresses()
+{
+    static const QRegularExpression address(
+        QStringLiteral(
+            R"((?:(?:https?|ftp)://|www\.|mailto:)[^\s<>"]+|[\w.+-]+@[\w-]+\.[\w.-]+\w)"),
+        QRegularExpression::CaseInsensitiveOption);
+    QTextDocument *doc = document();
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        const QString text = block.text();
+        for (auto it = address.globalMatch(text); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            QTextCursor cursor(doc);
+            cursor.setPosition(block.position() + int(m.capturedStart()));
+            cursor.setPosition(block.position() + int(m.capturedEnd()), QTextCursor::KeepAnchor);
+            QTextCharFormat link;
+            link.setAnchor(true);
+            link.setAnchorHref(linkTarget(m.captured()).toString());
+            link.setFontUnderline(true);
+            link.setForeground(palette().link());
+            cursor.mergeCharFormat(link);
+        }
+    }
+}
+
+void TextPreview::copyFrom(const TextPreview &other)
+{
+    m_richText = other.m_richText;
+    m_textSize = other.m_textSize;
+    setDocument(other.document()->clone(this));
+    setLineWrapMode(other.lineWrapMode());
+    setHorizontalScrollBarPolicy(other.horizontalScrollBarPolicy());
+    setVerticalScrollBarPolicy(other.verticalScrollBarPolicy());
+}
+
+} // namespace quorvo
