@@ -142,7 +142,9 @@ int main(int argc, char **argv)
                     matches = 0;
                     for (const ItemRecord &r : state.cdsClipboardData.rows()) {
                         if (pattern.matches(r.Caption) || pattern.matches(r.ApplicationName) ||
-                            pattern.matches(r.CopiedFrom))
+                            pattern.matches(r.CopiedFrom) ||
+                            ((r.ContentType == ctText || r.ContentType == ctLink) &&
+                             pattern.matches(r.TheContent)))
                             ++matches;
                     }
                 });

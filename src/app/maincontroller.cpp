@@ -118,7 +118,7 @@ bool MainController::FormCreate()
     connect(m_capture.get(), &CaptureWiring::capturedItemFocusRequested, list,
             &ItemList::FocusCapturedItem);
     connect(m_capture.get(), &CaptureWiring::firstRecordFocusRequested, list,
-            &ItemList::FocusFirstRecord);
+            [list] { list->FocusFirstRecord(); });
     // The preview follows the list's focus; copy back and "Detach Preview" work on it.
     auto *preview = new PreviewCommands(m_state, frm, *list);
     connect(m_capture.get(), &CaptureWiring::clipboardPictureShown, &preview->panel(),
@@ -182,12 +182,6 @@ void MainController::FormClose()
         m_capture->stop();
     quorvo::FormClose(m_state, *m_frmMain);
     Q_EMIT mainWindowClosed();
-}
-
-void MainController::FormActivate()
-{
-    if (m_state.Settings)
-        RestoreWindowPosition(*m_frmMain, *m_state.Settings);
 }
 
 bool MainController::CloseMinimizes()

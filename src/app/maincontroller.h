@@ -43,7 +43,6 @@ public:
 
     bool FormCloseQuery() override;
     void FormClose() override;
-    void FormActivate() override;
     bool CloseMinimizes() override;
 
 Q_SIGNALS:

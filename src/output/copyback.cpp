@@ -144,11 +144,15 @@ CopyBackResult CopyBack::CopyPictureOrFile(const ItemRecord &item, const Preview
             asImage = false;
             break;
         default: {
+            // The buttons say what they do; the text says where the choice can be made once.
             const MessageAnswer answer = m_state.prompter->messageBox(
-                Translate(m_state, QStringLiteral("Click \"Yes\" to copy as an image, \"No\" to "
-                                                  "copy as a file or \"Cancel\" to cancel the "
-                                                  "operation")),
-                MessageButtons::YesNoCancel, MessageKind::Question);
+                Translate(m_state, QStringLiteral("Copy the picture as an image or as a file?")) +
+                    QStringLiteral("\r\n") +
+                    Translate(m_state, QStringLiteral("To stop this question, choose \"Image\" or "
+                                                      "\"File\" at \"Store:\" in the settings")),
+                MessageButtons::YesNoCancel, MessageKind::Question,
+                {Translate(m_state, QStringLiteral("Image")),
+                 Translate(m_state, QStringLiteral("File"))});
             if (answer == MessageAnswer::Cancel) {
                 CopyBackResult r;
                 r.picturePath = path; // the picture stays loaded, nothing is copied

@@ -72,13 +72,19 @@ public:
     {
         return copy.CopyText(item);
     }
-    SaveProposal saveProposal(const ItemRecord &) const override
+    SaveProposal saveProposal(const ItemRecord &item) const override
     {
-        return {false, QStringLiteral("Clipboard.txt"), QStringLiteral("txt")};
+        return {false, FileNameFromCaption(item.Caption, QStringLiteral("Clipboard")) + QStringLiteral(".txt"),
+                QStringLiteral("txt"), TextFileTypes()};
     }
-    OpResult saveAs(const CoreContext &, const ItemRecord &item, const QString &target) const override
+    OpResult saveAs(const CoreContext &, const ItemRecord &item, const QString &target,
+                    int fileType) const override
     {
-        return WriteUtf16Text(target, NormalizeLines(item.TheContent));
+        // UTF-8 with LF line ends, as Linux programs read text; UTF-16 with CR LF and the
+        // byte-order mark stays as the second file type.
+        if (fileType == TextFileUtf16)
+            return WriteUtf16Text(target, NormalizeLines(item.TheContent));
+        return WriteUtf8Text(target, item.TheContent);
     }
 };
 
@@ -91,13 +97,14 @@ public:
     SaveProposal saveProposal(const ItemRecord &item) const override
     {
         const QString &caption = item.Caption;
-        return {false, IsEmailAddress(caption) ? EmailFileName(caption) : UrlFileName(caption), {}};
+        return {false, IsEmailAddress(caption) ? EmailFileName(caption) : UrlFileName(caption), {},
+                {}};
     }
     QString saveTargetPath(const QString &chosen) const override
     {
         return chosen + QLatin1String(LinkFileSuffix);
     }
-    OpResult saveAs(const CoreContext &, const ItemRecord &item, const QString &target) const override
+    OpResult saveAs(const CoreContext &, const ItemRecord &item, const QString &target, int) const override
     {
         const QString &caption = item.Caption;
         return CreateShortcut(target, IsEmailAddress(caption) ? QStringLiteral("mailto:") + caption
@@ -122,11 +129,12 @@ public:
     {
         return copy.CopyRtf(item);
     }
-    SaveProposal saveProposal(const ItemRecord &) const override
+    SaveProposal saveProposal(const ItemRecord &item) const override
     {
-        return {false, QStringLiteral("RichText.rtf"), QStringLiteral("rtf")};
+        return {false, FileNameFromCaption(item.Caption, QStringLiteral("RichText")) + QStringLiteral(".rtf"),
+                QStringLiteral("rtf"), {}};
     }
-    OpResult saveAs(const CoreContext &, const ItemRecord &item, const QString &target) const override
+    OpResult saveAs(const CoreContext &, const ItemRecord &item, const QString &target, int) const override
     {
         // The stored rich text as it came, so nothing the editor cannot show is lost.
         QString error;
@@ -164,11 +172,12 @@ public:
         return copy.CopyHtmlToClipboard(GetBodyText(preview.htmlDocument),
                                         GetBodyHtml(preview.htmlDocument));
     }
-    SaveProposal saveProposal(const ItemRecord &) const override
+    SaveProposal saveProposal(const ItemRecord &item) const override
     {
-        return {false, QStringLiteral("Clipboard.html"), QStringLiteral("html")};
+        return {false, FileNameFromCaption(item.Caption, QStringLiteral("Clipboard")) + QStringLiteral(".html"),
+                QStringLiteral("html"), {}};
     }
-    OpResult saveAs(const CoreContext &, const ItemRecord &item, const QString &target) const override
+    OpResult saveAs(const CoreContext &, const ItemRecord &item, const QString &target, int) const override
     {
         // The document the preview shows, not the stored clipboard block with its header.
         const HtmlDocumentResult prepared = PrepareHtmlDocument(item.TheContent);
@@ -187,8 +196,8 @@ public:
     {
         return copy.CopyFileToClipboard(item, preview, false);
     }
-    SaveProposal saveProposal(const ItemRecord &) const override { return {true, {}, {}}; }
-    OpResult saveAs(const CoreContext &ctx, const ItemRecord &item, const QString &target) const override
+    SaveProposal saveProposal(const ItemRecord &) const override { return {true, {}, {}, {}}; }
+    OpResult saveAs(const CoreContext &ctx, const ItemRecord &item, const QString &target, int) const override
     {
         OpResult result;
         const QString source = contentSourcePath(ctx, item, result);
@@ -206,9 +215,10 @@ public:
     }
     SaveProposal saveProposal(const ItemRecord &item) const override
     {
-        return {false, item.Caption, QFileInfo(item.Caption).suffix().left(DefaultExtensionWidth)};
+        return {false, item.Caption, QFileInfo(item.Caption).suffix().left(DefaultExtensionWidth),
+                {}};
     }
-    OpResult saveAs(const CoreContext &ctx, const ItemRecord &item, const QString &target) const override
+    OpResult saveAs(const CoreContext &ctx, const ItemRecord &item, const QString &target, int) const override
     {
         OpResult result;
         const QString source = contentSourcePath(ctx, item, result);

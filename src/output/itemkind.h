@@ -33,8 +33,10 @@ public:
     // the writing itself (target does not exist).
     virtual SaveProposal saveProposal(const ItemRecord &item) const = 0;
     virtual QString saveTargetPath(const QString &chosen) const { return chosen; }
-    virtual OpResult saveAs(const CoreContext &ctx, const ItemRecord &item,
-                            const QString &target) const = 0;
+    // fileType is the index of the type chosen among the proposal's fileTypes (0 when it
+    // offers none).
+    virtual OpResult saveAs(const CoreContext &ctx, const ItemRecord &item, const QString &target,
+                            int fileType) const = 0;
 };
 
 const ItemKind &ItemKindOf(std::int32_t contentType);

@@ -73,21 +73,23 @@ QString SaveTargetPath(const ItemRecord &item, const QString &chosen)
     return ItemKindOf(item.ContentType).saveTargetPath(chosen);
 }
 
-OpResult SaveItemAs(const CoreContext &ctx, const ItemRecord &item, const QString &target)
+OpResult SaveItemAs(const CoreContext &ctx, const ItemRecord &item, const QString &target,
+                    int fileType)
 {
-    return ItemKindOf(item.ContentType).saveAs(ctx, item, target);
+    return ItemKindOf(item.ContentType).saveAs(ctx, item, target, fileType);
 }
 
-OpResult SaveItemReplacing(const CoreContext &ctx, const ItemRecord &item, const QString &target)
+OpResult SaveItemReplacing(const CoreContext &ctx, const ItemRecord &item, const QString &target,
+                           int fileType)
 {
     if (!existsOrLink(target))
-        return SaveItemAs(ctx, item, target);
+        return SaveItemAs(ctx, item, target, fileType);
     QString aside;
     for (int n = 1; aside.isEmpty() || existsOrLink(aside); ++n)
         aside = target + QStringLiteral(".replaced-%1").arg(n);
     if (!QDir().rename(target, aside))
         return OpResult::failure(QStringLiteral("%1: cannot be replaced").arg(QDir::toNativeSeparators(target)));
-    const OpResult saved = SaveItemAs(ctx, item, target);
+    const OpResult saved = SaveItemAs(ctx, item, target, fileType);
     if (saved) {
         removeEntry(aside);
         return saved;
@@ -136,6 +138,39 @@ OpResult WriteUtf16Text(const QString &path, const QString &text)
     if (!writeFileAtomically(path, Utf16LeWithBom(text), &error))
         return OpResult::failure(error);
     return {};
+}
+
+OpResult WriteUtf8Text(const QString &path, const QString &text)
+{
+    QString lf = text;
+    lf.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    if (!lf.endsWith(u'\n'))
+        lf += u'\n';
+    QString error;
+    if (!writeFileAtomically(path, lf.toUtf8(), &error))
+        return OpResult::failure(error);
+    return {};
+}
+
+QStringList TextFileTypes()
+{
+    return {QStringLiteral("Text, UTF-8 (*.txt)"), QStringLiteral("Text, UTF-16 (*.txt)")};
+}
+
+QString FileNameFromCaption(const QString &caption, const QString &fallback)
+{
+    constexpr qsizetype Longest = 60;
+    QString name;
+    for (const QChar c : caption)
+        name += c == u'/' || c.category() == QChar::Other_Control ? QChar(u' ') : c;
+    name = name.simplified().left(Longest);
+    if (!name.isEmpty() && name.back().isHighSurrogate())
+        name.chop(1);
+    name = name.trimmed();
+    // A leading dot would hide the file.
+    while (name.startsWith(u'.'))
+        name.remove(0, 1);
+    return name.isEmpty() ? fallback : name;
 }
 
 OpResult CopyContentFile(const QString &source, const QString &target)

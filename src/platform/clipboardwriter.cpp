@@ -42,12 +42,23 @@ QByteArray HtmlPartOfCfHtml(const QByteArray &block)
     return html >= 0 ? data.mid(html) : QByteArray();
 }
 
+QString PlatformText(const QString &text)
+{
+    QString lf = text;
+    lf.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    lf.replace(u'\r', u'\n');
+    if (lf.endsWith(u'\n'))
+        lf.chop(1);
+    return lf;
+}
+
 QMimeData *MimeDataFromOffer(const ClipboardOffer &offer)
 {
     auto *mime = new QMimeData;
     if (offer.text) {
-        mime->setText(*offer.text);
-        mime->setData(QStringLiteral("text/plain;charset=utf-8"), offer.text->toUtf8());
+        const QString text = PlatformText(*offer.text);
+        mime->setText(text);
+        mime->setData(QStringLiteral("text/plain;charset=utf-8"), text.toUtf8());
     }
     if (!offer.htmlFormat.isEmpty())
         mime->setData(QStringLiteral("text/html"), HtmlPartOfCfHtml(offer.htmlFormat));

@@ -40,4 +40,9 @@ QMimeData *MimeDataFromOffer(const ClipboardOffer &offer);
 // after its header lines when the offsets are missing or out of range.
 QByteArray HtmlPartOfCfHtml(const QByteArray &block);
 
+// A text as Linux programs expect it on the clipboard: LF line ends, and none after the last
+// line. The stored form ends every line with CR LF; pasted into a terminal, that last line
+// end would run a copied command at once.
+QString PlatformText(const QString &text);
+
 } // namespace quorvo

@@ -231,7 +231,9 @@ private Q_SLOTS:
         QVERIFY(fx.prompter.messages.isEmpty());
     }
 
-    void activationBringsTheWindowBack()
+    // The window manager owns placement: the saved place is used at start-up only, and
+    // activating the window (after a message box, say) leaves it where the user put it.
+    void activationLeavesTheWindowWhereTheUserPutIt()
     {
         AppFixture fx;
         writeSettingsFile(fx.localData() + "VelmoraSettings",
@@ -243,12 +245,16 @@ private Q_SLOTS:
         QVERIFY(controller.FormCreate());
         controller.ShowMainWindow();
         TfrmMain &frm = controller.frmMain();
-        frm.setGeometry(10, 10, 500, 400);
-
-        controller.FormActivate();
-
         QCOMPARE(frm.size(), QSize(700, 500));
         QCOMPARE(frm.pos(), QPoint(60, 40));
+        frm.setGeometry(10, 10, 500, 400);
+        const QRect moved = frm.geometry();
+        frm.activateWindow();
+        QEvent activation(QEvent::ActivationChange);
+        QCoreApplication::sendEvent(&frm, &activation);
+        QCoreApplication::processEvents();
+
+        QCOMPARE(frm.geometry(), moved);
     }
 };
 

@@ -38,6 +38,26 @@ private Q_SLOTS:
         QCOMPARE(form.dragRect(), rect);
     }
 
+    // The overlay dims the frozen screen, except the region being dragged.
+    void dimsAllButTheDraggedRegion()
+    {
+        QImage frozen(200, 150, QImage::Format_RGB32);
+        frozen.fill(QColor(200, 200, 200));
+        TfrmCaptureForm form(frozen);
+        form.setGeometry(0, 0, 200, 150);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QCOMPARE(form.cursor().shape(), Qt::CrossCursor);
+        QVERIFY(qGray(form.grab().toImage().pixel(100, 75)) < 180);
+
+        QTest::mousePress(&form, Qt::LeftButton, {}, QPoint(50, 50));
+        QTest::mouseMove(&form, QPoint(150, 120));
+        const QImage shown = form.grab().toImage();
+        QCOMPARE(shown.pixelColor(100, 80), QColor(200, 200, 200)); // inside: as it was
+        QVERIFY(qGray(shown.pixel(20, 20)) < 180);                   // outside: dimmed
+        QTest::mouseRelease(&form, Qt::LeftButton, {}, QPoint(150, 120));
+    }
+
     void escapeCancels()
     {
         TfrmCaptureForm form(QImage(100, 100, QImage::Format_RGB32));

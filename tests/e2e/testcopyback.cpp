@@ -121,6 +121,8 @@ private Q_SLOTS:
         const QStringList text{"UTF8_STRING", "text/plain;charset=utf-8"};
         QTest::newRow("text") << "UTF8_STRING" << QByteArray("two lines\nof caf\xc3\xa9") << false
                               << text;
+        QTest::newRow("one-line text, Windows line ends")
+            << "UTF8_STRING" << QByteArray("ls -la\r\n") << false << text;
         QTest::newRow("link") << "UTF8_STRING" << QByteArray("https://example.org/page") << false
                               << text;
         QTest::newRow("html") << "text/html"
@@ -170,7 +172,13 @@ private Q_SLOTS:
             QVERIFY2(offered.contains(t), qPrintable(t + " missing from " + offered.join(' ')));
 
         if (stored.ContentType == ctText) {
-            QCOMPARE(QString::fromUtf8(xclip({"-o", "-t", "UTF8_STRING"})), stored.TheContent);
+            // LF line ends, and no line end after the last line: a pasted command does not run.
+            QByteArray expected = data;
+            expected.replace("\r\n", "\n");
+            if (expected.endsWith('\n'))
+                expected.chop(1);
+            QVERIFY(stored.TheContent.endsWith("\r\n")); // the stored form stays
+            QCOMPARE(xclip({"-o", "-t", "UTF8_STRING"}), expected);
         } else if (stored.ContentType == ctLink) {
             QCOMPARE(xclip({"-o", "-t", "UTF8_STRING"}), QByteArray("https://example.org/page"));
         } else if (stored.ContentType == ctHtml) {
@@ -179,7 +187,7 @@ private Q_SLOTS:
             QCOMPARE(xclip({"-o", "-t", "UTF8_STRING"}), QByteArray("caf\xc3\xa9 bold"));
         } else if (stored.ContentType == ctRtf) {
             QCOMPARE(xclip({"-o", "-t", "text/rtf"}), stored.TheContent.toUtf8());
-            QCOMPARE(xclip({"-o", "-t", "UTF8_STRING"}), QByteArray("Bold and plain\n"));
+            QCOMPARE(xclip({"-o", "-t", "UTF8_STRING"}), QByteArray("Bold and plain"));
         } else if (target == "image/png") {
             QImage back;
             QVERIFY(back.loadFromData(xclip({"-o", "-t", "image/png"}), "PNG"));

@@ -242,6 +242,11 @@ private Q_SLOTS:
         const QString path = f.picture("shot.png");
         const CopyBackResult r = f.copyItem(item(ctImage, "shot.png"));
         QCOMPARE(f.prompter.messages.size(), answer >= 0 ? 1 : 0);
+        if (answer >= 0) {
+            // The buttons say what they do, and the text where to stop being asked.
+            QCOMPARE(f.prompter.buttonTexts, (QStringList{"Image", "File"}));
+            QVERIFY(f.prompter.messages[0].contains("\"Store:\" in the settings"));
+        }
         if (expected == "nothing") {
             QVERIFY(f.writer.offers.empty());
             QVERIFY(!f.state.CopyFromWithin);

@@ -54,9 +54,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("extension");
-        QTest::newRow("text") << int(ctText) << "some words" << "Clipboard.txt" << "txt";
-        QTest::newRow("html") << int(ctHtml) << "page" << "Clipboard.html" << "html";
-        QTest::newRow("rich text") << int(ctRtf) << "styled" << "RichText.rtf" << "rtf";
+        QTest::newRow("text") << int(ctText) << "some words" << "some words.txt" << "txt";
+        QTest::newRow("text, slashes and a tab")
+            << int(ctText) << "a/b\tc: notes" << "a b c: notes.txt" << "txt";
+        QTest::newRow("text, a leading dot would hide it")
+            << int(ctText) << "..hidden" << "hidden.txt" << "txt";
+        QTest::newRow("text, nothing usable") << int(ctText) << " / " << "Clipboard.txt" << "txt";
+        QTest::newRow("text, cut to 60") << int(ctText) << QString(70, u'w')
+                                         << QString(60, u'w') + ".txt" << "txt";
+        QTest::newRow("html") << int(ctHtml) << "page" << "page.html" << "html";
+        QTest::newRow("rich text") << int(ctRtf) << "styled" << "styled.rtf" << "rtf";
         QTest::newRow("url, three labels and a path")
             << int(ctLink) << "https://www.example.com/docs/a.html" << "example.com" << "";
         QTest::newRow("url without a path") << int(ctLink) << "https://www.example.com" << "" << "";
@@ -85,9 +92,15 @@ private Q_SLOTS:
     {
         OutputFixture f;
         const QString out = f.dir.filePath("out");
-        // Text: UTF-16LE with its mark, every line ended by CR LF, whatever the stored breaks.
-        QVERIFY(SaveItemAs(f.state, item(ctText, "Grüße", "Grüße\nzweite 😀"), out + ".txt"));
-        QCOMPARE(readAll(out + ".txt"), utf16le("Grüße\r\nzweite 😀\r\n"));
+        // Text: UTF-8 without a mark and LF line ends by default; the second type is UTF-16LE
+        // with its mark, every line ended by CR LF, whatever the stored breaks.
+        const ItemRecord text = item(ctText, "Grüße", "Grüße\r\nzweite 😀\r\n");
+        QCOMPARE(ProposeSaveName(text).fileTypes.size(), 2);
+        QVERIFY(SaveItemAs(f.state, text, out + ".txt"));
+        QCOMPARE(readAll(out + ".txt"), QString("Grüße\nzweite 😀\n").toUtf8());
+        QVERIFY(SaveItemAs(f.state, item(ctText, "Grüße", "Grüße\nzweite 😀"), out + "16.txt",
+                           TextFileUtf16));
+        QCOMPARE(readAll(out + "16.txt"), utf16le("Grüße\r\nzweite 😀\r\n"));
 
         // HTML: the document the preview shows, without the clipboard header.
         const QString html = QString::fromUtf8(BuildCFHtml("<html><body><b>fett</b></body></html>"));

@@ -20,13 +20,18 @@ public:
     QStringList notifications;                 // texts of the notifications shown
     std::deque<std::optional<QString>> files;  // next answers to save and folder dialogs
     QStringList saveProposals;                 // "name|extension" of each save dialog
+    QStringList offeredFileTypes;              // the file types of the last save dialog
+    int nextFileType = 0;                      // the file type the person picks
     int folderQuestions = 0;
+    QStringList buttonTexts; // the button names of the last message box, when it had any
     // Runs while a message or input box is open, as the program's events do meanwhile.
     std::function<void()> whileAsking;
 
-    MessageAnswer messageBox(const QString &text, MessageButtons buttons, MessageKind) override
+    MessageAnswer messageBox(const QString &text, MessageButtons buttons, MessageKind,
+                             const QStringList &buttonTexts = {}) override
     {
         messages.append(text);
+        this->buttonTexts = buttonTexts;
         if (whileAsking)
             whileAsking();
         if (!answers.empty()) {
@@ -47,9 +52,14 @@ public:
         return a;
     }
     void notify(const QString &text) override { notifications.append(text); }
-    std::optional<QString> saveFileName(const QString &name, const QString &extension) override
+    std::optional<QString> saveFileName(const QString &name, const QString &extension,
+                                        const QStringList &fileTypes = {},
+                                        int *chosenType = nullptr) override
     {
         saveProposals.append(name + "|" + extension);
+        offeredFileTypes = fileTypes;
+        if (chosenType)
+            *chosenType = nextFileType;
         return nextFile();
     }
     std::optional<QString> folderName() override

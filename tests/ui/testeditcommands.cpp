@@ -1,5 +1,6 @@
 #include "itemfixture.h"
 #include "platform/dummy/dummyclipboardwriter.h"
+#include "output/saveitem.h"
 #include "platform/xdg/xdgdesktopopener.h"
 #include "repository/repositoryfile.h"
 #include "ui/commands/editcommands.h"
@@ -236,8 +237,10 @@ private Q_SLOTS:
             QByteArray("\xFF\xFE", 2) + QByteArray("s\0o\0m\0e\0 \0w\0o\0r\0d\0s\0\r\0\n\0", 24);
 
         f.prompter.files = {target};
+        f.prompter.nextFileType = TextFileUtf16; // the type the person picks in the dialog
         w.nav("dxNavBar1SaveItem")->trigger();
-        QCOMPARE(f.prompter.saveProposals, QStringList{"Clipboard.txt|txt"});
+        QCOMPARE(f.prompter.saveProposals, QStringList{"some words.txt|txt"});
+        QCOMPARE(f.prompter.offeredFileTypes, TextFileTypes());
         QCOMPARE(readAll(target), utf16);
         QCOMPARE(w.frm.cxLabel1()->text(), "The item was saved successfully");
         QVERIFY(f.prompter.messages.isEmpty());

@@ -151,7 +151,7 @@ private Q_SLOTS:
         ItemTable &t = fx.state.cdsClipboardData;
         t.setAfterPostEnabled(false);
         t.Edit(0, [](ItemRecord &r) { r.Group = QStringLiteral("work"); });
-        QCOMPARE(groupLabels(m), (QStringList{"Group:  = 2", "Group: work = 1"}));
+        QCOMPARE(groupLabels(m), (QStringList{"Group: (no group) = 2", "Group: work = 1"}));
         QCOMPARE(captionsUnder(m, m.index(1, 0)), QStringList{"b"});
 
         fx.add(QStringLiteral("aa"));
@@ -160,7 +160,7 @@ private Q_SLOTS:
 
         t.setAfterDeleteEnabled(false);
         t.deleteRow(0); // "b", the only one in "work"
-        QCOMPARE(groupLabels(m), QStringList{"Group:  = 3"});
+        QCOMPARE(groupLabels(m), QStringList{"Group: (no group) = 3"});
         QCOMPARE(m.tableRow(m.index(0, 0, m.index(0, 0))), 0); // rows renumbered: "a" is row 0
         QCOMPARE(m.dataRowCount(), 3);
     }

@@ -20,6 +20,7 @@
 
 #include <QAction>
 #include <QImage>
+#include <QLabel>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QtTest>
@@ -177,8 +178,14 @@ struct DeleteFixture : ItemFixture
     }
 };
 
-const QString DeleteQuestion =
-    "Are you sure?\r\nProtected items will remain\r\nGroups cannot be deleted";
+// The delete question for so many items going and so many protected ones staying.
+QString deleteQuestion(int going, int staying)
+{
+    return QStringLiteral("Are you sure?\r\nItems to delete: %1\r\nProtected items will remain%2"
+                          "\r\nGroups cannot be deleted")
+        .arg(going)
+        .arg(staying > 0 ? QStringLiteral(": %1").arg(staying) : QString());
+}
 
 } // namespace
 
@@ -194,17 +201,22 @@ private Q_SLOTS:
         QTest::addColumn<QList<int>>("remaining");
         QTest::addColumn<QStringList>("files");
         QTest::addColumn<int>("saves");
+        QTest::addColumn<QStringList>("questions");
+        QTest::addColumn<QString>("status");
         const QStringList all = {"a.txt", "b.txt", "c.txt", "d.png"};
         QTest::newRow("table: the protected one stays")
             << View::Table << QList<int>{1, 2, 3} << QList<int>{0, 1, 4, 5}
-            << QStringList{"a.txt", "c.txt"} << 1;
+            << QStringList{"a.txt", "c.txt"} << 1 << QStringList{deleteQuestion(2, 1)} << "";
         QTest::newRow("cards: the protected one stays")
             << View::Cards << QList<int>{2, 1, 3} << QList<int>{0, 1, 4, 5}
-            << QStringList{"a.txt", "c.txt"} << 1;
-        QTest::newRow("only protected: nothing goes")
-            << View::Table << QList<int>{1} << QList<int>{0, 1, 2, 3, 4, 5} << all << 0;
+            << QStringList{"a.txt", "c.txt"} << 1 << QStringList{deleteQuestion(2, 1)} << "";
+        QTest::newRow("only protected: nothing goes, and the status line says why")
+            << View::Table << QList<int>{1} << QList<int>{0, 1, 2, 3, 4, 5} << all << 0
+            << QStringList{}
+            << "Nothing was deleted: protected items stay until they are unprotected";
         QTest::newRow("rich text named like a content file")
-            << View::Cards << QList<int>{4} << QList<int>{0, 1, 2, 3, 5} << all << 1;
+            << View::Cards << QList<int>{4} << QList<int>{0, 1, 2, 3, 5} << all << 1
+            << QStringList{deleteQuestion(1, 0)} << "";
     }
     void deleteSelected()
     {
@@ -213,6 +225,8 @@ private Q_SLOTS:
         QFETCH(QList<int>, remaining);
         QFETCH(QStringList, files);
         QFETCH(int, saves);
+        QFETCH(QStringList, questions);
+        QFETCH(QString, status);
         DeleteFixture f;
         Window w(f.state, view);
         w.select(selected);
@@ -224,7 +238,8 @@ private Q_SLOTS:
         f.prompter.answers = {MessageAnswer::Yes};
         w.frm.dxNavBar1()->item("dxNavBar1Delete")->trigger();
 
-        QCOMPARE(f.prompter.messages, QStringList{DeleteQuestion});
+        QCOMPARE(f.prompter.messages, questions);
+        QCOMPARE(w.frm.cxLabel1()->text(), status);
         QList<std::int32_t> expected;
         for (const int i : remaining)
             expected << f.ids[i];
@@ -298,7 +313,7 @@ private Q_SLOTS:
         Window w(f.state, View::Table);
         w.select({2, 3});
         QTest::keyClick(w.list->cxGrid1DBTableView1(), Qt::Key_Delete);
-        QCOMPARE(f.prompter.messages, QStringList{DeleteQuestion});
+        QCOMPARE(f.prompter.messages, QStringList{deleteQuestion(2, 0)});
         QCOMPARE(f.state.cdsClipboardData.size(), 6);
         QCOMPARE(filesIn(f.state.folders.DataFolder).size(), 4);
         QCOMPARE(w.list->selectedTableRows().size(), 2);
@@ -336,7 +351,8 @@ private Q_SLOTS:
     {
         ItemFixture f;
         f.useLanguage("Nederlands", "Set Group Name=Groepsnaam\r\nProtect=Beschermen\r\n"
-                                    "Are you sure=Zeker\r\nProtected items will remain=Blijven\r\n"
+                                    "Are you sure=Zeker\r\nItems to delete=Weg\r\n"
+                                    "Protected items will remain=Blijven\r\n"
                                     "Groups cannot be deleted=Groepen niet\r\n");
         f.add("only");
         Window w(f.state, View::Table);
@@ -347,7 +363,7 @@ private Q_SLOTS:
 
         w.select({0});
         w.commands.dxNavBar1DeleteClick();
-        QCOMPARE(f.prompter.messages, QStringList{"Zeker?\r\nBlijven\r\nGroepen niet"});
+        QCOMPARE(f.prompter.messages, QStringList{"Zeker?\r\nWeg: 1\r\nBlijven\r\nGroepen niet"});
         QCOMPARE(f.state.cdsClipboardData.size(), 1);
     }
 

@@ -14,6 +14,7 @@
 #include "ui/mainwindow/navbar.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -85,7 +86,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QStringList>("found");
         const QStringList all{"Invoice march", "https://example.org/page", "meeting", "notes.txt"};
-        QTest::newRow("application name, other case") << "writer" << QStringList{"Invoice march"};
+        QTest::newRow("application name and a text, other case")
+            << "writer" << QStringList{"Invoice march", "meeting"};
         QTest::newRow("copied from") << "EXAMPLE.org" << QStringList{"https://example.org/page"};
         QTest::newRow("underscore") << "n_tes" << QStringList{"notes.txt"};
         QTest::newRow("percent") << "i%march" << QStringList{"Invoice march"};
@@ -220,10 +222,52 @@ private Q_SLOTS:
 
         // The preview follows the keyboard; Delete asks for the deletion and goes no further.
         QTest::keyClick(table, Qt::Key_Down);
-        QCOMPARE(w.clicked, (QList<int>{1, 2}));
+        QTRY_COMPARE(w.clicked, (QList<int>{1, 2}));
         QTest::keyClick(table, Qt::Key_Delete);
         QCOMPARE(deletes.count(), 1);
         QCOMPARE(fx.state.cdsClipboardData.size(), 3);
+    }
+
+    // Every way of moving the focus builds the preview of the item it lands on, once; Enter
+    // and the menu keys act on the focused item.
+    void keysMoveThePreviewAndActOnTheItem()
+    {
+        ItemFixture fx;
+        for (int i = 0; i < 40; ++i)
+            fx.add(QStringLiteral("item %1").arg(i));
+        Window w(fx.state);
+        w.list->ShowStartView();
+        ItemCardView *cards = w.list->cxGrid1DBCardView1();
+        const GroupingModel &model = w.list->cardModel();
+        cards->setFocus();
+        const auto shown = [&] { return w.clicked.isEmpty() ? -1 : w.clicked.last(); };
+        const auto focused = [&] { return model.tableRow(cards->currentIndex()); };
+
+        for (const Qt::Key key : {Qt::Key_End, Qt::Key_Home, Qt::Key_PageDown}) {
+            const int before = focused();
+            QTest::keyClick(cards, key);
+            QVERIFY2(focused() != before, qPrintable(QKeySequence(key).toString()));
+            QTRY_COMPARE(shown(), focused());
+        }
+        const qsizetype refreshes = w.clicked.size();
+        QTest::qWait(20);
+        QCOMPARE(w.clicked.size(), refreshes); // one refresh per move
+
+        QSignalSpy activated(w.list, &ItemList::itemActivated);
+        QSignalSpy menu(w.list, &ItemList::itemMenuRequested);
+        QTest::keyClick(cards, Qt::Key_Return);
+        QTest::keyClick(cards, Qt::Key_Menu);
+        QTest::keyClick(cards, Qt::Key_F10, Qt::ShiftModifier);
+        QCOMPARE(activated.count(), 1);
+        QCOMPARE(menu.count(), 2);
+        const QRect card = cards->visualRect(cards->currentIndex());
+        QVERIFY(card.contains(cards->viewport()->mapFromGlobal(menu.last().first().toPoint())));
+
+        // Ctrl+F anywhere in the window goes to the search box.
+        w.frm.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w.frm));
+        QTest::keyClick(cards, Qt::Key_F, Qt::ControlModifier);
+        QCOMPARE(QApplication::focusWidget(), w.frm.dxNavBar1()->beFilter());
     }
 
     void emptyListStaysBlank()
@@ -280,7 +324,9 @@ private Q_SLOTS:
         QVERIFY(w.nav("dxNavBar1AddText")->isEnabled());
     }
 
-    void groupingFocusesTheFirstGroupRow()
+    // A new grouping puts the focus on the first item, inside its expanded group, so the
+    // preview and the commands have an item; a group row itself has neither.
+    void groupingFocusesTheFirstItem()
     {
         ItemFixture fx;
         fx.add("a");
@@ -288,18 +334,24 @@ private Q_SLOTS:
         fx.last().Favorite = true;
         Window w(fx.state);
         w.nav("dxNavBar1Research")->trigger();
-        const int clearedBefore = w.cleared;
 
         w.table()->groupBy(colFavorite);
 
-        const QModelIndex first = w.list->tableModel().index(0, 0);
-        QVERIFY(w.list->tableModel().isGroupRow(first));
-        QCOMPARE(first.data(GroupingModel::GroupLabelRole).toString(),
+        const QModelIndex group = w.list->tableModel().index(0, 0);
+        QVERIFY(w.list->tableModel().isGroupRow(group));
+        QCOMPARE(group.data(GroupingModel::GroupLabelRole).toString(),
                  QStringLiteral("Favorite: No"));
-        QCOMPARE(w.table()->currentIndex(), first);
-        QCOMPARE(w.cleared, clearedBefore + 1); // a group row has no preview
-        QVERIFY(!w.nav("dxNavBar1Delete")->isEnabled());
+        QVERIFY(w.table()->isExpanded(group));
+        QCOMPARE(w.table()->currentIndex().parent(), group);
+        QCOMPARE(w.list->focusedTableRow(), 0);
+        QCOMPARE(w.clicked.last(), 0);
+        QVERIFY(w.nav("dxNavBar1Delete")->isEnabled());
+
+        const int clearedBefore = w.cleared;
+        w.table()->setCurrentIndex(group);
+        QTRY_COMPARE(w.cleared, clearedBefore + 1); // a group row has no preview
         QVERIFY(!w.nav("dxNavBar1CopyClipboard")->isEnabled());
+        QVERIFY(!w.nav("dxNavBar1Delete")->isEnabled());
     }
 
     void savedLayoutComesBackAfterRestart()

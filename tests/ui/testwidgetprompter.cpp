@@ -2,6 +2,9 @@
 #include "ui/mainwindow/widgetprompter.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QTemporaryDir>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -76,6 +79,25 @@ private Q_SLOTS:
         QCOMPARE(text, QStringLiteral("Are you sure you want to exit?"));
     }
 
+    // Buttons named by what they do still give the answers of their places.
+    void namedButtons()
+    {
+        WidgetPrompter prompter;
+        QStringList names;
+        whenDialogShows([&](QWidget *dialog) {
+            auto *box = qobject_cast<QMessageBox *>(dialog);
+            QVERIFY(box);
+            for (const auto b : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel})
+                names << box->button(b)->text();
+            box->button(QMessageBox::No)->click();
+        });
+        QCOMPARE(prompter.messageBox("Copy how?", MessageButtons::YesNoCancel,
+                                     MessageKind::Question, {"Image", "File"}),
+                 MessageAnswer::No);
+        QCOMPARE(names.mid(0, 2), (QStringList{"Image", "File"}));
+        QVERIFY(!names[2].isEmpty());
+    }
+
     void inputBox()
     {
         WidgetPrompter prompter;
@@ -113,6 +135,34 @@ private Q_SLOTS:
         QVERIFY(shown);
         QCOMPARE(shown->text(), QStringLiteral("Items were imported"));
         shown->close();
+    }
+
+    // The save dialog opens in the home folder first, then where the user saved last, and
+    // reports the file type picked.
+    void saveDialogRemembersTheFolderAndTheType()
+    {
+        QTemporaryDir elsewhere;
+        WidgetPrompter prompter;
+        const QStringList types{"Text, UTF-8 (*.txt)", "Text, UTF-16 (*.txt)"};
+        QStringList opened;
+        const auto save = [&](const QString &path, int type) {
+            whenDialogShows([&opened, path, type, types](QWidget *w) {
+                auto *dialog = qobject_cast<QFileDialog *>(w);
+                QVERIFY(dialog);
+                opened << QDir(dialog->directory()).absolutePath();
+                QCOMPARE(dialog->nameFilters(), types);
+                dialog->selectNameFilter(types[type]);
+                dialog->selectFile(path);
+                dialog->accept();
+            });
+            int chosen = -1;
+            const std::optional<QString> name = prompter.saveFileName("notes.txt", "txt", types, &chosen);
+            QCOMPARE(name, std::optional<QString>(path));
+            QCOMPARE(chosen, type);
+        };
+        save(elsewhere.filePath("one.txt"), 1);
+        save(elsewhere.filePath("two.txt"), 0);
+        QCOMPARE(opened, (QStringList{QDir::homePath(), QDir(elsewhere.path()).absolutePath()}));
     }
 };
 

@@ -9,6 +9,10 @@
 
 namespace quorvo {
 
+namespace {
+constexpr int DimAlpha = 96;
+} // namespace
+
 TfrmCaptureForm::TfrmCaptureForm(const QImage &abm, QWidget *parent)
     : QDialog(parent, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool), bm(abm)
 {
@@ -56,6 +60,14 @@ void TfrmCaptureForm::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.drawImage(rect(), bm);
+    // The screen is dimmed so that the overlay is plainly there; the region being dragged
+    // shows at full brightness.
+    QRegion dimmed(rect());
+    if (FDragging)
+        dimmed -= frameInWidget();
+    painter.setClipRegion(dimmed);
+    painter.fillRect(rect(), QColor(0, 0, 0, DimAlpha));
+    painter.setClipping(false);
     if (!FDragging)
         return;
     // A dotted frame that inverts what lies under it, so it shows on any picture.

@@ -246,6 +246,7 @@ void EditCommands::dxNavBar1SaveItemClick()
     Prompter &prompter = *m_state.prompter;
     QString target;
     QString question;
+    int fileType = 0;
     if (proposal.folder) {
         const std::optional<QString> folder = prompter.folderName();
         if (!folder)
@@ -253,7 +254,8 @@ void EditCommands::dxNavBar1SaveItemClick()
         target = QDir(*folder).filePath(item.Caption);
         question = translated(m_state, "Folder exists, overwrite");
     } else {
-        const std::optional<QString> chosen = prompter.saveFileName(proposal.name, proposal.extension);
+        const std::optional<QString> chosen = prompter.saveFileName(
+            proposal.name, proposal.extension, proposal.fileTypes, &fileType);
         if (!chosen)
             return;
         target = SaveTargetPath(item, *chosen);
@@ -263,7 +265,7 @@ void EditCommands::dxNavBar1SaveItemClick()
     if (exists && prompter.messageBox(question + u'?', MessageButtons::YesNo,
                                       MessageKind::Question) != MessageAnswer::Yes)
         return;
-    const OpResult saved = SaveItemReplacing(m_state, item, target);
+    const OpResult saved = SaveItemReplacing(m_state, item, target, fileType);
     if (!saved) {
         prompter.messageBox(saved.message, MessageButtons::Ok, MessageKind::Error);
         return;

@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QMenu>
 #include <algorithm>
 #include <functional>
@@ -244,6 +245,18 @@ void ItemCommands::SetGroupOfSelected(QAction *entry)
     m_list.SyncGroupLists();
 }
 
+QString DeleteQuestion(const AppState &state, qsizetype going, qsizetype staying)
+{
+    QString question = Translate(state, QStringLiteral("Are you sure")) + QStringLiteral("?\r\n") +
+                       Translate(state, QStringLiteral("Items to delete")) + QStringLiteral(": ") +
+                       QString::number(going) + QStringLiteral("\r\n") +
+                       Translate(state, QStringLiteral("Protected items will remain"));
+    if (staying > 0)
+        question += QStringLiteral(": ") + QString::number(staying);
+    return question + QStringLiteral("\r\n") +
+           Translate(state, QStringLiteral("Groups cannot be deleted"));
+}
+
 std::vector<std::int32_t> ItemCommands::selectedIds() const
 {
     std::vector<std::int32_t> ids;
@@ -293,16 +306,23 @@ void ItemCommands::dxNavBar1DeleteClick()
     // Clipboard changes handled while the question is open insert and move rows: the answer
     // applies to the items selected when it was asked, whatever rows they sit in by then.
     const std::vector<std::int32_t> chosen = selectedIds();
-    const QString question =
-        Translate(m_state, QStringLiteral("Are you sure")) + QStringLiteral("?\r\n") +
-        Translate(m_state, QStringLiteral("Protected items will remain")) + QStringLiteral("\r\n") +
-        Translate(m_state, QStringLiteral("Groups cannot be deleted"));
-    if (m_state.prompter->messageBox(question, MessageButtons::YesNo, MessageKind::Question) !=
-        MessageAnswer::Yes)
-        return;
+    ItemTable &table = m_state.cdsClipboardData;
+    const auto protectedCount = std::count_if(chosen.cbegin(), chosen.cend(), [&](auto id) {
+        return table.at(table.rowOfId(id)).Protected;
+    });
+    const qsizetype going = qsizetype(chosen.size()) - protectedCount;
+    if (going > 0) {
+        if (m_state.prompter->messageBox(DeleteQuestion(m_state, going, protectedCount),
+                                         MessageButtons::YesNo,
+                                         MessageKind::Question) != MessageAnswer::Yes)
+            return;
+    } else if (protectedCount > 0) {
+        m_frm.cxLabel1()->setText(
+            Translate(m_state, QStringLiteral("Nothing was deleted: protected items stay until "
+                                              "they are unprotected")));
+    }
 
     const GroupingModel &model = *m_list.shownModel();
-    ItemTable &table = m_state.cdsClipboardData;
     for (const QModelIndex &entry : m_list.selectedEntries()) {
         const int row = model.tableRow(entry);
         if (row < 0 || table.at(row).Protected)

@@ -17,6 +17,9 @@ class ItemList;
 class PreviewPanel;
 class TfrmMain;
 
+// The question before a deletion: how many items go, and how many protected ones stay.
+QString DeleteQuestion(const AppState &state, qsizetype going, qsizetype staying);
+
 // The kept versions of an item with this caption: the names of the files in versionsFolder
 // (not its subfolders) that end in ";" and the file-name part of the caption, by name.
 QStringList keptVersionFiles(const QString &versionsFolder, const QString &caption);

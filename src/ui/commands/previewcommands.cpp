@@ -37,6 +37,7 @@ PreviewCommands::PreviewCommands(AppState &state, TfrmMain &frm, ItemList &list,
         if (view)
             connect(view, &QAbstractItemView::doubleClicked, this, &PreviewCommands::doubleClick);
     }
+    connect(&list, &ItemList::itemActivated, this, &PreviewCommands::doubleClick);
 }
 
 void PreviewCommands::ApplyTextSize()

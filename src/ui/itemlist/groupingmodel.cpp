@@ -295,6 +295,9 @@ QString GroupingModel::labelOf(int column, const GroupKey &key) const
         value = relativedate::groupName(k, m_today, QLocale());
         if (!relativedate::isNamedDay(k))
             value = Translate(state, value);
+    } else if (column == colGroup && value.isEmpty()) {
+        // "Group: " alone reads as a fault; the items simply have none.
+        value = Translate(state, QStringLiteral("(no group)"));
     }
     return caption + QStringLiteral(": ") + value;
 }

@@ -26,9 +26,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QSet>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QToolButton>
+#include <QTreeView>
 #include <QVBoxLayout>
 #include <memory>
 #include <utility>
@@ -111,7 +113,23 @@ ItemList::ItemList(AppState &state, TfrmMain &frm) : QObject(&frm), m_state(stat
                                     static_cast<QAbstractItemView *>(m_cardView)}) {
         view->installEventFilter(this);
         view->viewport()->installEventFilter(this);
+        connect(view->selectionModel(), &QItemSelectionModel::currentChanged, &m_focusFollower,
+                qOverload<>(&QTimer::start));
+        connect(view->model(), &QAbstractItemModel::modelReset, &m_focusFollower,
+                qOverload<>(&QTimer::start));
+        connect(view->model(), &QAbstractItemModel::rowsRemoved, &m_focusFollower,
+                qOverload<>(&QTimer::start));
     }
+    m_focusFollower.setSingleShot(true);
+    m_focusFollower.setInterval(0);
+    connect(&m_focusFollower, &QTimer::timeout, this, &ItemList::followFocus);
+    // Ctrl+F goes to the search box from anywhere in the window.
+    auto *find = new QShortcut(QKeySequence::Find, &m_frm);
+    connect(find, &QShortcut::activated, this, [this] {
+        QLineEdit *search = m_frm.dxNavBar1()->beFilter();
+        search->setFocus(Qt::ShortcutFocusReason);
+        search->selectAll();
+    });
     connect(cxGrid1DBTableView1(), &QAbstractItemView::clicked, this, [this](const QModelIndex &i) {
         if (m_tableModel->isGroupRow(i))
             return;
@@ -122,7 +140,7 @@ ItemList::ItemList(AppState &state, TfrmMain &frm) : QObject(&frm), m_state(stat
         dispatchFlagCell(i, std::exchange(m_cardPressField, -1));
         cellClick(i);
     });
-    connect(m_tableModel, &GroupingModel::groupingChanged, this, &ItemList::FocusFirstRecord);
+    connect(m_tableModel, &GroupingModel::groupingChanged, this, [this] { FocusFirstRecord(true); });
     connect(cxGrid1DBTableView1(), &ItemTableView::columnFilterRequested, this,
             &ItemList::showColumnFilter);
     connect(m_groups, &KnownGroups::entered, this, &ItemList::SyncGroupLists, Qt::QueuedConnection);
@@ -349,7 +367,7 @@ void ItemList::beFilterPropertiesButtonClick(int button)
     m_state.fCurrentSelectedRow = -1;
     if (!filter)
         box->clear();
-    FocusFirstRecord();
+    FocusFirstRecord(true);
 }
 
 void ItemList::setColumnFilter(int column, const std::optional<ColumnCondition> &condition)
@@ -384,7 +402,7 @@ void ItemList::applyTableFilter()
     }
     m_state.fCurrentSelectedRow = -1;
     m_tableModel->setRowFilter(filter);
-    FocusFirstRecord();
+    FocusFirstRecord(true);
 }
 
 void ItemList::showColumnFilter(int column, const QPoint &globalPos)
@@ -416,24 +434,31 @@ void ItemList::beFilterKeyUp(int key)
 
 // ---------------------------------------------------------------- focus
 
-void ItemList::FocusFirstRecord()
+void ItemList::FocusFirstRecord(bool intoGroups)
 {
     if (m_filtering || m_state.cdsClipboardData.isEmpty())
         return;
     QAbstractItemView *view = shownGridView();
     GroupingModel *model = shownModel();
     if (!view || model->rowCount() == 0) {
-        Q_EMIT clearPreview();
+        clearShownItem();
         return;
     }
     const int column = view == m_cardView ? int(colGroup) : 0;
+    QModelIndex first = model->index(0, column);
+    if (auto *tree = qobject_cast<QTreeView *>(view); tree && intoGroups) {
+        // The first item, not the group row above it: the commands and the preview want one.
+        while (model->isGroupRow(first) && model->rowCount(first) > 0) {
+            tree->expand(first);
+            first = model->index(0, column, first);
+        }
+    }
     const QModelIndex current = view->currentIndex();
-    if (current.isValid() && current.row() == 0 && !current.parent().isValid() &&
-        m_state.fCurrentSelectedRow != -1)
+    if (current == first && m_state.fCurrentSelectedRow != -1)
         return;
     view->selectionModel()->clearSelection();
     view->selectionModel()->setCurrentIndex(
-        model->index(0, column), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        first, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     m_state.fCurrentSelectedRow = 0;
     RefreshFocusedItem();
 }
@@ -487,10 +512,55 @@ void ItemList::cellClick(const QModelIndex &index)
     const int row = model->tableRow(index);
     if (row < 0)
         return;
+    m_previewed = index.siblingAtColumn(0);
     const int focusedIndex =
         model == m_tableModel ? cxGrid1DBTableView1()->visualRowOf(index) : index.row();
     Q_EMIT itemClicked(focusedIndex, row);
     enableItemCommands(row);
+}
+
+void ItemList::clearShownItem()
+{
+    m_previewed = QPersistentModelIndex();
+    Q_EMIT clearPreview();
+}
+
+void ItemList::followFocus()
+{
+    QAbstractItemView *view = shownGridView();
+    const GroupingModel *model = shownModel();
+    if (!view || !model || m_filtering || m_keyRepeating)
+        return;
+    const QModelIndex current = view->currentIndex();
+    if (!current.isValid() || model->isGroupRow(current)) {
+        // Nothing to act on: an empty result, an empty table, or a group row.
+        setItemCommandsEnabled(false);
+        if (m_previewed.isValid())
+            clearShownItem();
+        return;
+    }
+    if (current.siblingAtColumn(0) != m_previewed || m_state.fCurrentSelectedRow == -1)
+        RefreshFocusedItem();
+}
+
+bool ItemList::handleKey(QAbstractItemView *view, const QKeyEvent &key)
+{
+    const QModelIndex current = view->currentIndex();
+    const bool onItem = current.isValid() && !shownModel()->isGroupRow(current);
+    const bool plain = key.modifiers() == Qt::NoModifier || key.modifiers() == Qt::KeypadModifier;
+    if ((key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) && plain && onItem) {
+        Q_EMIT itemActivated();
+        return true;
+    }
+    const bool menuKey = key.key() == Qt::Key_Menu ||
+                         (key.key() == Qt::Key_F10 && key.modifiers() == Qt::ShiftModifier);
+    if (menuKey && view->selectionModel()->hasSelection()) {
+        const QRect rect = view->visualRect(current);
+        Q_EMIT itemMenuRequested(view->viewport()->mapToGlobal(
+            rect.isValid() ? rect.center() : view->viewport()->rect().center()));
+        return true;
+    }
+    return false;
 }
 
 void ItemList::dispatchFlagCell(const QModelIndex &index, int column)
@@ -561,7 +631,7 @@ void ItemList::gridMousePress(bool bySender, const QModelIndex &index)
     m_frm.cxLabel1()->clear();
     Q_EMIT gridPressed();
     if (!bySender || m_tableModel->isGroupRow(index)) {
-        Q_EMIT clearPreview();
+        clearShownItem();
         setItemCommandsEnabled(false);
     }
 }
@@ -682,19 +752,20 @@ bool ItemList::eventFilter(QObject *watched, QEvent *event)
         break;
     }
     case QEvent::KeyPress:
+        // A held key moves the focus many times a second: the preview waits for its release.
+        m_keyRepeating = static_cast<QKeyEvent *>(event)->isAutoRepeat();
         // An open editor has the keys to itself, so a Delete here is meant for the items.
         if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete) {
             Q_EMIT deleteSelectedRequested();
             return true;
         }
+        return handleKey(view, *static_cast<QKeyEvent *>(event));
+    case QEvent::KeyRelease:
+        if (!static_cast<QKeyEvent *>(event)->isAutoRepeat()) {
+            m_keyRepeating = false;
+            m_focusFollower.start();
+        }
         break;
-    case QEvent::KeyRelease: {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if ((key == Qt::Key_Up || key == Qt::Key_Down) &&
-            !static_cast<QKeyEvent *>(event)->isAutoRepeat())
-            RefreshFocusedItem();
-        break;
-    }
     default:
         break;
     }

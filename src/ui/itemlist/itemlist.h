@@ -10,6 +10,7 @@
 #include <QTimer>
 
 class QAbstractItemView;
+class QKeyEvent;
 class QStackedWidget;
 
 namespace quorvo {
@@ -80,7 +81,9 @@ public:
     void setColumnFilter(int column, const std::optional<ColumnCondition> &condition);
 
     // --- focus and refresh
-    void FocusFirstRecord();
+    // The first row or card; with intoGroups the table view's first item below the group
+    // rows (their groups expanded), as after a search, a filter or a new grouping.
+    void FocusFirstRecord(bool intoGroups = false);
     void RefreshFocusedItem();
     // After a capture: the item at the table's cursor (the new or found one) gets the focus
     // and a fresh preview; in the card view that is the first card, the newest.
@@ -112,6 +115,8 @@ Q_SIGNALS:
     void gridPressed();
     void deleteSelectedRequested();
     void itemMenuRequested(const QPoint &globalPos);
+    // Enter on an item: what a double click on it does.
+    void itemActivated();
     // A left press on the `Protected` or `Favorite` value of a data row or card, before the
     // click builds the preview.
     void flagCellPressed(int tableRow, int column);
@@ -132,6 +137,11 @@ private:
     void showColumnFilter(int column, const QPoint &globalPos);
     void applyTableFilter();
     void wireNavBar();
+    // The preview and the item commands follow the focus however it moved (keys, a search,
+    // a filter, a grouping, a deletion); several moves in one go give one refresh.
+    void followFocus();
+    bool handleKey(QAbstractItemView *view, const QKeyEvent &key);
+    void clearShownItem();
 
     AppState &m_state;
     TfrmMain &m_frm;
@@ -153,6 +163,9 @@ private:
     GroupingModel::RowFilter m_search;
     QMap<int, ColumnCondition> m_conditions;
     QTimer m_dayTimer;
+    QTimer m_focusFollower;
+    QPersistentModelIndex m_previewed; // the row or card the preview was last built for
+    bool m_keyRepeating = false;
 };
 
 } // namespace quorvo

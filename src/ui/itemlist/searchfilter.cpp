@@ -15,10 +15,16 @@ bool SearchFilter::isBlank(const QString &text)
     return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() <= 32; });
 }
 
+bool SearchFilter::searchesContent(std::int32_t contentType)
+{
+    return contentType == ctText || contentType == ctLink;
+}
+
 bool SearchFilter::accepts(const ItemRecord &record) const
 {
     return m_pattern.matches(record.Caption) || m_pattern.matches(record.ApplicationName) ||
-           m_pattern.matches(record.CopiedFrom);
+           m_pattern.matches(record.CopiedFrom) ||
+           (searchesContent(record.ContentType) && m_pattern.matches(record.TheContent));
 }
 
 } // namespace quorvo

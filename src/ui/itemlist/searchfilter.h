@@ -3,13 +3,16 @@
 #include "ui/itemlist/likepattern.h"
 
 #include <QString>
+#include <cstdint>
 
 namespace quorvo {
 
 struct ItemRecord;
 
 // The search of the main window: an item passes when its `Caption`, `ApplicationName` or
-// `CopiedFrom` is LIKE "%" + text + "%". The content itself is not searched.
+// `CopiedFrom` is LIKE "%" + text + "%", or, for a text or a link, its whole text is. The
+// content of HTML and rich-text items is markup, and of files a path: not searched, so that
+// a word like "font" does not find every formatted item.
 class SearchFilter final
 {
 public:
@@ -20,6 +23,7 @@ public:
     static bool isBlank(const QString &text);
 
     bool accepts(const ItemRecord &record) const;
+    static bool searchesContent(std::int32_t contentType);
 
 private:
     LikePattern m_pattern;

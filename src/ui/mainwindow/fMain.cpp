@@ -181,13 +181,6 @@ void TfrmMain::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
-void TfrmMain::changeEvent(QEvent *event)
-{
-    QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_events && !m_closed)
-        m_events->FormActivate();
-}
-
 void TfrmMain::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);

@@ -28,8 +28,6 @@ public:
     virtual bool FormCloseQuery() = 0;
     // The window is closing for good.
     virtual void FormClose() = 0;
-    // The window became the active window.
-    virtual void FormActivate() = 0;
     // Does the window manager's close command only minimise the window?
     virtual bool CloseMinimizes() = 0;
 };
@@ -79,7 +77,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
 

@@ -2,9 +2,13 @@
 
 #include "ui/mainwindow/notificationwindow.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
+#include <QAbstractButton>
 #include <QMessageBox>
+#include <algorithm>
 
 namespace quorvo {
 
@@ -60,10 +64,17 @@ MessageAnswer escapeAnswer(MessageButtons buttons)
 } // namespace
 
 MessageAnswer WidgetPrompter::messageBox(const QString &text, MessageButtons buttons,
-                                         MessageKind kind)
+                                         MessageKind kind, const QStringList &buttonTexts)
 {
     QMessageBox box(icon(kind), Caption, text, standardButtons(buttons), m_parent);
     box.setObjectName(QStringLiteral("QuorvoMessageBox"));
+    for (qsizetype i = 0; i < buttonTexts.size(); ++i) {
+        const auto role = buttons == MessageButtons::YesNo || buttons == MessageButtons::YesNoCancel
+                              ? (i == 0 ? QMessageBox::Yes : QMessageBox::No)
+                              : (i == 0 ? QMessageBox::Ok : QMessageBox::Cancel);
+        if (QAbstractButton *button = box.button(role))
+            button->setText(buttonTexts[i]);
+    }
     switch (box.exec()) {
     case QMessageBox::Ok:
         return MessageAnswer::Ok;
@@ -97,7 +108,8 @@ void WidgetPrompter::notify(const QString &text)
 }
 
 std::optional<QString> WidgetPrompter::saveFileName(const QString &proposedName,
-                                                    const QString &defaultExtension)
+                                                    const QString &defaultExtension,
+                                                    const QStringList &fileTypes, int *chosenType)
 {
     QFileDialog dialog(m_parent);
     dialog.setObjectName(QStringLiteral("QuorvoSaveDialog"));
@@ -106,18 +118,32 @@ std::optional<QString> WidgetPrompter::saveFileName(const QString &proposedName,
     // The question about an existing file comes from the command, in its own words.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setDefaultSuffix(defaultExtension);
+    dialog.setDirectory(startFolder());
+    if (!fileTypes.isEmpty())
+        dialog.setNameFilters(fileTypes);
     dialog.selectFile(proposedName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return dialog.selectedFiles().constFirst();
+    if (chosenType)
+        *chosenType = std::max<int>(0, int(fileTypes.indexOf(dialog.selectedNameFilter())));
+    const QString chosen = dialog.selectedFiles().constFirst();
+    m_lastFolder = QFileInfo(chosen).absolutePath();
+    return chosen;
 }
 
 std::optional<QString> WidgetPrompter::folderName()
 {
-    const QString folder = QFileDialog::getExistingDirectory(m_parent);
+    const QString folder = QFileDialog::getExistingDirectory(m_parent, QString(), startFolder());
     if (folder.isEmpty())
         return std::nullopt;
+    m_lastFolder = folder;
     return folder;
+}
+
+QString WidgetPrompter::startFolder() const
+{
+    return m_lastFolder.isEmpty() || !QFileInfo(m_lastFolder).isDir() ? QDir::homePath()
+                                                                       : m_lastFolder;
 }
 
 } // namespace quorvo

@@ -17,16 +17,21 @@ public:
 
     void setParent(QWidget *parent) { m_parent = parent; }
 
-    MessageAnswer messageBox(const QString &text, MessageButtons buttons,
-                             MessageKind kind) override;
+    MessageAnswer messageBox(const QString &text, MessageButtons buttons, MessageKind kind,
+                             const QStringList &buttonTexts = {}) override;
     std::optional<QString> inputBox(const QString &prompt, const QString &initial) override;
     void notify(const QString &text) override;
     std::optional<QString> saveFileName(const QString &proposedName,
-                                        const QString &defaultExtension) override;
+                                        const QString &defaultExtension,
+                                        const QStringList &fileTypes = {},
+                                        int *chosenType = nullptr) override;
     std::optional<QString> folderName() override;
 
 private:
+    QString startFolder() const;
     QPointer<QWidget> m_parent;
+    // Both dialogs open where the user last saved, the home folder the first time.
+    QString m_lastFolder;
 };
 
 } // namespace quorvo

@@ -1,6 +1,8 @@
 #include "ui/preview/htmlpreview.h"
 
+#include <QChildEvent>
 #include <QDesktopServices>
+#include <QKeyEvent>
 #include <QMutexLocker>
 #include <QWebEngineDownloadRequest>
 #include <QWebEnginePage>
@@ -120,6 +122,32 @@ HtmlPreview::HtmlPreview(QWidget *parent)
                 Q_EMIT downloadRefused(url);
             });
     connect(this, &QWebEngineView::loadFinished, this, &HtmlPreview::pageLoaded);
+}
+
+bool HtmlPreview::event(QEvent *event)
+{
+    // The page's keys arrive at a child made for each page: each gets the Tab filter.
+    if (event->type() == QEvent::ChildPolished) {
+        if (auto *child = qobject_cast<QWidget *>(static_cast<QChildEvent *>(event)->child()))
+            child->installEventFilter(this);
+    }
+    return QWebEngineView::event(event);
+}
+
+bool HtmlPreview::eventFilter(QObject *watched, QEvent *event)
+{
+    // A preview is read, not filled in: Tab and Shift+Tab leave it for the next pane instead
+    // of walking the page's links without end.
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        if (tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            focusNextPrevChild(key->key() == Qt::Key_Tab &&
+                               !(key->modifiers() & Qt::ShiftModifier));
+            return true;
+        }
+    }
+    return QWebEngineView::eventFilter(watched, event);
 }
 
 HtmlPreview::~HtmlPreview()

@@ -53,6 +53,10 @@ Q_SIGNALS:
     void downloadRefused(const QUrl &url);
     void pageLoaded(bool ok);
 
+protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     QWebEngineProfile *m_profile = nullptr;
     PreviewRequestGuard *m_guard = nullptr;
