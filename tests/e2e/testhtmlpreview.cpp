@@ -125,6 +125,28 @@ private Q_SLOTS:
         }
     }
 
+    // A link whose page cannot be loaded says so, with its address, instead of a white pane.
+    void unreachablePageIsNamed()
+    {
+        OutputFixture f;
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        const QString address = QStringLiteral("http://127.0.0.1:%1/gone").arg(closed.serverPort());
+        closed.close(); // nothing answers there any more
+        DummyClipboardWriter writer;
+        DummyForegroundProgram foreground;
+        PreviewPanel panel(f.state, nullptr, &writer, &foreground);
+        panel.resize(500, 400);
+        panel.show();
+        f.state.cdsClipboardData.setAfterPostEnabled(false);
+        f.state.cdsClipboardData.Append(item(ctLink, address, address + "\r\n"));
+        panel.cxGrid1DBTableView1CellClick(0, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(panel.mClipboardItemContent()->isVisible(), 60000);
+        QCOMPARE(panel.mClipboardItemContent()->toPlainText(),
+                 "The page could not be loaded:\n" + address);
+        QVERIFY(!panel.wbClipboardItem()->isVisible());
+    }
+
     // A URL item whose address turns into a download shows the refusal notice instead.
     void downloadIsRefused()
     {

@@ -184,7 +184,9 @@ private Q_SLOTS:
         const PreviewState s = f.build(item(kind, caption, caption + "\r\n"));
         QCOMPARE(s.htmlShown, shownAs == "html");
         QCOMPARE(s.emailShown, shownAs == "email");
-        QVERIFY(!s.editorShown && !s.pictureShown && !s.documentShown);
+        // An address says in the pane what it is while the program cannot write e-mails.
+        QCOMPARE(s.editorShown, shownAs == "email");
+        QVERIFY(!s.pictureShown && !s.documentShown);
         if (s.htmlShown) {
             QCOMPARE(s.htmlUrl, QUrl("http://www.example.org/x"));
             QCOMPARE(s.loadingNotice, QStringLiteral("Loading site..."));
@@ -192,6 +194,7 @@ private Q_SLOTS:
         if (s.emailShown) {
             QCOMPARE(s.emailAddress, caption);
             QVERIFY(!s.emailEnabled); // no mail server set
+            QVERIFY(s.editor.wholeText().startsWith("E-mail address: " + caption));
         }
     }
 

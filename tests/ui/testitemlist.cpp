@@ -270,6 +270,38 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), w.frm.dxNavBar1()->beFilter());
     }
 
+    // The sort arrow points up for an ascending sort (A at the top), down for a descending one.
+    void sortArrowPointsUpForAscending()
+    {
+        ItemFixture fx;
+        fx.add("a");
+        fx.add("b");
+        Window w(fx.state);
+        w.nav("dxNavBar1Research")->trigger();
+        QHeaderView *header = w.table()->header();
+        const auto shot = [&](Qt::SortOrder order) {
+            header->setSortIndicator(colCaption, order);
+            return header->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        };
+        const QImage up = shot(Qt::AscendingOrder);
+        const QImage down = shot(Qt::DescendingOrder);
+        // The pixels the ascending arrow darkens that the descending one does not: for an
+        // arrow pointing up they lie in the lower half of where the two arrows differ.
+        QRect changed;
+        for (int y = 0; y < up.height(); ++y)
+            for (int x = 0; x < up.width(); ++x)
+                if (up.pixel(x, y) != down.pixel(x, y))
+                    changed |= QRect(x, y, 1, 1);
+        QVERIFY(!changed.isEmpty());
+        int upper = 0;
+        int lower = 0;
+        for (int y = changed.top(); y <= changed.bottom(); ++y)
+            for (int x = changed.left(); x <= changed.right(); ++x)
+                if (qGray(up.pixel(x, y)) + 30 < qGray(down.pixel(x, y)))
+                    (2 * y < changed.top() + changed.bottom() ? upper : lower) += 1;
+        QVERIFY2(lower > upper, qPrintable(QStringLiteral("%1 above, %2 below").arg(upper).arg(lower)));
+    }
+
     void emptyListStaysBlank()
     {
         ItemFixture fx;

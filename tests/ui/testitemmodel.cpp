@@ -33,6 +33,23 @@ private Q_SLOTS:
         QCOMPARE(text(colLastUsed), QStringLiteral("2026-03-09 7:05 AM"));
     }
 
+    // An e-mail address has a picture of its own beside the web addresses of its kind.
+    void emailAddressesHaveTheirOwnPicture()
+    {
+        ItemFixture fx;
+        fx.add("https://example.org/");
+        fx.last().ContentType = ctLink;
+        fx.add("Ann <ann@example.org>");
+        fx.last().ContentType = ctLink;
+        ItemModel m(fx.state);
+        const auto picture = [&](int row) {
+            return m.index(row, colContentType).data(Qt::DecorationRole).value<QPixmap>().toImage();
+        };
+        QVERIFY(!picture(0).isNull());
+        QVERIFY(!picture(1).isNull());
+        QVERIFY(picture(0) != picture(1));
+    }
+
     void reminderHints_data()
     {
         QTest::addColumn<int>("withReminder");

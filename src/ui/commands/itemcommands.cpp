@@ -95,11 +95,14 @@ void ItemCommands::createMenu()
     m_copy = navEntry("pmItemCopyClipboard", "Copy to clipboard", "dxNavBar1CopyClipboard");
     m_openEdit = navEntry("pmItemOpenEdit", "Open/Edit content", "dxNavBar1OpenEdit");
     m_delete = navEntry("pmItemDelete", "Delete Selected", "dxNavBar1Delete");
-    // Their commands are not there yet.
+    // Their commands are not there yet; the entries say so rather than do nothing.
+    m_pmItem->setToolTipsVisible(true);
     m_reminder = addEntry(m_pmItem, "pmItemReminder", "Set/Cancel A Reminder");
-    m_reminder->setEnabled(false);
     m_facebook = addEntry(m_pmItem, "pmItemShareFacebook", "Share on Facebook");
-    m_facebook->setEnabled(false);
+    for (QAction *missing : {m_reminder, m_facebook}) {
+        missing->setEnabled(false);
+        missing->setToolTip(QStringLiteral("Not part of this build yet"));
+    }
     m_versions = m_pmItem->addMenu(QStringLiteral("Versions"));
     m_versions->setObjectName(QStringLiteral("pmItemVersions"));
     m_pmItem->addSeparator();

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyle>
+#include <QStyleOptionHeader>
 
 namespace quorvo {
 
@@ -73,6 +74,17 @@ QRect ItemHeaderView::filterButtonRect(int logicalIndex) const
         return {};
     const int right = sectionViewportPosition(logicalIndex) + sectionSize(logicalIndex);
     return QRect(right - FilterButtonWidth, 0, FilterButtonWidth, height());
+}
+
+void ItemHeaderView::initStyleOptionForIndex(QStyleOptionHeader *option, int logicalIndex) const
+{
+    QHeaderView::initStyleOptionForIndex(option, logicalIndex);
+    // Qt draws an ascending sort as a downward arrow; the arrow points up for A to Z here,
+    // as in the desktop's file managers.
+    if (option->sortIndicator == QStyleOptionHeader::SortDown)
+        option->sortIndicator = QStyleOptionHeader::SortUp;
+    else if (option->sortIndicator == QStyleOptionHeader::SortUp)
+        option->sortIndicator = QStyleOptionHeader::SortDown;
 }
 
 void ItemHeaderView::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const

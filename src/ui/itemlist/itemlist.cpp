@@ -173,8 +173,10 @@ void ItemList::wireNavBar()
     // The Logbook and Wizard panels are not part of the list; until they are there, their
     // entries cannot be picked.
     for (const char *name : {"dxNavBar1Logbook", "dxNavBar1Wizard"}) {
-        if (QAction *a = nav->item(QString::fromLatin1(name)))
+        if (QAction *a = nav->item(QString::fromLatin1(name))) {
             a->setEnabled(false);
+            a->setToolTip(QStringLiteral("Not part of this build yet"));
+        }
     }
     connect(nav->filterButton(0), &QAction::triggered, this,
             [this] { beFilterPropertiesButtonClick(0); });

@@ -1,6 +1,7 @@
 #include "ui/itemlist/itemmodel.h"
 
 #include "core/datetimeformat.h"
+#include "capture/contentclassification.h"
 #include "core/translation.h"
 #include "repository/appstate.h"
 #include "ui/itemlist/numberformat.h"
@@ -136,6 +137,9 @@ QVariant ItemModel::decoration(int row, int column) const
     const ItemRecord &r = table().at(row);
     switch (column) {
     case colContentType:
+        // Links and e-mail addresses share their kind; the address shows as mail.
+        if (r.ContentType == ctLink && IsEmailAddress(r.Caption))
+            return emailPicture();
         return contentTypePicture(r.ContentType);
     case colProtected:
         return r.Protected ? flagIcon(FlagPicture::Protected) : QVariant();
@@ -147,6 +151,21 @@ QVariant ItemModel::decoration(int row, int column) const
         break;
     }
     return {};
+}
+
+QPixmap ItemModel::emailPicture() const
+{
+    if (m_emailPicture.isNull()) {
+        const QPixmap link = contentTypePicture(ctLink);
+        QIcon mail;
+        for (const char *name : {"mail-read", "emblem-mail", "mail-unread", "mail-message"}) {
+            if (mail.isNull())
+                mail = QIcon::fromTheme(QLatin1String(name));
+        }
+        const QSize size = link.isNull() ? QSize(24, 24) : link.deviceIndependentSize().toSize();
+        m_emailPicture = mail.isNull() ? link : mail.pixmap(size);
+    }
+    return m_emailPicture;
 }
 
 QPixmap ItemModel::contentTypePicture(int contentType) const

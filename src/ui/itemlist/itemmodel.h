@@ -51,6 +51,8 @@ public:
     // The picture of a content type from the icon list; the file picture for an index the
     // list does not have.
     QPixmap contentTypePicture(int contentType) const;
+    // The picture of an e-mail address item, the desktop theme's mail icon.
+    QPixmap emailPicture() const;
 
 private:
     QVariant decoration(int row, int column) const;
@@ -62,6 +64,7 @@ private:
     QString m_timeFormat;
     mutable QHash<int, QPixmap> m_pictures;
     mutable int m_pictureCount = -1;
+    mutable QPixmap m_emailPicture;
 };
 
 // The pictures of the flag columns and of group names.

@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QScrollArea>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -96,8 +97,15 @@ QWidget *TfrmMain::createLeftColumn()
     m_lvSelected->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     layout->addWidget(m_lvSelected);
 
-    m_dxNavBar1 = new NavBar(left);
-    layout->addWidget(m_dxNavBar1, 1);
+    // The entries never overlap in a short window: the column scrolls.
+    auto *scroll = new QScrollArea(left);
+    scroll->setObjectName(QStringLiteral("scrNavigation"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_dxNavBar1 = new NavBar;
+    scroll->setWidget(m_dxNavBar1);
+    layout->addWidget(scroll, 1);
     return left;
 }
 

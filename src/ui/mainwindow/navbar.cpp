@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QIcon>
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -29,6 +30,15 @@ protected:
         QToolButton::actionEvent(event);
         if (defaultAction())
             setText(defaultAction()->text());
+    }
+    // Reached with Tab, run with Enter as well as Space.
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && isEnabled()) {
+            animateClick();
+            return;
+        }
+        QToolButton::keyPressEvent(event);
     }
 };
 

@@ -1,6 +1,7 @@
 #include "ui/preview/previewpanel.h"
 
 #include "core/settingkeys.h"
+#include "core/translation.h"
 #include "output/previewbuilder.h"
 #include "platform/x11/x11clipboardwriter.h"
 #include "platform/x11/x11foregroundprogram.h"
@@ -101,9 +102,10 @@ HtmlPreview *PreviewPanel::wbClipboardItem()
         m_html = new HtmlPreview(this);
         m_html->hide();
         m_stack->addWidget(m_html, 0, 0);
-        connect(m_html, &HtmlPreview::pageLoaded, this, [this] {
+        connect(m_html, &HtmlPreview::pageLoaded, this, [this](bool ok) {
             if (!m_shown.loadingNotice.isEmpty())
                 closeNotice();
+            pageLoaded(ok);
         });
         connect(m_html, &HtmlPreview::downloadRefused, this, [this] {
             RefuseDownload(m_state, m_shown);
@@ -111,6 +113,27 @@ HtmlPreview *PreviewPanel::wbClipboardItem()
         });
     }
     return m_html;
+}
+
+void PreviewPanel::pageLoaded(bool ok)
+{
+    // Only the outcome of the page this item shows counts: leaving a page that is still
+    // loading ends it as failed too.
+    if (!m_shown.htmlShown || m_shown.htmlUrl.isLocalFile() ||
+        !m_html->url().matches(m_shown.htmlUrl, QUrl::StripTrailingSlash))
+        return;
+    if (ok) {
+        m_editor->hide();
+        m_html->show();
+        return;
+    }
+    // A white pane says nothing; the address and what happened do.
+    EditorContent failure;
+    failure.text = Translate(m_state, QStringLiteral("The page could not be loaded")) +
+                   QStringLiteral(":\r\n") + m_shown.htmlUrl.toString();
+    m_editor->setContent(failure);
+    m_html->hide();
+    m_editor->show();
 }
 
 void PreviewPanel::setEditing(bool editing)

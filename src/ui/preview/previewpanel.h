@@ -85,6 +85,7 @@ Q_SIGNALS:
 private:
     void showItem(int tableRow);
     void present(const PreviewState &state);
+    void pageLoaded(bool ok);
     void showNotice(const QString &text);
     void closeNotice();
     void lvVersionsClick(QListWidgetItem *entry);
