@@ -185,7 +185,7 @@ private Q_SLOTS:
         QCOMPARE(QDir(f.dir.filePath("out")).entryList(QDir::Files | QDir::Hidden), {"old.txt"});
 
         QVERIFY(SaveItemReplacing(f.state, item(ctText, "new", "new"), target));
-        QCOMPARE(readAll(target), utf16le("new\r\n"));
+        QCOMPARE(readAll(target), QByteArray("new\n")); // UTF-8, the default type
         QCOMPARE(QDir(f.dir.filePath("out")).entryList(QDir::Files | QDir::Hidden), {"old.txt"});
 
         // A caption that is not a plain name is never read outside the data folder.

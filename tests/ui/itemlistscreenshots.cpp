@@ -2,6 +2,7 @@
 // view grouped by date, for docs/screenshots. Not a test: run it on a display (Xvfb) with
 // the folder to write into as its argument.
 #include "repository/appstate.h"
+#include "ui/commands/itemcommands.h"
 #include "ui/itemlist/groupingmodel.h"
 #include "ui/itemlist/itemcardview.h"
 #include "ui/itemlist/itemcolumn.h"
@@ -9,9 +10,12 @@
 #include "ui/itemlist/itemtableview.h"
 #include "ui/mainwindow/fMain.h"
 #include "ui/mainwindow/look.h"
+#include "ui/mainwindow/navbar.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -153,5 +157,24 @@ int main(int argc, char **argv)
     list->RefreshFocusedItem();
     table->setFocus();
     ok = save(frm, out.filePath(QStringLiteral("table-view-grouped.png"))) && ok;
+
+    // The table searched: the focus on the first item found, its preview beside it.
+    table->groupBy(colLastUsed); // a second call removes the grouping
+    frm.dxNavBar1()->beFilter()->setText(QStringLiteral("budget"));
+    list->beFilterPropertiesButtonClick(0);
+    QTest::qWait(50);
+    ok = save(frm, out.filePath(QStringLiteral("table-view-search.png"))) && ok;
+    list->beFilterPropertiesButtonClick(1);
+
+    // The smallest window: the navigation column scrolls instead of overlapping.
+    frm.resize(frm.minimumSize());
+    ok = save(frm, out.filePath(QStringLiteral("small-window.png"))) && ok;
+
+    // The delete question, drawn as the program shows it.
+    frm.resize(1440, 820);
+    QMessageBox question(QMessageBox::Question, QStringLiteral("Quorvo"),
+                         DeleteQuestion(state, 3, 1), QMessageBox::Yes | QMessageBox::No, &frm);
+    question.show();
+    ok = save(question, out.filePath(QStringLiteral("delete-question.png"))) && ok;
     return ok ? 0 : 1;
 }

@@ -94,8 +94,10 @@ private Q_SLOTS:
         f.last().Favorite = true;
         Window w(f.state);
         w.nav("dxNavBar1Research")->trigger();
-        w.list->cxGrid1DBTableView1()->groupBy(colFavorite);
-        QVERIFY(w.list->tableModel().isGroupRow(w.list->cxGrid1DBTableView1()->currentIndex()));
+        ItemTableView *table = w.list->cxGrid1DBTableView1();
+        table->groupBy(colFavorite);
+        table->setCurrentIndex(w.list->tableModel().index(0, 0));
+        QVERIFY(w.list->tableModel().isGroupRow(table->currentIndex()));
         w.commands.dxNavBar1CopyClipboardClick();
         QVERIFY(w.writer.offers.empty());
     }

@@ -153,7 +153,7 @@ private Q_SLOTS:
                 QCOMPARE(dialog->nameFilters(), types);
                 dialog->selectNameFilter(types[type]);
                 dialog->selectFile(path);
-                dialog->accept();
+                static_cast<QDialog *>(dialog)->accept(); // the file dialog reads its name
             });
             int chosen = -1;
             const std::optional<QString> name = prompter.saveFileName("notes.txt", "txt", types, &chosen);
