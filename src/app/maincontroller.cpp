@@ -8,6 +8,8 @@
 #include "core/datetimeformat.h"
 #include "core/settingkeys.h"
 #include "core/translation.h"
+#include "platform/x11/x11globalhotkey.h"
+#include "platform/x11/x11keyinjector.h"
 #include "repository/contentfiles.h"
 #include "repository/limits.h"
 #include "ui/commands/editcommands.h"
@@ -19,6 +21,7 @@
 #include "ui/mainwindow/widgetprompter.h"
 #include "ui/preview/previewarea.h"
 #include "ui/preview/previewpanel.h"
+#include "ui/quickaccess/quickaccess.h"
 
 #include <QCheckBox>
 #include <QGuiApplication>
@@ -55,6 +58,8 @@ MainController::MainController(const QString &appFolder, Prompter *prompter)
 MainController::~MainController()
 {
     m_capture.reset();
+    // The menu and its hot key go before the platform objects they use.
+    delete m_quickAccess;
     m_frmMain->setEvents(nullptr);
 }
 
@@ -65,8 +70,8 @@ bool MainController::FormCreate()
     m_state.fCloseForUpdate = false;
 
     if (!CreateDataFolders(m_state.folders)) {
-        m_state.prompter->messageBox(Translate(m_state, DataFolderErrorText()),
-                                     MessageButtons::Ok, MessageKind::Error);
+        m_state.prompter->messageBox(Translate(m_state, DataFolderErrorText()), MessageButtons::Ok,
+                                     MessageKind::Error);
         return false;
     }
     DeletePreviewWorkFiles(m_state.folders);
@@ -97,7 +102,8 @@ bool MainController::FormCreate()
     frm.pnid()->setTip(TrayIcon::TrayTip(m_state, active));
     frm.pnid()->show();
     m_capture = std::make_unique<CaptureWiring>(m_state, frm);
-    connect(m_capture.get(), &CaptureWiring::selectionClearRequested, list, &ItemList::ClearSelection);
+    connect(m_capture.get(), &CaptureWiring::selectionClearRequested, list,
+            &ItemList::ClearSelection);
     connect(m_capture.get(), &CaptureWiring::focusedItemRefreshRequested, list,
             &ItemList::RefreshFocusedItem);
     connect(m_capture.get(), &CaptureWiring::capturedItemFocusRequested, list,
@@ -111,17 +117,25 @@ bool MainController::FormCreate()
     connect(m_capture.get(), &CaptureWiring::storedImageCopyRequested, preview,
             [preview] { preview->dxNavBar1CopyClipboardClick(true); });
     // The item menu, the flags, the group names and the deletion on the list's selection.
-    new ItemCommands(m_state, frm, *list, preview->panel());
+    auto *items = new ItemCommands(m_state, frm, *list, preview->panel());
+    m_hotKey = std::make_unique<X11GlobalHotKey>();
+    m_keys = std::make_unique<X11KeyInjector>();
+    m_quickAccess = new QuickAccess(m_state, frm, *list, *preview, *m_hotKey, *m_keys);
+    connect(m_capture.get(), &CaptureWiring::quickListsRefreshRequested, m_quickAccess,
+            &QuickAccess::RefreshQuickLists);
+    connect(items, &ItemCommands::quickListsRefreshRequested, m_quickAccess,
+            &QuickAccess::RefreshQuickLists);
     // Opening, editing, new text items and "Save Item As..." on the focused item.
     new EditCommands(m_state, frm, *list, preview->panel());
     m_state.UpdateRetries = 0;
     TranslateForm(&frm, m_state);
     TranslateLibraryTexts(frm, m_state);
-    frm.setLastUsedDisplayFormat(
-        displayPattern(readSetting(settings, keys::DateFormat), readSetting(settings, keys::TimeFormat)));
+    frm.setLastUsedDisplayFormat(displayPattern(readSetting(settings, keys::DateFormat),
+                                                readSetting(settings, keys::TimeFormat)));
     list->Retranslate();
     list->ApplyDateFormat();
     list->CollapseGroupsAndFocusFirst();
+    m_quickAccess->ApplyHotKey();
     return true;
 }
 
@@ -141,6 +155,11 @@ void MainController::LoadProgramData(bool reloadTable)
     const ProgramDataResult result = quorvo::LoadProgramData(m_state, reloadTable);
     if (result.tableReloaded && m_frmMain->itemList())
         m_frmMain->itemList()->TableLoaded();
+    // Entries of another folder's items would pick whatever item now has their ID.
+    if (result.tableReloaded && m_quickAccess) {
+        m_state.UpdateHKMenu = true;
+        m_quickAccess->RefreshQuickLists();
+    }
 }
 
 bool MainController::FormCloseQuery()
@@ -153,6 +172,8 @@ void MainController::FormClose()
     if (m_capture)
         m_capture->stop();
     quorvo::FormClose(m_state, *m_frmMain);
+    if (m_quickAccess)
+        m_quickAccess->ReleaseHotKey();
     Q_EMIT mainWindowClosed();
 }
 

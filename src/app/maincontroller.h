@@ -2,8 +2,10 @@
 
 #include "repository/appstate.h"
 #include "ui/mainwindow/fMain.h"
+#include "ui/quickaccess/quickaccess.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <memory>
 
@@ -12,6 +14,8 @@ class QSessionManager;
 namespace quorvo {
 
 class CaptureWiring;
+class GlobalHotKey;
+class KeyInjector;
 class WidgetPrompter;
 
 // The program around the main window: owns the application state and the window, runs the
@@ -39,6 +43,8 @@ public:
 
     AppState &state() { return m_state; }
     TfrmMain &frmMain() { return *m_frmMain; }
+    // The hot key and its menu; made by FormCreate.
+    QuickAccess *quickAccess() const { return m_quickAccess; }
 
     bool FormCloseQuery() override;
     void FormClose() override;
@@ -58,6 +64,9 @@ private:
     SystemClock m_clock;
     std::unique_ptr<TfrmMain> m_frmMain;
     std::unique_ptr<CaptureWiring> m_capture; // the clipboard watcher and file drops
+    std::unique_ptr<GlobalHotKey> m_hotKey;
+    std::unique_ptr<KeyInjector> m_keys;
+    QPointer<QuickAccess> m_quickAccess; // a child of the main window
 };
 
 } // namespace quorvo
