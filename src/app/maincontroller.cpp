@@ -120,13 +120,13 @@ bool MainController::FormCreate()
     auto *items = new ItemCommands(m_state, frm, *list, preview->panel());
     m_hotKey = std::make_unique<X11GlobalHotKey>();
     m_keys = std::make_unique<X11KeyInjector>();
-    m_quickAccess = new QuickAccess(m_state, frm, *list, *preview, *m_hotKey, *m_keys);
+    // Opening, editing, new text items and "Save Item As..." on the focused item.
+    auto *edit = new EditCommands(m_state, frm, *list, preview->panel());
+    m_quickAccess = new QuickAccess(m_state, frm, *list, *preview, *edit, *m_hotKey, *m_keys);
     connect(m_capture.get(), &CaptureWiring::quickListsRefreshRequested, m_quickAccess,
             &QuickAccess::RefreshQuickLists);
     connect(items, &ItemCommands::quickListsRefreshRequested, m_quickAccess,
             &QuickAccess::RefreshQuickLists);
-    // Opening, editing, new text items and "Save Item As..." on the focused item.
-    new EditCommands(m_state, frm, *list, preview->panel());
     m_state.UpdateRetries = 0;
     TranslateForm(&frm, m_state);
     TranslateLibraryTexts(frm, m_state);
@@ -136,6 +136,7 @@ bool MainController::FormCreate()
     list->ApplyDateFormat();
     list->CollapseGroupsAndFocusFirst();
     m_quickAccess->ApplyHotKey();
+    ApplySideBarSetting();
     return true;
 }
 
@@ -158,8 +159,16 @@ void MainController::LoadProgramData(bool reloadTable)
     // Entries of another folder's items would pick whatever item now has their ID.
     if (result.tableReloaded && m_quickAccess) {
         m_state.UpdateHKMenu = true;
-        m_quickAccess->RefreshQuickLists();
+        ApplySideBarSetting();
     }
+}
+
+void MainController::ApplySideBarSetting()
+{
+    if (readSetting(*m_state.Settings, keys::ShowSidebar))
+        m_quickAccess->CreateSideBar();
+    else
+        m_quickAccess->DestroySideBar();
 }
 
 bool MainController::FormCloseQuery()
@@ -172,8 +181,10 @@ void MainController::FormClose()
     if (m_capture)
         m_capture->stop();
     quorvo::FormClose(m_state, *m_frmMain);
-    if (m_quickAccess)
+    if (m_quickAccess) {
+        m_quickAccess->DestroySideBar();
         m_quickAccess->ReleaseHotKey();
+    }
     Q_EMIT mainWindowClosed();
 }
 

@@ -40,6 +40,8 @@ public:
     // Loads the settings, follows a changed working folder and reloads the item table when
     // asked or when the folder changed. Also run by the settings dialog after it closes.
     void LoadProgramData(bool reloadTable);
+    // The sidebar made anew when ShowSidebar is set, removed when it is not.
+    void ApplySideBarSetting();
 
     AppState &state() { return m_state; }
     TfrmMain &frmMain() { return *m_frmMain; }

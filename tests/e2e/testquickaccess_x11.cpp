@@ -6,12 +6,17 @@
 #include "app/maincontroller.h"
 #include "repository/repositoryfile.h"
 #include "ui/mainwindow/fMain.h"
+#include "ui/quickaccess/fSideBar.h"
 #include "ui/quickaccess/quickaccess.h"
 
 #include <QApplication>
+#include <QListWidget>
 #include <QMenu>
 #include <QProcess>
+#include <QScreen>
 #include <QSignalSpy>
+#include <QTabWidget>
+#include <QToolButton>
 #include <QWindow>
 #include <QtTest>
 
@@ -39,6 +44,31 @@ QString xdotool(const QStringList &args)
     return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
 }
 
+// A click (or two) of the first button at a point of the screen, as the user makes it.
+void clickAt(const QPoint &global, const QString &repeat = QStringLiteral("1"))
+{
+    xdotool({"mousemove", "--sync", QString::number(global.x()), QString::number(global.y())});
+    xdotool({"click", "--repeat", repeat, "--delay", "120", "1"});
+}
+
+QRgb screenPixel(const QPoint &global)
+{
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(0, global.x(), global.y(), 1, 1)
+        .toImage()
+        .pixel(0, 0);
+}
+
+QString clipboardText()
+{
+    QProcess xclip;
+    xclip.start(QStringLiteral("xclip"), {"-selection", "clipboard", "-o"});
+    QSignalSpy finished(&xclip, &QProcess::finished);
+    if (!finished.wait(StepMs))
+        xclip.kill();
+    return QString::fromUtf8(xclip.readAllStandardOutput());
+}
+
 QString fileText(const QString &path)
 {
     QFile f(path);
@@ -52,10 +82,11 @@ struct Program
     std::unique_ptr<MainController> controller;
     std::int32_t quickId = 0;
 
-    Program()
+    explicit Program(bool sideBar = false)
     {
         writeSettingsFile(fx.localData() + "VelmoraSettings",
-                          {{"General Settings", "HotKey", QString::fromLatin1(HotKeyText)}});
+                          {{"General Settings", "HotKey", QString::fromLatin1(HotKeyText)},
+                           {"General Settings", "ShowSidebar", sideBar ? "1" : "0"}});
     }
     void start()
     {
@@ -72,6 +103,7 @@ struct Program
             quickId = table.Append(r);
         }
         controller->state().UpdateHKMenu = true;
+        controller->quickAccess()->RefreshQuickLists();
     }
     QMenu *menu() { return controller->quickAccess()->pmHK(); }
     // TimesUsed of the item in the repository file as it is on disk.
@@ -183,6 +215,40 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QVERIFY(!p.menu()->isVisible());
         QVERIFY(p.controller->frmMain().isVisible());
+    }
+
+    // With ShowSidebar the sidebar hangs from the top of the screen in its own shape; a
+    // double click on a "Last Used" entry puts the item on the clipboard.
+    void sideBarCopiesTheItem()
+    {
+        Program p(true);
+        p.start();
+        TfrmSideBar *bar = p.controller->quickAccess()->frmSB();
+        QVERIFY(bar);
+        QVERIFY(QTest::qWaitForWindowExposed(bar));
+        QCOMPARE(bar->y(), -320);
+        QCOMPARE(bar->lvLastUsed()->count(), 2);
+
+        clickAt(bar->btnOpenClose()->mapToGlobal(bar->btnOpenClose()->rect().center()));
+        QTRY_COMPARE_WITH_TIMEOUT(bar->y(), 0, StepMs);
+        QListWidget *list = bar->lvLastUsed();
+        bar->pcLists()->setCurrentWidget(list);
+        QTRY_VERIFY(list->visualItemRect(list->item(0)).isValid());
+
+        // Below the lists, right of the tab: outside the window's shape, so whatever lies
+        // beneath shows there; the same point is the same once the sidebar is gone.
+        const QPoint outside = bar->mapToGlobal(QPoint(150, bar->height() - 10));
+        const QPoint inside = bar->mapToGlobal(QPoint(150, bar->height() - 40));
+        const QRgb outsideWith = screenPixel(outside);
+        const QRgb insideWith = screenPixel(inside);
+
+        const QRect entry = list->visualItemRect(list->item(0));
+        clickAt(list->viewport()->mapToGlobal(entry.center()), QStringLiteral("2"));
+        QTRY_COMPARE_WITH_TIMEOUT(clipboardText().trimmed(), QStringLiteral("quick words"), StepMs);
+
+        p.controller->quickAccess()->DestroySideBar();
+        QTRY_VERIFY_WITH_TIMEOUT(screenPixel(inside) != insideWith, StepMs);
+        QCOMPARE(screenPixel(outside), outsideWith);
     }
 };
 

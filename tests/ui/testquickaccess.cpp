@@ -2,6 +2,7 @@
 #include "platform/dummy/dummyclipboardwriter.h"
 #include "platform/dummy/dummyglobalhotkey.h"
 #include "platform/dummy/dummykeyinjector.h"
+#include "ui/commands/editcommands.h"
 #include "ui/commands/itemcommands.h"
 #include "ui/commands/previewcommands.h"
 #include "ui/itemlist/itemcolumn.h"
@@ -9,10 +10,12 @@
 #include "ui/mainwindow/fMain.h"
 #include "ui/mainwindow/navbar.h"
 #include "ui/preview/previewpanel.h"
+#include "ui/quickaccess/fSideBar.h"
 #include "ui/quickaccess/quickaccess.h"
 
 #include <QAction>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPointer>
 #include <QtTest>
@@ -24,7 +27,7 @@ namespace {
 
 using Combination = DummyGlobalHotKey::Combination;
 
-// The main window with its list, preview and item commands, the hot key and the paste
+// The main window with its list, preview, item and edit commands, the hot key and the paste
 // going to test doubles of the desktop.
 struct Window
 {
@@ -36,15 +39,20 @@ struct Window
     ItemList *list;
     PreviewCommands preview;
     ItemCommands commands;
+    EditCommands edit;
     QuickAccess quick;
 
     explicit Window(AppState &state)
         : list(frm.CreateItemList(state)), preview(state, frm, *list, &writer, &foreground),
           commands(state, frm, *list, preview.panel()),
-          quick(state, frm, *list, preview, hotKey, keys)
+          edit(state, frm, *list, preview.panel(), &writer),
+          quick(state, frm, *list, preview, edit, hotKey, keys)
     {
         list->TableLoaded();
         list->ShowStartView();
+        // As the program wires them.
+        QObject::connect(&commands, &ItemCommands::quickListsRefreshRequested, &quick,
+                         &QuickAccess::RefreshQuickLists);
         frm.resize(1100, 800);
         frm.show();
     }
@@ -284,6 +292,91 @@ private Q_SLOTS:
         QCOMPARE(f.prompter.messages.size(), 1);
         QVERIFY(w.writer.offers.empty());
         QCOMPARE(w.keys.pastes, 0);
+    }
+
+    // The sidebar's lists follow every change at once, not at a next opening.
+    void sideBarListsFollowChanges()
+    {
+        ItemFixture f;
+        f.add("alpha");
+        f.add("beta");
+        Window w(f.state);
+        w.quick.CreateSideBar();
+        TfrmSideBar *bar = w.quick.frmSB();
+        QVERIFY(bar && bar->isVisible());
+        QCOMPARE(bar->lvLastUsed()->count(), 2);
+        QCOMPARE(bar->lvLastUsed()->item(0)->text(), "alpha");
+        QCOMPARE(bar->lvFavs()->count(), 0);
+
+        QVERIFY(w.list->FocusTableRow(1));
+        w.commands.SetFavoriteOfSelected(true);
+        QCOMPARE(bar->lvFavs()->count(), 1);
+        QCOMPARE(bar->lvFavs()->item(0)->data(Qt::UserRole).toInt(),
+                 f.state.cdsClipboardData.at(1).ID);
+
+        // A new sidebar replaces the old one; one closed by the desktop is gone for good.
+        const QPointer<TfrmSideBar> old = bar;
+        w.quick.CreateSideBar();
+        QVERIFY(!old);
+        const QWidgetList tops = QApplication::topLevelWidgets();
+        QCOMPARE(
+            std::count_if(tops.cbegin(), tops.cend(),
+                          [](const QWidget *top) { return top->objectName() == u"frmSideBar"; }),
+            1);
+        w.quick.frmSB()->close();
+        QTRY_VERIFY(!w.quick.frmSB());
+        w.quick.RefreshQuickLists();
+    }
+
+    // A double click copies (no paste is sent) or opens, as DoubleClickOption says, after
+    // clearing the search and the selection.
+    void sideBarDoubleClick_data()
+    {
+        QTest::addColumn<int>("option");
+        QTest::addColumn<bool>("deleted");
+        QTest::addColumn<int>("copies");
+        QTest::addColumn<bool>("editing");
+        QTest::newRow("0 copies") << 0 << false << 1 << false;
+        QTest::newRow("1 opens") << 1 << false << 0 << true;
+        QTest::newRow("2 does nothing") << 2 << false << 0 << false;
+        QTest::newRow("deleted meanwhile") << 0 << true << 0 << false;
+    }
+    void sideBarDoubleClick()
+    {
+        QFETCH(int, option);
+        QFETCH(bool, deleted);
+        QFETCH(int, copies);
+        QFETCH(bool, editing);
+        ItemFixture f;
+        f.state.Settings->WriteInteger("General Settings", "DoubleClickOption", option);
+        f.add("alpha", {}, {}, "alpha text\r\n");
+        f.add("beta", {}, {}, "beta text\r\n");
+        Window w(f.state);
+        QLineEdit *search = w.frm.dxNavBar1()->beFilter();
+        search->setText("beta");
+        w.list->beFilterPropertiesButtonClick(0);
+        w.quick.CreateSideBar();
+        QListWidget *lastUsed = w.quick.frmSB()->lvLastUsed();
+        QCOMPARE(lastUsed->item(0)->text(), "alpha");
+        if (deleted)
+            f.state.cdsClipboardData.deleteRow(0);
+
+        w.quick.frmSB()->pcLists()->setCurrentWidget(lastUsed);
+        QTRY_VERIFY(lastUsed->visualItemRect(lastUsed->item(0)).isValid());
+        const QPoint entry = lastUsed->visualItemRect(lastUsed->item(0)).center();
+        // The first click of a double click selects the entry.
+        QTest::mouseClick(lastUsed->viewport(), Qt::LeftButton, {}, entry);
+        QTest::mouseDClick(lastUsed->viewport(), Qt::LeftButton, {}, entry);
+        QVERIFY(search->text().isEmpty());
+        QCOMPARE(int(w.writer.offers.size()), copies);
+        if (copies)
+            QCOMPARE(*w.writer.offers.back().text, "alpha text\r\n");
+        QCOMPARE(w.keys.pastes, 0);
+        QCOMPARE(w.edit.editMode() == EditCommands::EditMode::EditingItem, editing);
+        if (!deleted)
+            QCOMPARE(w.list->focusedTableRow(), 0);
+        else
+            QVERIFY(w.list->selectedEntries().isEmpty());
     }
 };
 

@@ -4,11 +4,13 @@
 #include "platform/globalhotkey.h"
 #include "platform/keyinjector.h"
 #include "repository/appstate.h"
+#include "ui/commands/editcommands.h"
 #include "ui/commands/previewcommands.h"
 #include "ui/itemlist/itemlist.h"
 #include "ui/itemlist/itemmodel.h"
 #include "ui/mainwindow/fMain.h"
 #include "ui/preview/previewpanel.h"
+#include "ui/quickaccess/fSideBar.h"
 #include "ui/quickaccess/hotkeycode.h"
 
 #include <QCoreApplication>
@@ -34,9 +36,9 @@ QMenu *submenu(QMenu *parent, const char *objectName, const char *caption)
 } // namespace
 
 QuickAccess::QuickAccess(AppState &state, TfrmMain &frm, ItemList &list, PreviewCommands &preview,
-                         GlobalHotKey &hotKey, KeyInjector &keys)
-    : QObject(&frm), m_state(state), m_list(list), m_preview(preview), m_hotKey(hotKey),
-      m_keys(keys)
+                         EditCommands &edit, GlobalHotKey &hotKey, KeyInjector &keys)
+    : QObject(&frm), m_state(state), m_list(list), m_preview(preview), m_edit(edit),
+      m_hotKey(hotKey), m_keys(keys)
 {
     m_pmHK = new QMenu(&frm);
     m_pmHK->setObjectName(QStringLiteral("pmHK"));
@@ -53,6 +55,7 @@ QuickAccess::QuickAccess(AppState &state, TfrmMain &frm, ItemList &list, Preview
 QuickAccess::~QuickAccess()
 {
     ReleaseHotKey();
+    DestroySideBar();
 }
 
 void QuickAccess::ApplyHotKey()
@@ -90,9 +93,7 @@ void QuickAccess::pmHKPopup()
     m_favorites->menuAction()->setVisible(readSetting(settings, keys::Favorites));
     if (!m_state.UpdateHKMenu)
         return;
-    const QuickLists lists =
-        BuildQuickLists(m_state.cdsClipboardData, readSetting(settings, keys::LastUsedCount),
-                        readSetting(settings, keys::MostUsedCount));
+    const QuickLists lists = currentLists();
     fill(m_lastUsed, lists.lastUsed);
     fill(m_mostUsed, lists.mostUsed);
     fill(m_favorites, lists.favorites);
@@ -117,19 +118,35 @@ void QuickAccess::fill(QMenu *menu, const QList<QuickEntry> &entries)
     }
 }
 
-void QuickAccess::PickQuickItem(std::int32_t id)
+QuickLists QuickAccess::currentLists() const
 {
-    m_list.beFilterPropertiesButtonClick(1);
+    const SettingsStore &settings = *m_state.Settings;
+    return BuildQuickLists(m_state.cdsClipboardData, readSetting(settings, keys::LastUsedCount),
+                           readSetting(settings, keys::MostUsedCount));
+}
+
+bool QuickAccess::selectItem(std::int32_t id)
+{
     ItemTable &table = m_state.cdsClipboardData;
     const int row = table.rowOfId(id);
     if (row < 0 || !table.setCurrentRow(row))
-        return;
+        return false;
     m_list.FocusTableRow(row);
-    CopyBackResult copied;
-    {
-        PasteModeScope pasteMode(m_preview.panel().copyBack());
-        copied = m_preview.dxNavBar1CopyClipboardClick(true);
-    }
+    return true;
+}
+
+CopyBackResult QuickAccess::copyForPaste()
+{
+    PasteModeScope pasteMode(m_preview.panel().copyBack());
+    return m_preview.dxNavBar1CopyClipboardClick(true);
+}
+
+void QuickAccess::PickQuickItem(std::int32_t id)
+{
+    m_list.beFilterPropertiesButtonClick(1);
+    if (!selectItem(id))
+        return;
+    const CopyBackResult copied = copyForPaste();
     QCoreApplication::processEvents();
     // Nothing new on the clipboard: a paste would give the program whatever was there.
     if (copied.written)
@@ -139,7 +156,45 @@ void QuickAccess::PickQuickItem(std::int32_t id)
 
 void QuickAccess::RefreshQuickLists()
 {
-    // Without a sidebar there is nothing to refresh; the menu is rebuilt at its next opening.
+    if (m_frmSB)
+        m_frmSB->fill(currentLists());
+}
+
+void QuickAccess::CreateSideBar()
+{
+    DestroySideBar();
+    m_frmSB = new TfrmSideBar(m_state, [this](int contentType) {
+        return m_list.model().contentTypePicture(contentType);
+    });
+    connect(m_frmSB, &TfrmSideBar::itemPicked, this, &QuickAccess::lvFavsDblClick);
+    m_frmSB->show();
+    m_frmSB->raise();
+    RefreshQuickLists();
+}
+
+void QuickAccess::DestroySideBar()
+{
+    delete m_frmSB.data();
+}
+
+void QuickAccess::lvFavsDblClick(std::int32_t id)
+{
+    m_list.beFilterPropertiesButtonClick(1);
+    // An unsaved edit in the preview is dropped, as a click in the list drops it.
+    m_edit.leaveEditMode();
+    m_list.ClearSelection();
+    if (!selectItem(id))
+        return;
+    switch (readSetting(*m_state.Settings, keys::DoubleClickOption)) {
+    case 0:
+        copyForPaste();
+        break;
+    case 1:
+        m_edit.OpenContent();
+        break;
+    default:
+        break;
+    }
 }
 
 } // namespace quorvo

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "ui/quickaccess/fSideBar.h"
 #include "ui/quickaccess/quicklists.h"
 
 #include <QObject>
+#include <QPointer>
 #include <cstdint>
 
 class QMenu;
@@ -10,6 +12,8 @@ class QMenu;
 namespace quorvo {
 
 struct AppState;
+struct CopyBackResult;
+class EditCommands;
 class GlobalHotKey;
 class ItemList;
 class KeyInjector;
@@ -17,9 +21,9 @@ class PreviewCommands;
 class TfrmMain;
 
 // Reaching items without the main window: the system-wide hot key, the hot-key menu `pmHK`
-// at the pointer with its "Last Used", "Most Used" and "Favorites" submenus, and the paste
-// into the program in front. The menu is rebuilt lazily, at its next opening after
-// UpdateHKMenu was set.
+// at the pointer with its "Last Used", "Most Used" and "Favorites" submenus, the paste into
+// the program in front, and the sidebar with the same three lists. The menu is rebuilt
+// lazily, at its next opening after UpdateHKMenu was set; the sidebar at once.
 class QuickAccess final : public QObject
 {
     Q_OBJECT
@@ -27,7 +31,7 @@ class QuickAccess final : public QObject
 public:
     // The menu is a child of frm, so that it is translated with the main window.
     QuickAccess(AppState &state, TfrmMain &frm, ItemList &list, PreviewCommands &preview,
-                GlobalHotKey &hotKey, KeyInjector &keys);
+                EditCommands &edit, GlobalHotKey &hotKey, KeyInjector &keys);
     ~QuickAccess() override;
 
     // Gives the current hot key back and registers the one the HotKey setting names.
@@ -46,6 +50,16 @@ public:
     // The lists of the sidebar, when there is one.
     void RefreshQuickLists();
 
+    // A new sidebar in place of any existing one, shown folded and filled.
+    void CreateSideBar();
+    void DestroySideBar();
+    // The sidebar, null while there is none (also after it was closed by the desktop).
+    TfrmSideBar *frmSB() const { return m_frmSB; }
+    // A double click on a sidebar entry: the item of that ID copied (DoubleClickOption 0,
+    // in paste mode but without a paste) or opened (1). Nothing beyond clearing the search
+    // and the selection when the item was deleted meanwhile.
+    void lvFavsDblClick(std::int32_t id);
+
     QMenu *pmHK() const { return m_pmHK; }
     QMenu *lastUsedMenu() const { return m_lastUsed; }
     QMenu *mostUsedMenu() const { return m_mostUsed; }
@@ -55,10 +69,15 @@ public:
 
 private:
     void fill(QMenu *menu, const QList<QuickEntry> &entries);
+    QuickLists currentLists() const;
+    // The item of that ID becomes the current and focused one; false when there is none.
+    bool selectItem(std::int32_t id);
+    CopyBackResult copyForPaste();
 
     AppState &m_state;
     ItemList &m_list;
     PreviewCommands &m_preview;
+    EditCommands &m_edit;
     GlobalHotKey &m_hotKey;
     KeyInjector &m_keys;
     QMenu *m_pmHK = nullptr;
@@ -66,6 +85,7 @@ private:
     QMenu *m_mostUsed = nullptr;
     QMenu *m_favorites = nullptr;
     int m_hk1 = 0;
+    QPointer<TfrmSideBar> m_frmSB;
 };
 
 } // namespace quorvo
