@@ -2,6 +2,7 @@
 // view grouped by date, for docs/screenshots. Not a test: run it on a display (Xvfb) with
 // the folder to write into as its argument.
 #include "repository/appstate.h"
+#include "screenshottool.h"
 #include "ui/itemlist/groupingmodel.h"
 #include "ui/itemlist/itemcardview.h"
 #include "ui/itemlist/itemcolumn.h"
@@ -100,9 +101,7 @@ void fill(AppState &state, const QDateTime &now)
 bool save(QWidget &window, const QString &path)
 {
     QTest::qWait(200);
-    const bool ok = window.grab().save(path);
-    std::printf("%s %s\n", ok ? "wrote" : "could not write", qPrintable(path));
-    return ok;
+    return test::saveScreenshot(window.grab().toImage(), path);
 }
 
 } // namespace
@@ -111,11 +110,9 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     ApplyLook(app);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: itemlistscreenshots <folder>\n");
+    const std::optional<QDir> out = test::screenshotFolder(argc, argv, "itemlistscreenshots");
+    if (!out)
         return 2;
-    }
-    const QDir out(QString::fromLocal8Bit(argv[1]));
     QTemporaryDir dir;
     SystemClock clock;
     AppState state;
@@ -140,7 +137,7 @@ int main(int argc, char **argv)
     }
     list->ShowStartView();
     list->cxGrid1DBCardView1()->setFocus();
-    bool ok = save(frm, out.filePath(QStringLiteral("card-view.png")));
+    bool ok = save(frm, out->filePath(QStringLiteral("card-view.png")));
 
     frm.SetMainSplitter(0, 1110);
     list->dxNavBar1ResearchClick(true);
@@ -152,6 +149,6 @@ int main(int argc, char **argv)
     table->setCurrentIndex(list->tableModel().index(1, 0, list->tableModel().index(0, 0)));
     list->RefreshFocusedItem();
     table->setFocus();
-    ok = save(frm, out.filePath(QStringLiteral("table-view-grouped.png"))) && ok;
+    ok = save(frm, out->filePath(QStringLiteral("table-view-grouped.png"))) && ok;
     return ok ? 0 : 1;
 }

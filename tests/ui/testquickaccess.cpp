@@ -65,6 +65,14 @@ struct Window
         quick.pmHK()->hide();
         return entries;
     }
+    // The main window's search for text, as the user runs it.
+    QLineEdit *searchFor(const QString &text)
+    {
+        QLineEdit *box = frm.dxNavBar1()->beFilter();
+        box->setText(text);
+        list->beFilterPropertiesButtonClick(0);
+        return box;
+    }
     static QStringList captions(const QList<QAction *> &entries)
     {
         QStringList out;
@@ -242,9 +250,7 @@ private Q_SLOTS:
         f.add("alpha", {}, {}, "alpha text\r\n");
         f.add("beta", {}, {}, "beta text\r\n");
         Window w(f.state);
-        QLineEdit *search = w.frm.dxNavBar1()->beFilter();
-        search->setText("beta");
-        w.list->beFilterPropertiesButtonClick(0);
+        QLineEdit *search = w.searchFor("beta");
         QCOMPARE(f.state.cdsClipboardData.at(w.list->focusedTableRow()).Caption, "beta");
         f.state.UpdateHKMenu = true;
 
@@ -352,9 +358,7 @@ private Q_SLOTS:
         f.add("alpha", {}, {}, "alpha text\r\n");
         f.add("beta", {}, {}, "beta text\r\n");
         Window w(f.state);
-        QLineEdit *search = w.frm.dxNavBar1()->beFilter();
-        search->setText("beta");
-        w.list->beFilterPropertiesButtonClick(0);
+        QLineEdit *search = w.searchFor("beta");
         w.quick.CreateSideBar();
         QListWidget *lastUsed = w.quick.frmSB()->lvLastUsed();
         QCOMPARE(lastUsed->item(0)->text(), "alpha");
