@@ -8,6 +8,8 @@
 #include "core/datetimeformat.h"
 #include "core/settingkeys.h"
 #include "core/translation.h"
+#include "platform/x11/x11globalhotkey.h"
+#include "platform/x11/x11keyinjector.h"
 #include "repository/contentfiles.h"
 #include "repository/limits.h"
 #include "ui/commands/editcommands.h"
@@ -19,6 +21,7 @@
 #include "ui/mainwindow/widgetprompter.h"
 #include "ui/preview/previewarea.h"
 #include "ui/preview/previewpanel.h"
+#include "ui/quickaccess/quickaccess.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -57,6 +60,8 @@ MainController::MainController(const QString &appFolder, Prompter *prompter)
 MainController::~MainController()
 {
     m_capture.reset();
+    // The menu and its hot key go before the platform objects they use.
+    delete m_quickAccess;
     m_frmMain->setEvents(nullptr);
 }
 
@@ -126,9 +131,16 @@ bool MainController::FormCreate()
     connect(m_capture.get(), &CaptureWiring::storedImageCopyRequested, preview,
             [preview] { preview->dxNavBar1CopyClipboardClick(true); });
     // The item menu, the flags, the group names and the deletion on the list's selection.
-    new ItemCommands(m_state, frm, *list, preview->panel());
+    auto *items = new ItemCommands(m_state, frm, *list, preview->panel());
+    m_hotKey = std::make_unique<X11GlobalHotKey>();
+    m_keys = std::make_unique<X11KeyInjector>();
     // Opening, editing, new text items and "Save Item As..." on the focused item.
-    new EditCommands(m_state, frm, *list, preview->panel());
+    auto *edit = new EditCommands(m_state, frm, *list, preview->panel());
+    m_quickAccess = new QuickAccess(m_state, frm, *list, *preview, *edit, *m_hotKey, *m_keys);
+    connect(m_capture.get(), &CaptureWiring::quickListsRefreshRequested, m_quickAccess,
+            &QuickAccess::RefreshQuickLists);
+    connect(items, &ItemCommands::quickListsRefreshRequested, m_quickAccess,
+            &QuickAccess::RefreshQuickLists);
     m_state.UpdateRetries = 0;
     TranslateForm(&frm, m_state);
     TranslateLibraryTexts(frm, m_state);
@@ -137,6 +149,8 @@ bool MainController::FormCreate()
     list->Retranslate();
     list->ApplyDateFormat();
     list->CollapseGroupsAndFocusFirst();
+    m_quickAccess->ApplyHotKey();
+    ApplySideBarSetting();
     return true;
 }
 
@@ -156,6 +170,19 @@ void MainController::LoadProgramData(bool reloadTable)
     const ProgramDataResult result = quorvo::LoadProgramData(m_state, reloadTable);
     if (result.tableReloaded && m_frmMain->itemList())
         m_frmMain->itemList()->TableLoaded();
+    // Entries of another folder's items would pick whatever item now has their ID.
+    if (result.tableReloaded && m_quickAccess) {
+        m_state.UpdateHKMenu = true;
+        ApplySideBarSetting();
+    }
+}
+
+void MainController::ApplySideBarSetting()
+{
+    if (readSetting(*m_state.Settings, keys::ShowSidebar))
+        m_quickAccess->CreateSideBar();
+    else
+        m_quickAccess->DestroySideBar();
 }
 
 bool MainController::FormCloseQuery()
@@ -181,6 +208,10 @@ void MainController::FormClose()
     if (m_capture)
         m_capture->stop();
     quorvo::FormClose(m_state, *m_frmMain);
+    if (m_quickAccess) {
+        m_quickAccess->DestroySideBar();
+        m_quickAccess->ReleaseHotKey();
+    }
     Q_EMIT mainWindowClosed();
 }
 

@@ -3,8 +3,10 @@
 #include "app/instancelock.h"
 #include "repository/appstate.h"
 #include "ui/mainwindow/fMain.h"
+#include "ui/quickaccess/quickaccess.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <memory>
 
@@ -13,6 +15,8 @@ class QSessionManager;
 namespace quorvo {
 
 class CaptureWiring;
+class GlobalHotKey;
+class KeyInjector;
 class WidgetPrompter;
 
 // The program around the main window: owns the application state and the window, runs the
@@ -37,9 +41,13 @@ public:
     // Loads the settings, follows a changed working folder and reloads the item table when
     // asked or when the folder changed. Also run by the settings dialog after it closes.
     void LoadProgramData(bool reloadTable);
+    // The sidebar made anew when ShowSidebar is set, removed when it is not.
+    void ApplySideBarSetting();
 
     AppState &state() { return m_state; }
     TfrmMain &frmMain() { return *m_frmMain; }
+    // The hot key and its menu; made by FormCreate.
+    QuickAccess *quickAccess() const { return m_quickAccess; }
 
     bool FormCloseQuery() override;
     void FormClose() override;
@@ -62,6 +70,9 @@ private:
     std::unique_ptr<CaptureWiring> m_capture; // the clipboard watcher and file drops
     bool m_closeWhenSettled = false;
     InstanceLock m_instanceLock;
+    std::unique_ptr<GlobalHotKey> m_hotKey;
+    std::unique_ptr<KeyInjector> m_keys;
+    QPointer<QuickAccess> m_quickAccess; // a child of the main window
 };
 
 } // namespace quorvo

@@ -227,12 +227,17 @@ OpResult ClipboardWatcher::pictureStep(const ClipboardContent &c, Marks &marks)
         marks.notKept = true;
         return {};
     }
-    if (!m_ctx.state.CopyFromWithin) {
+    AppState &state = m_ctx.state;
+    if (!state.CopyFromWithin) {
         m_ctx.view.showClipboardPicture(c.picture);
         const StoreImageResult stored = StoreImageItem(m_ctx, c.picture);
         if (!stored.result)
             return stored.result;
         marks.itemOfChange |= stored.itemCurrent;
+    } else if (state.PictureCopiedBack != 0) {
+        // Our own copy back of a picture item: that item was used.
+        const int row = state.cdsClipboardData.rowOfId(state.PictureCopiedBack);
+        marks.itemOfChange |= row >= 0 && state.cdsClipboardData.setCurrentRow(row);
     }
     playSound();
     return {};
@@ -294,6 +299,7 @@ void ClipboardWatcher::endStep(const Marks &marks)
     AppState &state = m_ctx.state;
     if (!marks.foreign) {
         state.CopyFromWithin = false;
+        state.PictureCopiedBack = 0;
         // Only the item this change made or found is marked used: when nothing was kept
         // (an excluded program, content without a caption, a failure) no other row is.
         if (marks.notKept || !marks.itemOfChange)

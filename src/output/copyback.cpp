@@ -169,6 +169,8 @@ CopyBackResult CopyBack::CopyPictureOrFile(const ItemRecord &item, const Preview
     ClipboardOffer offer;
     offer.picture = picture;
     CopyBackResult r = write(offer);
+    if (r.written)
+        m_state.PictureCopiedBack = item.ID;
     r.shown = CopyBackResult::Shown::Picture;
     r.picturePath = path;
     return r;

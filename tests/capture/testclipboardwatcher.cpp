@@ -268,6 +268,32 @@ private Q_SLOTS:
         QVERIFY(QDir(h.state.folders.DataFolder).entryList({"*.png"}, QDir::Files).isEmpty());
     }
 
+    // A picture item put back by copy back comes round as a picture the watcher cannot tell
+    // by its content: the item copy back names is the one marked used.
+    void ownPictureCopyMarksThatItemUsed()
+    {
+        Harness h;
+        ItemRecord picture;
+        picture.Caption = QStringLiteral("image1.png");
+        picture.ContentType = ctImage;
+        picture.TimesUsed = 2;
+        const std::int32_t id = h.state.cdsClipboardData.Append(picture);
+        h.state.CopyFromWithin = true;
+        h.state.PictureCopiedBack = id;
+        h.clipboard.setContent(withPicture(foreign(), qRgb(7, 7, 7)));
+        QCOMPARE(h.table().size(), 3);
+        const ItemRecord &used = h.table().at(h.table().rowOfId(id));
+        QCOMPARE(used.TimesUsed, 3);
+        QCOMPARE(used.LastUsed, dateTimeToDays(h.clock.value));
+        QCOMPARE(h.table().at(0).TimesUsed, 5);
+        QCOMPARE(h.state.PictureCopiedBack, 0);
+
+        // The next picture of another program is its own item again, not a use of this one.
+        h.clipboard.setContent(withPicture(foreign(), qRgb(8, 8, 8)));
+        QCOMPARE(h.table().size(), 4);
+        QCOMPARE(h.table().at(h.table().rowOfId(id)).TimesUsed, 3);
+    }
+
     void failuresAreRetriedThenReported_data()
     {
         QTest::addColumn<int>("failures");

@@ -240,13 +240,17 @@ private Q_SLOTS:
         if (answer >= 0)
             f.prompter.answers.push_back(MessageAnswer(answer));
         const QString path = f.picture("shot.png");
-        const CopyBackResult r = f.copyItem(item(ctImage, "shot.png"));
+        ItemRecord shot = item(ctImage, "shot.png");
+        shot.ID = 41;
+        const CopyBackResult r = f.copyItem(shot);
         QCOMPARE(f.prompter.messages.size(), answer >= 0 ? 1 : 0);
         if (answer >= 0) {
             // The buttons say what they do, and the text where to stop being asked.
             QCOMPARE(f.prompter.buttonTexts, (QStringList{"Image", "File"}));
             QVERIFY(f.prompter.messages[0].contains("\"Store:\" in the settings"));
         }
+        // The watcher marks the item used by this when the picture comes round.
+        QCOMPARE(f.state.PictureCopiedBack, expected == "picture" ? 41 : 0);
         if (expected == "nothing") {
             QVERIFY(f.writer.offers.empty());
             QVERIFY(!f.state.CopyFromWithin);

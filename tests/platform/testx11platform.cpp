@@ -1,4 +1,5 @@
 #include "platform/x11/x11clipboardreader.h"
+#include "platform/x11/x11globalhotkey.h"
 #include "platform/x11/x11windowinfo.h"
 
 #include <QApplication>
@@ -130,6 +131,28 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(&window, 5000));
         X11WindowInfo info;
         QTRY_COMPARE_WITH_TIMEOUT(info.foregroundWindowTitle(), title, 5000);
+    }
+
+    // The keys the settings offer and what the X keyboard calls them.
+    void hotKeyKeysyms_data()
+    {
+        QTest::addColumn<unsigned>("virtualKey");
+        QTest::addColumn<unsigned>("keysym");
+        QTest::newRow("F1") << 112u << 0xffbeu;
+        QTest::newRow("F12") << 123u << 0xffc9u;
+        QTest::newRow("A is the key a") << unsigned('A') << unsigned('a');
+        QTest::newRow("Z") << unsigned('Z') << unsigned('z');
+        QTest::newRow("0") << unsigned('0') << unsigned('0');
+        QTest::newRow("9") << unsigned('9') << unsigned('9');
+        QTest::newRow("no key") << 0u << 0u;
+        QTest::newRow("F13 is not offered") << 124u << 0u;
+        QTest::newRow("lower-case code") << unsigned('a') << 0u;
+    }
+    void hotKeyKeysyms()
+    {
+        QFETCH(unsigned, virtualKey);
+        QFETCH(unsigned, keysym);
+        QCOMPARE(X11GlobalHotKey::keysymOfVirtualKey(virtualKey), keysym);
     }
 };
 

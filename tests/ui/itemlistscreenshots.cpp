@@ -1,8 +1,10 @@
-// Draws the main window with a few hundred varied items in the card view and in the table
-// view grouped by date, for docs/screenshots. Not a test: run it on a display (Xvfb) with
+// Draws the main window with a few hundred varied items in the card view, in the table view
+// grouped by date and searched, in its smallest size, and the delete question, for
+// docs/screenshots. Not a test: run it on a display (Xvfb) with
 // the folder to write into as its argument.
 #include "repository/appstate.h"
 #include "ui/commands/itemcommands.h"
+#include "screenshottool.h"
 #include "ui/itemlist/groupingmodel.h"
 #include "ui/itemlist/itemcardview.h"
 #include "ui/itemlist/itemcolumn.h"
@@ -104,9 +106,7 @@ void fill(AppState &state, const QDateTime &now)
 bool save(QWidget &window, const QString &path)
 {
     QTest::qWait(200);
-    const bool ok = window.grab().save(path);
-    std::printf("%s %s\n", ok ? "wrote" : "could not write", qPrintable(path));
-    return ok;
+    return test::saveScreenshot(window.grab().toImage(), path);
 }
 
 } // namespace
@@ -115,11 +115,9 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     ApplyLook(app);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: itemlistscreenshots <folder>\n");
+    const std::optional<QDir> out = test::screenshotFolder(argc, argv, "itemlistscreenshots");
+    if (!out)
         return 2;
-    }
-    const QDir out(QString::fromLocal8Bit(argv[1]));
     QTemporaryDir dir;
     SystemClock clock;
     AppState state;
@@ -144,7 +142,7 @@ int main(int argc, char **argv)
     }
     list->ShowStartView();
     list->cxGrid1DBCardView1()->setFocus();
-    bool ok = save(frm, out.filePath(QStringLiteral("card-view.png")));
+    bool ok = save(frm, out->filePath(QStringLiteral("card-view.png")));
 
     frm.SetMainSplitter(0, 1110);
     list->dxNavBar1ResearchClick(true);
@@ -156,25 +154,25 @@ int main(int argc, char **argv)
     table->setCurrentIndex(list->tableModel().index(1, 0, list->tableModel().index(0, 0)));
     list->RefreshFocusedItem();
     table->setFocus();
-    ok = save(frm, out.filePath(QStringLiteral("table-view-grouped.png"))) && ok;
+    ok = save(frm, out->filePath(QStringLiteral("table-view-grouped.png"))) && ok;
 
     // The table searched: the focus on the first item found, its preview beside it.
     table->groupBy(colLastUsed); // a second call removes the grouping
     frm.dxNavBar1()->beFilter()->setText(QStringLiteral("budget"));
     list->beFilterPropertiesButtonClick(0);
     QTest::qWait(50);
-    ok = save(frm, out.filePath(QStringLiteral("table-view-search.png"))) && ok;
+    ok = save(frm, out->filePath(QStringLiteral("table-view-search.png"))) && ok;
     list->beFilterPropertiesButtonClick(1);
 
     // The smallest window: the navigation column scrolls instead of overlapping.
     frm.resize(frm.minimumSize());
-    ok = save(frm, out.filePath(QStringLiteral("small-window.png"))) && ok;
+    ok = save(frm, out->filePath(QStringLiteral("small-window.png"))) && ok;
 
     // The delete question, drawn as the program shows it.
     frm.resize(1440, 820);
     QMessageBox question(QMessageBox::Question, QStringLiteral("Quorvo"),
                          DeleteQuestion(state, 3, 1), QMessageBox::Yes | QMessageBox::No, &frm);
     question.show();
-    ok = save(question, out.filePath(QStringLiteral("delete-question.png"))) && ok;
+    ok = save(question, out->filePath(QStringLiteral("delete-question.png"))) && ok;
     return ok ? 0 : 1;
 }

@@ -51,18 +51,18 @@ void PreviewCommands::doubleClick()
         dxNavBar1CopyClipboardClick(false);
 }
 
-void PreviewCommands::dxNavBar1CopyClipboardClick(bool fromAddImage)
+CopyBackResult PreviewCommands::dxNavBar1CopyClipboardClick(bool fromAddImage)
 {
     // The table view's group row, or no focus, copies nothing; the picture just stored is
     // the current row.
     const int row = fromAddImage ? m_state.cdsClipboardData.currentRow() : m_list.focusedTableRow();
     if (row < 0)
-        return;
+        return {};
     // The preview of the item is rebuilt first: copy back reads from it.
     m_list.RefreshFocusedItem();
     if (m_panel->shownRow() != row)
         m_panel->RefreshFocusedItem(m_state.fCurrentSelectedRow, row);
-    m_panel->copyShownItem(row);
+    return m_panel->copyShownItem(row);
 }
 
 void PreviewCommands::dxNavBar1DetachClick()

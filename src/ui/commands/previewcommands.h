@@ -1,5 +1,7 @@
 #pragma once
 
+#include "output/copyback.h"
+
 #include <QObject>
 
 namespace quorvo {
@@ -25,8 +27,9 @@ public:
     PreviewPanel &panel() const { return *m_panel; }
 
     // fromAddImage: the "Add Image Item" command copies the picture it has just stored (the
-    // current row), without the table view's focus test.
-    void dxNavBar1CopyClipboardClick(bool fromAddImage = false);
+    // current row), without the table view's focus test; the hot-key menu copies the item it
+    // has made current in the same way.
+    CopyBackResult dxNavBar1CopyClipboardClick(bool fromAddImage = false);
     void dxNavBar1DetachClick();
     // Applies ClippedTextSize after the settings changed.
     void ApplyTextSize();

@@ -468,21 +468,29 @@ void ItemList::FocusFirstRecord(bool intoGroups)
 void ItemList::FocusCapturedItem()
 {
     m_state.fCurrentSelectedRow = -1;
-    if (m_view != View::Table) {
+    if (m_view != View::Table || !FocusTableRow(m_state.cdsClipboardData.currentRow()))
         FocusFirstRecord();
-        return;
+}
+
+bool ItemList::FocusTableRow(int tableRow)
+{
+    QAbstractItemView *view = shownGridView();
+    GroupingModel *model = shownModel();
+    if (!view || !model)
+        return false;
+    const int column = view == m_cardView ? int(colGroup) : 0;
+    const QModelIndex index = model->indexOfTableRow(tableRow, column);
+    if (!index.isValid())
+        return false;
+    if (auto *tree = qobject_cast<QTreeView *>(view)) {
+        for (QModelIndex group = index.parent(); group.isValid(); group = group.parent())
+            tree->expand(group);
     }
-    const QModelIndex index = m_tableModel->indexOfTableRow(m_state.cdsClipboardData.currentRow());
-    if (!index.isValid()) {
-        FocusFirstRecord();
-        return;
-    }
-    for (QModelIndex group = index.parent(); group.isValid(); group = group.parent())
-        cxGrid1DBTableView1()->expand(group);
-    cxGrid1DBTableView1()->selectionModel()->setCurrentIndex(
-        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    cxGrid1DBTableView1()->scrollTo(index);
+    view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                       QItemSelectionModel::Rows);
+    view->scrollTo(index);
     RefreshFocusedItem();
+    return true;
 }
 
 void ItemList::ClearSelection()

@@ -88,6 +88,9 @@ public:
     // After a capture: the item at the table's cursor (the new or found one) gets the focus
     // and a fresh preview; in the card view that is the first card, the newest.
     void FocusCapturedItem();
+    // The item at that item-table row gets the focus in the view shown, its groups
+    // expanded, and a fresh preview; false when the view does not show it.
+    bool FocusTableRow(int tableRow);
     void ClearSelection();
     void SetNavGroupEnabled(NavGroup group, bool enabled);
     int navGroupTag(NavGroup group) const;

@@ -1,0 +1,177 @@
+#include "itemfixture.h"
+#include "platform/globalhotkey.h"
+#include "ui/quickaccess/hotkeycode.h"
+#include "ui/quickaccess/quicklists.h"
+
+#include <QtTest>
+
+using namespace quorvo;
+using namespace quorvo::test;
+
+Q_DECLARE_METATYPE(std::optional<quorvo::HotKeyCode>)
+
+namespace {
+
+constexpr unsigned Alt = GlobalHotKey::ModAlt;
+constexpr unsigned Ctrl = GlobalHotKey::ModControl;
+constexpr unsigned Shift = GlobalHotKey::ModShift;
+
+QList<std::int32_t> ids(const QList<QuickEntry> &entries)
+{
+    QList<std::int32_t> out;
+    for (const QuickEntry &e : entries)
+        out.append(e.id);
+    return out;
+}
+
+// Items 1 to 6 (IDs in storage order) with last uses and use counts that sort differently
+// from storage order and from each other.
+struct Items : ItemFixture
+{
+    Items()
+    {
+        const double lastUsed[] = {3, 6, 1, 5, 2, 4};
+        const int timesUsed[] = {4, 1, 6, 2, 5, 3};
+        const bool favorite[] = {false, true, false, false, true, true};
+        for (int i = 0; i < 6; ++i) {
+            ItemRecord r;
+            r.Caption = QStringLiteral("item %1").arg(i + 1);
+            r.LastUsed = 46000 + lastUsed[i];
+            r.TimesUsed = timesUsed[i];
+            r.Favorite = favorite[i];
+            r.ContentType = i % 2 ? ctLink : ctText;
+            add(r);
+        }
+    }
+};
+
+} // namespace
+
+// The hot-key text of the settings, and the three lists of the hot-key menu and sidebar.
+class TestQuickLists : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void hotKeyText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<std::optional<HotKeyCode>>("code");
+        using C = std::optional<HotKeyCode>;
+        QTest::newRow("no hot key") << "++" << C{};
+        QTest::newRow("no key field") << "CTRL+ALT+" << C{};
+        QTest::newRow("empty text") << "" << C{};
+        QTest::newRow("Ctrl+Alt+V") << "CTRL+ALT+V" << C{{Ctrl | Alt, 86}};
+        QTest::newRow("Shift+F5") << "SHIFT++F5" << C{{Shift, 116}};
+        QTest::newRow("Alt+9") << "+ALT+9" << C{{Alt, 57}};
+        QTest::newRow("F1") << "++F1" << C{{0, 112}};
+        QTest::newRow("Ctrl+Shift+F12") << "CTRL+SHIFT+F12" << C{{Ctrl | Shift, 123}};
+        QTest::newRow("letter case of a modifier counts") << "ctrl+ALT+V" << C{{Alt, 86}};
+        QTest::newRow("unknown modifier adds nothing") << "WIN+SHIFT+A" << C{{Shift, 65}};
+        QTest::newRow("a modifier twice is that modifier") << "CTRL+CTRL+Z" << C{{Ctrl, 90}};
+        QTest::newRow("F13 is its first letter") << "ALT++F13" << C{{Alt, 70}};
+        QTest::newRow("a word is its first letter") << "CTRL++Home" << C{{Ctrl, 72}};
+        QTest::newRow("lower-case letter is no key") << "CTRL++v" << C{{Ctrl, 0}};
+        QTest::newRow("punctuation is no key") << "ALT++?" << C{{Alt, 0}};
+        QTest::newRow("a plus as the key") << "CTRL+++" << C{{Ctrl, 0}};
+        QTest::newRow("no plus at all") << "V" << C{{0, 86}};
+        QTest::newRow("one plus") << "ALT+V" << C{{Alt, 86}};
+    }
+    void hotKeyText()
+    {
+        QFETCH(QString, text);
+        QFETCH(std::optional<HotKeyCode>, code);
+        QCOMPARE(hotKeyCode(text), code);
+    }
+
+    void countedLists_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QList<std::int32_t>>("lastUsed");
+        QTest::addColumn<QList<std::int32_t>>("mostUsed");
+        QTest::newRow("0") << 0 << QList<std::int32_t>{} << QList<std::int32_t>{};
+        QTest::newRow("negative") << -4 << QList<std::int32_t>{} << QList<std::int32_t>{};
+        QTest::newRow("3") << 3 << QList<std::int32_t>{2, 4, 6} << QList<std::int32_t>{3, 5, 1};
+        QTest::newRow("more than the items")
+            << 10 << QList<std::int32_t>{2, 4, 6, 1, 5, 3} << QList<std::int32_t>{3, 5, 1, 6, 4, 2};
+    }
+    void countedLists()
+    {
+        QFETCH(int, count);
+        QFETCH(QList<std::int32_t>, lastUsed);
+        QFETCH(QList<std::int32_t>, mostUsed);
+        Items f;
+        const QuickLists lists = BuildQuickLists(f.state.cdsClipboardData, count, count);
+        QCOMPARE(ids(lists.lastUsed), lastUsed);
+        QCOMPARE(ids(lists.mostUsed), mostUsed);
+        QCOMPARE(ids(lists.favorites), (QList<std::int32_t>{2, 5, 6}));
+    }
+
+    void favoritesHaveNoLimit()
+    {
+        Items f;
+        QVERIFY(BuildQuickLists(f.state.cdsClipboardData, 1, 1).favorites.size() == 3);
+        for (int i = 0; i < 30; ++i) {
+            ItemRecord r;
+            r.Caption = QStringLiteral("favorite %1").arg(i);
+            r.Favorite = true;
+            f.add(r);
+        }
+        QCOMPARE(BuildQuickLists(f.state.cdsClipboardData, 1, 1).favorites.size(), 33);
+
+        ItemFixture none;
+        none.add("plain");
+        QVERIFY(BuildQuickLists(none.state.cdsClipboardData, 10, 10).favorites.isEmpty());
+    }
+
+    // Equal values: the newest stored first, also where the count cuts through the ties.
+    void tiesListTheNewestFirst()
+    {
+        ItemFixture f;
+        for (int i = 1; i <= 5; ++i) {
+            ItemRecord r;
+            r.Caption = QStringLiteral("tie %1").arg(i);
+            r.LastUsed = i == 1 ? 46010 : 46000;
+            r.TimesUsed = i == 5 ? 1 : 7;
+            f.add(r);
+        }
+        const QuickLists lists = BuildQuickLists(f.state.cdsClipboardData, 3, 3);
+        QCOMPARE(ids(lists.lastUsed), (QList<std::int32_t>{1, 5, 4}));
+        QCOMPARE(ids(lists.mostUsed), (QList<std::int32_t>{4, 3, 2}));
+    }
+
+    void entryCarriesCaptionIdAndPicture()
+    {
+        ItemFixture f;
+        ItemRecord r;
+        r.Caption = QString(60, u'x') + QStringLiteral("end");
+        r.ContentType = ctHtml;
+        r.Favorite = true;
+        const std::int32_t id = f.add(r);
+        const QuickEntry e = BuildQuickLists(f.state.cdsClipboardData, 1, 1).favorites.value(0);
+        QCOMPARE(e.caption, QString(50, u'x'));
+        QCOMPARE(e.hint, r.Caption);
+        QCOMPARE(e.id, id);
+        QCOMPARE(e.contentType, std::int32_t(ctHtml));
+    }
+
+    // The lists cover the whole table, whatever the main window's views have done to it, and
+    // leave its order, filter and current row as they were.
+    void listsIgnoreAndKeepTheTablesState()
+    {
+        Items f;
+        ItemTable &table = f.state.cdsClipboardData;
+        table.setOrder(ItemTable::Order::MostUsed);
+        table.setFilter([](const ItemRecord &r) { return r.Caption == u"item 3"; });
+        QVERIFY(table.setCurrentRow(2));
+        const QuickLists lists = BuildQuickLists(table, 2, 2);
+        QCOMPARE(ids(lists.lastUsed), (QList<std::int32_t>{2, 4}));
+        QCOMPARE(ids(lists.favorites), (QList<std::int32_t>{2, 5, 6}));
+        QCOMPARE(table.order(), ItemTable::Order::MostUsed);
+        QVERIFY(table.isFiltered());
+        QCOMPARE(table.currentRow(), 2);
+    }
+};
+
+QTEST_MAIN(TestQuickLists)
+#include "testquicklists.moc"
