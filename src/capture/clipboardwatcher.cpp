@@ -178,8 +178,10 @@ OpResult ClipboardWatcher::htmlStep(const ClipboardContent &c, Marks &marks)
         marks.itemOfChange = true;
         return {};
     }
-    if (m_ctx.state.CopyFromWithin)
+    if (m_ctx.state.CopyFromWithin) {
+        markItemCopiedBack(marks);
         return {};
+    }
     const AddItemResult added = AddItem(m_ctx, html, ctHtml, QString(), false);
     marks.itemOfChange |= added.outcome == AddItemOutcome::Added;
     return added.result;
@@ -234,10 +236,8 @@ OpResult ClipboardWatcher::pictureStep(const ClipboardContent &c, Marks &marks)
         if (!stored.result)
             return stored.result;
         marks.itemOfChange |= stored.itemCurrent;
-    } else if (state.PictureCopiedBack != 0) {
-        // Our own copy back of a picture item: that item was used.
-        const int row = state.cdsClipboardData.rowOfId(state.PictureCopiedBack);
-        marks.itemOfChange |= row >= 0 && state.cdsClipboardData.setCurrentRow(row);
+    } else {
+        markItemCopiedBack(marks);
     }
     playSound();
     return {};
@@ -294,12 +294,20 @@ OpResult ClipboardWatcher::rtfStep(const ClipboardContent &c, Marks &marks)
     return {};
 }
 
+void ClipboardWatcher::markItemCopiedBack(Marks &marks)
+{
+    // Our own copy back: the item it put there was used, and keeps the focus.
+    ItemTable &table = m_ctx.state.cdsClipboardData;
+    const int row = table.rowOfId(m_ctx.state.ItemCopiedBack);
+    marks.itemOfChange |= row >= 0 && table.setCurrentRow(row);
+}
+
 void ClipboardWatcher::endStep(const Marks &marks)
 {
     AppState &state = m_ctx.state;
     if (!marks.foreign) {
         state.CopyFromWithin = false;
-        state.PictureCopiedBack = 0;
+        state.ItemCopiedBack = 0;
         // Only the item this change made or found is marked used: when nothing was kept
         // (an excluded program, content without a caption, a failure) no other row is.
         if (marks.notKept || !marks.itemOfChange)

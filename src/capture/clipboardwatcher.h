@@ -57,6 +57,7 @@ private:
     OpResult rtfStep(const ClipboardContent &c, Marks &marks);
     void playSound();
     void endStep(const Marks &marks);
+    void markItemCopiedBack(Marks &marks);
     void wait(int milliseconds);
 
     CaptureContext &m_ctx;

@@ -170,7 +170,7 @@ CopyBackResult CopyBack::CopyPictureOrFile(const ItemRecord &item, const Preview
     offer.picture = picture;
     CopyBackResult r = write(offer);
     if (r.written)
-        m_state.PictureCopiedBack = item.ID;
+        m_state.ItemCopiedBack = item.ID;
     r.shown = CopyBackResult::Shown::Picture;
     r.picturePath = path;
     return r;

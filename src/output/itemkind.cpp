@@ -165,12 +165,16 @@ public:
         state.htmlTrusted = false;
         state.htmlShown = true;
     }
-    CopyBackResult copyBack(CopyBack &copy, const ItemRecord &,
+    CopyBackResult copyBack(CopyBack &copy, const ItemRecord &item,
                             const PreviewState &preview) const override
     {
-        // What the HTML view shows goes back: the body of the prepared document.
-        return copy.CopyHtmlToClipboard(GetBodyText(preview.htmlDocument),
-                                        GetBodyHtml(preview.htmlDocument));
+        // What the HTML view shows goes back: the body of the prepared document. The block
+        // the clipboard hands back is built anew, so the watcher is told which item it is.
+        CopyBackResult r = copy.CopyHtmlToClipboard(GetBodyText(preview.htmlDocument),
+                                                    GetBodyHtml(preview.htmlDocument));
+        if (r.written)
+            copy.state().ItemCopiedBack = item.ID;
+        return r;
     }
     SaveProposal saveProposal(const ItemRecord &item) const override
     {

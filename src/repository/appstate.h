@@ -30,9 +30,10 @@ struct AppState : CoreContext
 
     bool CopyFromWithin = false; // the program itself is writing the clipboard
     bool UpdateHKMenu = false;   // the hot-key menu must be rebuilt
-    // The picture item copy back has just put on the clipboard as a picture, 0 for none:
-    // the watcher cannot tell it by its content, which the clipboard hands back re-encoded.
-    std::int32_t PictureCopiedBack = 0;
+    // The picture or HTML item copy back has just put on the clipboard, 0 for none: the
+    // watcher cannot tell it by its content, which comes back re-encoded (a picture) or
+    // rebuilt (the HTML block), and marks this item used instead.
+    std::int32_t ItemCopiedBack = 0;
     int fCurrentSelectedRow = -1; // row whose preview is shown; -1 forces a rebuild
     bool fCloseForUpdate = false; // the next close needs no confirmation
     bool VersionChecked = false;

@@ -268,28 +268,44 @@ private Q_SLOTS:
         QVERIFY(QDir(h.state.folders.DataFolder).entryList({"*.png"}, QDir::Files).isEmpty());
     }
 
-    // A picture item put back by copy back comes round as a picture the watcher cannot tell
-    // by its content: the item copy back names is the one marked used.
-    void ownPictureCopyMarksThatItemUsed()
+    // A picture or HTML item put back by copy back comes round in a form the watcher cannot
+    // tell by its content (re-encoded, rebuilt): the item copy back names is marked used, and
+    // nothing else is stored.
+    void ownCopyBackMarksThatItemUsed_data()
     {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<ClipboardContent>("comesRound");
+        QTest::addColumn<ClipboardContent>("anotherProgram");
+        QTest::newRow("picture") << int(ctImage) << withPicture(foreign(), qRgb(7, 7, 7))
+                                 << withPicture(foreign(), qRgb(8, 8, 8));
+        QTest::newRow("html") << int(ctHtml) << browser("<b>rebuilt</b>", "rebuilt")
+                              << browser("<b>fresh</b>", "fresh");
+    }
+    void ownCopyBackMarksThatItemUsed()
+    {
+        QFETCH(int, kind);
+        QFETCH(ClipboardContent, comesRound);
+        QFETCH(ClipboardContent, anotherProgram);
         Harness h;
-        ItemRecord picture;
-        picture.Caption = QStringLiteral("image1.png");
-        picture.ContentType = ctImage;
-        picture.TimesUsed = 2;
-        const std::int32_t id = h.state.cdsClipboardData.Append(picture);
+        ItemRecord copied;
+        copied.Caption = QStringLiteral("copied back");
+        copied.TheContent = QStringLiteral("stored form");
+        copied.ContentType = kind;
+        copied.TimesUsed = 2;
+        const std::int32_t id = h.state.cdsClipboardData.Append(copied);
         h.state.CopyFromWithin = true;
-        h.state.PictureCopiedBack = id;
-        h.clipboard.setContent(withPicture(foreign(), qRgb(7, 7, 7)));
+        h.state.ItemCopiedBack = id;
+        h.clipboard.setContent(comesRound);
         QCOMPARE(h.table().size(), 3);
         const ItemRecord &used = h.table().at(h.table().rowOfId(id));
         QCOMPARE(used.TimesUsed, 3);
         QCOMPARE(used.LastUsed, dateTimeToDays(h.clock.value));
+        QCOMPARE(h.view.lastCopied, QStringList{"copied back"});
         QCOMPARE(h.table().at(0).TimesUsed, 5);
-        QCOMPARE(h.state.PictureCopiedBack, 0);
+        QCOMPARE(h.state.ItemCopiedBack, 0);
 
-        // The next picture of another program is its own item again, not a use of this one.
-        h.clipboard.setContent(withPicture(foreign(), qRgb(8, 8, 8)));
+        // The next copy of another program is its own item again, not a use of this one.
+        h.clipboard.setContent(anotherProgram);
         QCOMPARE(h.table().size(), 4);
         QCOMPARE(h.table().at(h.table().rowOfId(id)).TimesUsed, 3);
     }

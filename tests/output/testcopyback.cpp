@@ -84,8 +84,11 @@ private Q_SLOTS:
         const QString content =
             "Version:0.9\r\nStartHTML:00000060\r\nEndHTML:00000200\r\n"
             "Other:1\r\n<html><body>\r\n<p>\u00e9t\u00e9 <b>chaud</b></p>\r\n</body></html>";
-        f.copyItem(item(ctHtml, "x", content));
+        ItemRecord page = item(ctHtml, "x", content);
+        page.ID = 17;
+        f.copyItem(page);
         QVERIFY(f.state.CopyFromWithin);
+        QCOMPARE(f.state.ItemCopiedBack, 17); // the watcher marks this item used
         const QByteArray html = QStringLiteral("<p>\u00e9t\u00e9 <b>chaud</b></p>").toUtf8();
         QCOMPARE(f.offer().htmlFormat.size(), 99 + html.size() + 1);
         QVERIFY(f.offer().htmlFormat.endsWith(html + "\r\n" + QByteArray(1, '\0')));
@@ -250,7 +253,7 @@ private Q_SLOTS:
             QVERIFY(f.prompter.messages[0].contains("\"Store:\" in the settings"));
         }
         // The watcher marks the item used by this when the picture comes round.
-        QCOMPARE(f.state.PictureCopiedBack, expected == "picture" ? 41 : 0);
+        QCOMPARE(f.state.ItemCopiedBack, expected == "picture" ? 41 : 0);
         if (expected == "nothing") {
             QVERIFY(f.writer.offers.empty());
             QVERIFY(!f.state.CopyFromWithin);

@@ -1,6 +1,5 @@
 #include "ui/preview/htmlpreview.h"
 
-#include <QChildEvent>
 #include <QDesktopServices>
 #include <QKeyEvent>
 #include <QMutexLocker>
@@ -121,17 +120,17 @@ HtmlPreview::HtmlPreview(QWidget *parent)
                 download->cancel();
                 Q_EMIT downloadRefused(url);
             });
+    connect(this, &QWebEngineView::loadStarted, this, &HtmlPreview::filterPageKeys);
+    connect(this, &QWebEngineView::loadFinished, this, &HtmlPreview::filterPageKeys);
     connect(this, &QWebEngineView::loadFinished, this, &HtmlPreview::pageLoaded);
 }
 
-bool HtmlPreview::event(QEvent *event)
+void HtmlPreview::filterPageKeys()
 {
-    // The page's keys arrive at a child made for each page: each gets the Tab filter.
-    if (event->type() == QEvent::ChildPolished) {
-        if (auto *child = qobject_cast<QWidget *>(static_cast<QChildEvent *>(event)->child()))
-            child->installEventFilter(this);
-    }
-    return QWebEngineView::event(event);
+    // The page's keys arrive at widgets the engine makes below the view for each page.
+    const QList<QWidget *> inside = findChildren<QWidget *>();
+    for (QWidget *w : inside)
+        w->installEventFilter(this);
 }
 
 bool HtmlPreview::eventFilter(QObject *watched, QEvent *event)

@@ -54,10 +54,10 @@ Q_SIGNALS:
     void pageLoaded(bool ok);
 
 protected:
-    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void filterPageKeys();
     QWebEngineProfile *m_profile = nullptr;
     PreviewRequestGuard *m_guard = nullptr;
     QUrl m_shownUrl;
