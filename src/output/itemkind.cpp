@@ -9,6 +9,7 @@
 #include "output/htmldocument.h"
 #include "output/previewbuilder.h"
 #include "output/previewstate.h"
+#include "repository/appstate.h"
 #include "output/saveitem.h"
 #include "repository/contentfiles.h"
 #include "repository/itemrecord.h"
