@@ -251,10 +251,15 @@ private Q_SLOTS:
         // nothing is left selected.
         const int protectedRow = f.state.cdsClipboardData.rowOfId(f.ids[1]);
         QVERIFY(!w.list->selectedTableRows().contains(protectedRow));
-        if (saves == 0)
+        if (saves == 0) {
             QVERIFY(w.list->selectedEntries().isEmpty());
-        else
-            QCOMPARE(w.list->focusedTableRow(), f.state.cdsClipboardData.rowOfId(f.ids[0]));
+        } else {
+            // The focus goes to the item below the last one chosen.
+            const int below = remaining.at(remaining.indexOf(selected.last() + 1) >= 0
+                                               ? remaining.indexOf(selected.last() + 1)
+                                               : remaining.size() - 1);
+            QCOMPARE(w.list->focusedTableRow(), f.state.cdsClipboardData.rowOfId(f.ids[below]));
+        }
     }
 
     // The question's event loop handles clipboard changes and limits, which insert and
@@ -305,6 +310,30 @@ private Q_SLOTS:
         expected.removeAll(copyArrives ? QString() : QStringLiteral("alpha"));
         expected.removeAll(copyArrives ? QString() : QStringLiteral("delta"));
         QCOMPARE(captions, expected);
+    }
+
+    // Deleting in a grouped table keeps the open groups open and puts the focus next to the
+    // rows that went, not back at the top.
+    void deleteKeepsOpenGroupsAndTheFocusNearby()
+    {
+        ItemFixture f;
+        for (const char *caption : {"a", "b", "c", "d", "e"})
+            f.add(QString::fromLatin1(caption));
+        for (int row : {3, 4})
+            f.state.cdsClipboardData.Edit(row, [](ItemRecord &r) { r.Favorite = true; });
+        Window w(f.state, View::Table);
+        ItemTableView *table = w.list->cxGrid1DBTableView1();
+        table->groupBy(colFavorite);
+        table->expandAll();
+        const GroupingModel &model = w.list->tableModel();
+        table->setCurrentIndex(model.indexOfTableRow(1));
+        f.prompter.answers = {MessageAnswer::Yes};
+        w.commands.dxNavBar1DeleteClick(); // "b"
+
+        QCOMPARE(f.state.cdsClipboardData.size(), 4);
+        for (int g = 0; g < model.rowCount(); ++g)
+            QVERIFY2(table->isExpanded(model.index(g, 0)), qPrintable(QString::number(g)));
+        QCOMPARE(f.state.cdsClipboardData.at(w.list->focusedTableRow()).Caption, "c");
     }
 
     void deleteAnsweredNoKeepsEverything()

@@ -351,11 +351,17 @@ void ItemCommands::dxNavBar1DeleteClick()
     }
     if (doomed.empty())
         return;
+    // The rows are deleted in one step that rebuilds the groups: the open groups and the
+    // place in the list are taken along, so the user goes on where the items were.
+    const std::int32_t neighbour =
+        m_list.neighbourOutside(QList<int>(doomed.cbegin(), doomed.cend()));
+    const QStringList expanded = m_list.expandedGroups();
     m_state.fCurrentSelectedRow = -1;
     table.deleteRows(std::move(doomed));
+    m_list.expandGroups(expanded);
     if (table.isEmpty())
         m_preview.ClearPreview();
-    else
+    else if (neighbour == 0 || !m_list.FocusTableRow(table.rowOfId(neighbour)))
         m_list.FocusFirstRecord();
     quickListsChanged();
 }

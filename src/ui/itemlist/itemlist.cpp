@@ -32,6 +32,7 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -470,6 +471,68 @@ void ItemList::FocusCapturedItem()
     m_state.fCurrentSelectedRow = -1;
     if (m_view != View::Table || !FocusTableRow(m_state.cdsClipboardData.currentRow()))
         FocusFirstRecord();
+}
+
+std::int32_t ItemList::neighbourOutside(const QList<int> &tableRows) const
+{
+    const QAbstractItemView *view = shownGridView();
+    const GroupingModel *model = shownModel();
+    if (!view || !model)
+        return 0;
+    const auto *tree = qobject_cast<const QTreeView *>(view);
+    const auto step = [&](const QModelIndex &i, bool down) {
+        if (tree)
+            return down ? tree->indexBelow(i) : tree->indexAbove(i);
+        return model->index(i.row() + (down ? 1 : -1), i.column(), i.parent());
+    };
+    for (const bool down : {true, false}) {
+        for (QModelIndex i = step(view->currentIndex(), down); i.isValid(); i = step(i, down)) {
+            const int row = model->tableRow(i);
+            if (row >= 0 && !tableRows.contains(row))
+                return m_state.cdsClipboardData.at(row).ID;
+        }
+    }
+    return 0;
+}
+
+QStringList ItemList::expandedGroups() const
+{
+    QStringList paths;
+    const ItemTableView *table = cxGrid1DBTableView1();
+    const std::function<void(const QModelIndex &, const QString &)> walk =
+        [&](const QModelIndex &parent, const QString &path) {
+            for (int r = 0; r < m_tableModel->rowCount(parent); ++r) {
+                const QModelIndex i = m_tableModel->index(r, 0, parent);
+                if (!m_tableModel->isGroupRow(i) || !table->isExpanded(i))
+                    continue;
+                const QString here =
+                    path + u'\x1f' + i.data(GroupingModel::GroupLabelRole).toString();
+                paths.append(here);
+                walk(i, here);
+            }
+        };
+    walk(QModelIndex(), QString());
+    return paths;
+}
+
+void ItemList::expandGroups(const QStringList &paths)
+{
+    ItemTableView *table = cxGrid1DBTableView1();
+    const std::function<void(const QModelIndex &, const QString &)> walk =
+        [&](const QModelIndex &parent, const QString &path) {
+            for (int r = 0; r < m_tableModel->rowCount(parent); ++r) {
+                const QModelIndex i = m_tableModel->index(r, 0, parent);
+                if (!m_tableModel->isGroupRow(i))
+                    continue;
+                const QString here =
+                    path + u'\x1f' + i.data(GroupingModel::GroupLabelRole).toString();
+                if (paths.contains(here)) {
+                    table->expand(i);
+                    walk(i, here);
+                }
+            }
+        };
+    walk(QModelIndex(), QString());
 }
 
 bool ItemList::FocusTableRow(int tableRow)

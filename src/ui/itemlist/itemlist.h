@@ -91,6 +91,14 @@ public:
     // The item at that item-table row gets the focus in the view shown, its groups
     // expanded, and a fresh preview; false when the view does not show it.
     bool FocusTableRow(int tableRow);
+    // The `ID` of the item next to the focused one in the view shown that is not among the
+    // given table rows (below it, else above); 0 when there is none. Where the focus goes
+    // after those rows are deleted.
+    std::int32_t neighbourOutside(const QList<int> &tableRows) const;
+    // The group rows of the table view that are expanded, as label paths, and expanding
+    // those of them that exist again (after a change that rebuilt the groups).
+    QStringList expandedGroups() const;
+    void expandGroups(const QStringList &paths);
     void ClearSelection();
     void SetNavGroupEnabled(NavGroup group, bool enabled);
     int navGroupTag(NavGroup group) const;
