@@ -159,6 +159,7 @@ void MainController::ShowMainWindow()
     else if (!m_frmMain->isMaximized())
         m_frmMain->show();
     if (m_tray) {
+        m_tray->SetAero(readSetting(*m_state.Settings, keys::Aero));
         if (m_frmMain->isMinimized())
             m_tray->ApplicationEvents1Minimize();
         else
@@ -171,8 +172,16 @@ void MainController::ShowMainWindow()
 
 TfrmSettings *MainController::Settings1Click()
 {
+    // The tray menu stays reachable while the modal dialog is open: one dialog at a time.
+    if (m_settingsDialog && m_settingsDialog->isVisible()) {
+        m_settingsDialog->raise();
+        m_settingsDialog->activateWindow();
+        return m_settingsDialog;
+    }
     auto *dialog = new TfrmSettings(m_state, QCoreApplication::applicationFilePath());
+    m_settingsDialog = dialog;
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &TfrmSettings::aeroApplied, m_tray, &TrayCommands::SetAero);
     connect(dialog, &QDialog::finished, this, [this, dialog](int result) {
         SettingsDialogClosed(result == QDialog::Accepted, dialog->ChangedWorkingFolder(),
                              dialog->ChangeHotKey());

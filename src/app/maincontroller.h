@@ -5,6 +5,7 @@
 #include "ui/mainwindow/fMain.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <memory>
 
@@ -80,6 +81,7 @@ private:
     std::unique_ptr<TfrmMain> m_frmMain;
     std::unique_ptr<CaptureWiring> m_capture; // the clipboard watcher and file drops
     TrayCommands *m_tray = nullptr;           // a child of the main window
+    QPointer<TfrmSettings> m_settingsDialog;  // while it is open
     bool m_closeWhenSettled = false;
     InstanceLock m_instanceLock;
 };

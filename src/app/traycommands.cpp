@@ -127,6 +127,11 @@ void TrayCommands::ApplyTaskbarEntry()
     SetTaskbarEntryShown(m_frmMain.windowHandle(), setting(m_state, keys::ShowTaskbarEntry));
 }
 
+void TrayCommands::SetAero(bool enable)
+{
+    SetBlurBehind(m_frmMain.windowHandle(), enable);
+}
+
 void TrayCommands::Exit1Click()
 {
     m_frmMain.close();

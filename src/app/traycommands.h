@@ -38,6 +38,8 @@ public:
     void ApplicationEvents1Minimize();
     // Shows or hides the taskbar entry per ShowTaskbarEntry.
     void ApplyTaskbarEntry();
+    // The glass effect of the main window, where the window manager offers one.
+    void SetAero(bool enable);
 
     // Whether something carries out sidebarRecreateRequested; the "Show sidebar" entry is
     // offered only then.

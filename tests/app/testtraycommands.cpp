@@ -148,6 +148,7 @@ private Q_SLOTS:
         TfrmMain &frm = controller.frmMain();
 
         TfrmSettings *dialog = controller.Settings1Click();
+        QCOMPARE(controller.Settings1Click(), dialog); // one dialog at a time
         SettingsControls &ui = dialog->controls();
         ui.cbLangs->setCurrentIndex(ui.cbLangs->findText("Deutsch"));
         Q_EMIT ui.cbLangs->activated(ui.cbLangs->currentIndex());

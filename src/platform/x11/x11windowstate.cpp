@@ -147,6 +147,32 @@ void SetTaskbarEntryShown(QWindow *window, bool shown)
     xcb_flush(c);
 }
 
+bool SetBlurBehind(QWindow *window, bool enable)
+{
+    xcb_connection_t *c = connection();
+    if (!c || !window)
+        return false;
+    const xcb_window_t root = screenOf(c)->root;
+    const xcb_atom_t blur = atom(c, "_KDE_NET_WM_BLUR_BEHIND_REGION");
+    Reply<xcb_get_property_reply_t> r(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, root, atom(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 0, 4096),
+        nullptr));
+    if (!r || r->type != XCB_ATOM_ATOM)
+        return false;
+    const auto *supported = static_cast<const xcb_atom_t *>(xcb_get_property_value(r.get()));
+    const int count = xcb_get_property_value_length(r.get()) / int(sizeof(xcb_atom_t));
+    if (std::find(supported, supported + count, blur) == supported + count)
+        return false;
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    // An empty region stands for the whole window.
+    if (enable)
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, blur, XCB_ATOM_CARDINAL, 32, 0, nullptr);
+    else
+        xcb_delete_property(c, id, blur);
+    xcb_flush(c);
+    return true;
+}
+
 bool TaskbarEntryHidden(QWindow *window)
 {
     xcb_connection_t *c = connection();

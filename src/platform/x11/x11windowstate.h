@@ -22,4 +22,9 @@ bool RectCovered(const QRect &area, const QList<QRect> &above);
 // manager's stacking order (_NET_CLIENT_LIST_STACKING) cover it. False where it cannot be told.
 bool IsWindowCovered(QWindow *window);
 
+// The glass effect: asks the window manager to blur what lies behind the window
+// (_KDE_NET_WM_BLUR_BEHIND_REGION, the whole window) where it says it offers that in
+// _NET_SUPPORTED; nothing happens elsewhere. False when it is not offered.
+bool SetBlurBehind(QWindow *window, bool enable);
+
 } // namespace quorvo
