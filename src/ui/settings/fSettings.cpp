@@ -174,39 +174,122 @@ void TfrmSettings::FormCreate()
     showPage(0);
 }
 
+namespace {
+
+// Which control shows which value: one line per setting, read by both directions.
+struct CheckBinding
+{
+    QCheckBox *SettingsControls::*control;
+    bool SettingsValues::*value;
+};
+struct NumberBinding
+{
+    RangeSpinBox *SettingsControls::*control;
+    int SettingsValues::*value;
+};
+struct LineBinding
+{
+    QLineEdit *SettingsControls::*control;
+    QString SettingsValues::*value;
+};
+// Fixed lists whose index is stored.
+struct IndexBinding
+{
+    QComboBox *SettingsControls::*control;
+    int SettingsValues::*value;
+};
+// Fixed lists whose text is stored.
+struct TextBinding
+{
+    QComboBox *SettingsControls::*control;
+    QString SettingsValues::*value;
+};
+
+using C = SettingsControls;
+using V = SettingsValues;
+
+constexpr CheckBinding Checks[] = {
+    {&C::cbAero, &V::aero},
+    {&C::cbPlaySound, &V::playSound},
+    {&C::cbText, &V::copyText},
+    {&C::cbGraphics, &V::copyGraphics},
+    {&C::cbFiles, &V::copyFiles},
+    {&C::cbFolders, &V::copyFolders},
+    {&C::cbEmails, &V::copyEmails},
+    {&C::cbURLs, &V::copyURLs},
+    {&C::cbRTF, &V::copyRTF},
+    {&C::cbHTML, &V::copyHTML},
+    {&C::cbZip, &V::zipFolder},
+    {&C::cbSSL, &V::ssl},
+    {&C::cbLastUsed, &V::lastUsed},
+    {&C::cbMostUsed, &V::mostUsed},
+    {&C::cbFavorites, &V::favorites},
+    {&C::cbWizard, &V::startWizard},
+    {&C::cbStartMinimize, &V::startMinimize},
+    {&C::cbConfirmExit, &V::confirmExit},
+    {&C::cbShowSideBar, &V::showSidebar},
+    {&C::cbMinimizeX, &V::minimizeX},
+    {&C::cbShowIconsInSidebar, &V::sidebarShowIcons},
+    {&C::cbTaskbarEntry, &V::showTaskbarEntry},
+    {&C::cbClipboard, &V::clipboardAsSource},
+    {&C::cbShell, &V::shellAsSource},
+    {&C::cbCheckVersion, &V::checkVersionStartup},
+};
+constexpr NumberBinding Numbers[] = {
+    {&C::seFileVersions, &V::fileVersionsToKeep},
+    {&C::seOlderThanDays, &V::olderThanDays},
+    {&C::seLimitItems, &V::limitItems},
+    {&C::seLimitKB, &V::limitKB},
+    {&C::seClippedTextSize, &V::clippedTextSize},
+    {&C::seFileSize, &V::fileSize},
+    {&C::seFolderSize, &V::folderSize},
+    {&C::seWarnLimit, &V::warnLimit},
+    {&C::sePort, &V::port}, // after the SSL box: the stored port wins over the box's
+    {&C::seLastUsedCount, &V::lastUsedCount},
+    {&C::seMostUsedCount, &V::mostUsedCount},
+    {&C::seSidebarTransparency, &V::sidebarTransparency},
+};
+constexpr LineBinding Lines[] = {
+    {&C::txtYourName, &V::userName},
+    {&C::beSoundFile, &V::soundFile},
+    {&C::txtCurrentFolder, &V::currentFolder},
+    {&C::txtName, &V::emailName},
+    {&C::txtEmail, &V::email},
+    {&C::txtPassword, &V::pass},
+    {&C::txtServer, &V::server},
+};
+constexpr IndexBinding Indexes[] = {
+    {&C::cbLayout, &V::layout},
+    {&C::cbDCOptions, &V::doubleClickOption},
+    {&C::cbGraphicsStore, &V::graphicsStore},
+    {&C::cbHTMLStore, &V::htmlStore},
+};
+constexpr TextBinding Texts[] = {
+    {&C::cbDateFormat, &V::dateFormat},
+    {&C::cbTimeFormat, &V::timeFormat},
+};
+
+} // namespace
+
 void TfrmSettings::fillControls(const SettingsValues &v)
 {
     SettingsControls &ui = m_ui;
-    ui.txtYourName->setText(v.userName);
-    ui.cbAero->setChecked(v.aero);
-    ui.cbLayout->setCurrentIndex(v.layout);
-    ui.seFileVersions->setValue(v.fileVersionsToKeep);
-    ui.seOlderThanDays->setValue(v.olderThanDays);
-    ui.cbPlaySound->setChecked(v.playSound);
-    ui.beSoundFile->setText(v.soundFile);
+    for (const CheckBinding &b : Checks)
+        (ui.*b.control)->setChecked(v.*b.value);
+    for (const NumberBinding &b : Numbers)
+        (ui.*b.control)->setValue(v.*b.value);
+    for (const LineBinding &b : Lines)
+        (ui.*b.control)->setText(v.*b.value);
+    for (const IndexBinding &b : Indexes)
+        (ui.*b.control)->setCurrentIndex(v.*b.value);
+    for (const TextBinding &b : Texts)
+        selectText(ui.*b.control, v.*b.value);
+
     ui.beSoundFile->setEnabled(v.playSound);
     ui.btnBrowseSound->setEnabled(v.playSound);
     ui.btnPlaySound->setEnabled(!v.soundFile.isEmpty());
-    ui.cbDCOptions->setCurrentIndex(v.doubleClickOption);
-    ui.seLimitItems->setValue(v.limitItems);
-    ui.seLimitKB->setValue(v.limitKB);
-
-    ui.cbText->setChecked(v.copyText);
-    ui.seClippedTextSize->setValue(v.clippedTextSize);
-    ui.cbGraphics->setChecked(v.copyGraphics);
-    ui.cbGraphicsStore->setCurrentIndex(v.graphicsStore);
-    ui.cbFiles->setChecked(v.copyFiles);
-    ui.seFileSize->setValue(v.fileSize);
     ui.seFileSize->setEnabled(v.copyFiles);
-    ui.cbFolders->setChecked(v.copyFolders);
-    ui.seFolderSize->setValue(v.folderSize);
     ui.seFolderSize->setEnabled(v.copyFolders);
-    ui.cbEmails->setChecked(v.copyEmails);
-    ui.cbURLs->setChecked(v.copyURLs);
-    ui.cbRTF->setChecked(v.copyRTF);
-    ui.cbHTML->setChecked(v.copyHTML);
-    ui.cbHTMLStore->setCurrentIndex(v.htmlStore);
-    ui.seWarnLimit->setValue(v.warnLimit);
     ui.mApps->setPlainText(v.appsNotToStore.join(QLatin1Char('\n')));
 
     ui.lbFolders->clear();
@@ -214,16 +297,8 @@ void TfrmSettings::fillControls(const SettingsValues &v)
     for (int i = 0; i < ui.lbFolders->count(); ++i)
         ui.lbFolders->item(i)->setToolTip(ui.lbFolders->item(i)->text());
     ui.lbFolders->setCurrentRow(0);
-    ui.txtCurrentFolder->setText(v.currentFolder);
     ui.txtCurrentFolder->setToolTip(v.currentFolder);
-    ui.cbZip->setChecked(v.zipFolder);
 
-    ui.txtName->setText(v.emailName);
-    ui.txtEmail->setText(v.email);
-    ui.txtPassword->setText(v.pass);
-    ui.txtServer->setText(v.server);
-    ui.cbSSL->setChecked(v.ssl);
-    ui.sePort->setValue(v.port); // the stored port wins over the SSL box's
     ui.cxLabel2->setText(ui.cxLabel2->text() + QLatin1Char(' ') +
                          (v.accessTokenExpiration.isEmpty()
                               ? Translate(m_ctx, QStringLiteral("N/A"))
@@ -232,97 +307,40 @@ void TfrmSettings::fillControls(const SettingsValues &v)
     selectText(ui.cbHK1, v.hotKey.modifier1);
     selectText(ui.cbHK2, v.hotKey.modifier2);
     selectText(ui.cbHK3, v.hotKey.key);
-    ui.cbLastUsed->setChecked(v.lastUsed);
-    ui.cbMostUsed->setChecked(v.mostUsed);
-    ui.cbFavorites->setChecked(v.favorites);
-    ui.seLastUsedCount->setValue(v.lastUsedCount);
-    ui.seMostUsedCount->setValue(v.mostUsedCount);
-    selectText(ui.cbDateFormat, v.dateFormat);
-    selectText(ui.cbTimeFormat, v.timeFormat);
-    ui.cbWizard->setChecked(v.startWizard);
-    ui.cbStartMinimize->setChecked(v.startMinimize);
-    ui.cbConfirmExit->setChecked(v.confirmExit);
-    ui.cbShowSideBar->setChecked(v.showSidebar);
-    ui.cbMinimizeX->setChecked(v.minimizeX);
-    ui.seSidebarTransparency->setValue(v.sidebarTransparency);
-    ui.cbShowIconsInSidebar->setChecked(v.sidebarShowIcons);
-    ui.cbTaskbarEntry->setChecked(v.showTaskbarEntry);
 
-    ui.cbClipboard->setChecked(v.clipboardAsSource);
-    ui.cbShell->setChecked(v.shellAsSource);
     ui.gbExtensions->setEnabled(v.shellAsSource);
     ui.gbFolders->setEnabled(v.shellAsSource);
     fillCheckList(ui.clbExtensions, v.extensions);
     fillCheckList(ui.clbFolders, v.folders);
     ui.btnAddExtension->setEnabled(false);
-    ui.cbCheckVersion->setChecked(v.checkVersionStartup);
 }
 
 SettingsValues TfrmSettings::currentValues() const
 {
     const SettingsControls &ui = m_ui;
     SettingsValues v = m_loaded;
-    v.emailName = ui.txtName->text();
-    v.email = ui.txtEmail->text();
-    v.pass = ui.txtPassword->text();
-    v.server = ui.txtServer->text();
-    v.port = ui.sePort->value();
-    v.ssl = ui.cbSSL->isChecked();
-    v.dateFormat = selectedText(ui.cbDateFormat);
-    v.timeFormat = selectedText(ui.cbTimeFormat);
-    v.clipboardAsSource = ui.cbClipboard->isChecked();
-    v.shellAsSource = ui.cbShell->isChecked();
+    for (const CheckBinding &b : Checks)
+        v.*b.value = (ui.*b.control)->isChecked();
+    for (const NumberBinding &b : Numbers)
+        v.*b.value = (ui.*b.control)->value();
+    for (const LineBinding &b : Lines)
+        v.*b.value = (ui.*b.control)->text();
+    for (const IndexBinding &b : Indexes)
+        v.*b.value = selectedIndex(ui.*b.control, m_loaded.*b.value);
+    for (const TextBinding &b : Texts)
+        v.*b.value = selectedText(ui.*b.control);
+
     v.extensions = checkListEntries(ui.clbExtensions);
     v.folders = checkListEntries(ui.clbFolders);
     v.hotKey = {selectedText(ui.cbHK1), selectedText(ui.cbHK2), selectedText(ui.cbHK3)};
-    v.lastUsed = ui.cbLastUsed->isChecked();
-    v.mostUsed = ui.cbMostUsed->isChecked();
-    v.favorites = ui.cbFavorites->isChecked();
-    v.lastUsedCount = ui.seLastUsedCount->value();
-    v.mostUsedCount = ui.seMostUsedCount->value();
-    v.zipFolder = ui.cbZip->isChecked();
-    v.showSidebar = ui.cbShowSideBar->isChecked();
-    v.copyText = ui.cbText->isChecked();
-    v.copyEmails = ui.cbEmails->isChecked();
-    v.copyURLs = ui.cbURLs->isChecked();
-    v.copyHTML = ui.cbHTML->isChecked();
-    v.copyRTF = ui.cbRTF->isChecked();
-    v.copyGraphics = ui.cbGraphics->isChecked();
-    v.copyFiles = ui.cbFiles->isChecked();
-    v.copyFolders = ui.cbFolders->isChecked();
-    v.fileSize = ui.seFileSize->value();
-    v.folderSize = ui.seFolderSize->value();
-    v.htmlStore = selectedIndex(ui.cbHTMLStore, m_loaded.htmlStore);
-    v.graphicsStore = selectedIndex(ui.cbGraphicsStore, m_loaded.graphicsStore);
-    v.checkVersionStartup = ui.cbCheckVersion->isChecked();
-    v.playSound = ui.cbPlaySound->isChecked();
-    v.soundFile = ui.beSoundFile->text();
-    v.doubleClickOption = selectedIndex(ui.cbDCOptions, m_loaded.doubleClickOption);
-    v.layout = selectedIndex(ui.cbLayout, m_loaded.layout);
-    v.limitItems = ui.seLimitItems->value();
-    v.limitKB = ui.seLimitKB->value();
-    v.olderThanDays = ui.seOlderThanDays->value();
-    v.fileVersionsToKeep = ui.seFileVersions->value();
-    v.aero = ui.cbAero->isChecked();
-    v.startMinimize = ui.cbStartMinimize->isChecked();
-    v.startWizard = ui.cbWizard->isChecked();
-    v.showTaskbarEntry = ui.cbTaskbarEntry->isChecked();
-    v.sidebarTransparency = ui.seSidebarTransparency->value();
-    v.sidebarShowIcons = ui.cbShowIconsInSidebar->isChecked();
-    v.confirmExit = ui.cbConfirmExit->isChecked();
-    v.userName = ui.txtYourName->text();
-    v.minimizeX = ui.cbMinimizeX->isChecked();
-    v.clippedTextSize = ui.seClippedTextSize->value();
     v.appsNotToStore.clear();
     for (const QString &line : ui.mApps->toPlainText().split(QLatin1Char('\n'))) {
         if (!line.trimmed().isEmpty())
             v.appsNotToStore.append(line.trimmed());
     }
-    v.warnLimit = ui.seWarnLimit->value();
     v.workingFolders.clear();
     for (int i = 0; i < ui.lbFolders->count(); ++i)
         v.workingFolders.append(ui.lbFolders->item(i)->text());
-    v.currentFolder = ui.txtCurrentFolder->text();
     return v;
 }
 
