@@ -9,7 +9,7 @@ packages=(
   libgl-dev libxkbcommon-dev
   libzip-dev zlib1g-dev libpcre2-dev libcurl4-openssl-dev libssl-dev libgmime-3.0-dev
   libxcb1-dev libxcb-xtest0-dev libxcb-keysyms1-dev libxcb-res0-dev libxcb-xfixes0-dev libx11-dev libx11-xcb-dev
-  xvfb xauth openbox xclip xsel xdotool wmctrl x11-utils
+  xvfb xauth openbox trayer xclip xsel xdotool wmctrl x11-utils
   xdg-utils libfile-mimeinfo-perl libglib2.0-bin file shared-mime-info
   unzip zip python3 fonts-dejavu-core adwaita-icon-theme
 )

@@ -4,6 +4,7 @@
 #include "app/closesequence.h"
 #include "app/programdata.h"
 #include "app/startup.h"
+#include "app/traycommands.h"
 #include "app/windowposition.h"
 #include "core/datetimeformat.h"
 #include "core/settingkeys.h"
@@ -22,11 +23,14 @@
 #include "ui/preview/previewarea.h"
 #include "ui/preview/previewpanel.h"
 #include "ui/quickaccess/quickaccess.h"
+#include "ui/settings/fSettings.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLoggingCategory>
+#include <QMetaMethod>
 #include <QSessionManager>
 #include <chrono>
 #include <utility>
@@ -114,6 +118,11 @@ bool MainController::FormCreate()
     frm.preview()->setTextFontSize(readSetting(settings, keys::ClippedTextSize));
     frm.pnid()->setTip(TrayIcon::TrayTip(m_state, active));
     frm.pnid()->show();
+    // Made after the switch took its stored state: from here on a change is the user's.
+    m_tray = new TrayCommands(m_state, frm);
+    connect(m_tray, &TrayCommands::settingsRequested, this, &MainController::Settings1Click);
+    connect(m_tray, &TrayCommands::sidebarRecreateRequested, this,
+            &MainController::sidebarRecreateRequested);
     m_capture = std::make_unique<CaptureWiring>(m_state, frm);
     connect(m_capture.get(), &CaptureWiring::captureSettled, this, &MainController::closeIfAsked);
     connect(m_capture.get(), &CaptureWiring::selectionClearRequested, list,
@@ -163,6 +172,69 @@ void MainController::ShowMainWindow()
         m_frmMain->showMinimized();
     else if (!m_frmMain->isMaximized())
         m_frmMain->show();
+    if (m_tray) {
+        m_tray->SetAero(readSetting(*m_state.Settings, keys::Aero));
+        if (m_frmMain->isMinimized())
+            m_tray->ApplicationEvents1Minimize();
+        else
+            m_tray->ApplyTaskbarEntry();
+        // The sidebar entry is offered once something carries the sidebar out.
+        m_tray->setSidebarAvailable(
+            isSignalConnected(QMetaMethod::fromSignal(&MainController::sidebarRecreateRequested)));
+    }
+}
+
+TfrmSettings *MainController::Settings1Click()
+{
+    // The tray menu stays reachable while the modal dialog is open: one dialog at a time.
+    if (m_settingsDialog && m_settingsDialog->isVisible()) {
+        m_settingsDialog->raise();
+        m_settingsDialog->activateWindow();
+        return m_settingsDialog;
+    }
+    auto *dialog = new TfrmSettings(m_state, QCoreApplication::applicationFilePath());
+    m_settingsDialog = dialog;
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &TfrmSettings::aeroApplied, m_tray, &TrayCommands::SetAero);
+    connect(dialog, &QDialog::finished, this, [this, dialog](int result) {
+        SettingsDialogClosed(result == QDialog::Accepted, dialog->ChangedWorkingFolder(),
+                             dialog->ChangeHotKey());
+    });
+    dialog->show();
+    return dialog;
+}
+
+void MainController::SettingsDialogClosed(bool ok, bool changedWorkingFolder, bool changeHotKey)
+{
+    TfrmMain &frm = *m_frmMain;
+    ItemList *list = frm.itemList();
+    if (ok && m_state.Settings) {
+        const SettingsStore &settings = *m_state.Settings;
+        frm.setLastUsedDisplayFormat(displayPattern(readSetting(settings, keys::DateFormat),
+                                                    readSetting(settings, keys::TimeFormat)));
+        TranslateForm(&frm, m_state);
+        TranslateLibraryTexts(frm, m_state);
+        if (m_tray)
+            m_tray->ApplyTaskbarEntry();
+        const int layout = readSetting(settings, keys::Layout);
+        frm.SetMainSplitter(layout,
+                            readSetting(settings, layout != 0 ? keys::MainSplitterVertical
+                                                              : keys::MainSplitterHorizontal));
+        if (list) {
+            list->Retranslate();
+            list->ApplyDateFormat();
+        }
+        if (changedWorkingFolder) {
+            LoadProgramData(false);
+            if (list)
+                list->CollapseGroupsAndFocusFirst();
+        }
+        if (changeHotKey)
+            Q_EMIT hotKeyApplyRequested();
+    }
+    Q_EMIT sidebarRecreateRequested();
+    if (m_state.Settings)
+        frm.preview()->setTextFontSize(readSetting(*m_state.Settings, keys::ClippedTextSize));
 }
 
 void MainController::LoadProgramData(bool reloadTable)
@@ -213,6 +285,19 @@ void MainController::FormClose()
         m_quickAccess->ReleaseHotKey();
     }
     Q_EMIT mainWindowClosed();
+}
+
+void MainController::FormActivate()
+{
+    // The place is the window manager's: only the taskbar entry is set again.
+    if (m_tray)
+        m_tray->ApplyTaskbarEntry();
+}
+
+void MainController::FormMinimized()
+{
+    if (m_tray)
+        m_tray->ApplicationEvents1Minimize();
 }
 
 bool MainController::CloseMinimizes()

@@ -17,6 +17,8 @@ namespace quorvo {
 class CaptureWiring;
 class GlobalHotKey;
 class KeyInjector;
+class TfrmSettings;
+class TrayCommands;
 class WidgetPrompter;
 
 // The program around the main window: owns the application state and the window, runs the
@@ -48,12 +50,29 @@ public:
     TfrmMain &frmMain() { return *m_frmMain; }
     // The hot key and its menu; made by FormCreate.
     QuickAccess *quickAccess() const { return m_quickAccess; }
+    // Made by FormCreate.
+    TrayCommands *trayCommands() const { return m_tray; }
+
+    // The "Settings" entry: opens the settings dialog (modal, deleted when it closes) and
+    // re-applies the settings after it (SettingsDialogClosed).
+    TfrmSettings *Settings1Click();
+    // What the main window re-applies after the dialog: with OK the texts, formats,
+    // taskbar entry, layout, the data folder and the hot key; in any case the sidebar and
+    // the preview's font size.
+    void SettingsDialogClosed(bool ok, bool changedWorkingFolder, bool changeHotKey);
 
     bool FormCloseQuery() override;
     void FormClose() override;
     bool CloseMinimizes() override;
+    void FormActivate() override;
+    void FormMinimized() override;
 
 Q_SIGNALS:
+    // The hot key setting may have changed: register HotKey again (ApplyHotKey).
+    void hotKeyApplyRequested();
+    // ShowSidebar may have changed: destroy the sidebar and, when ShowSidebar is set, create
+    // and show a new one and refresh the quick lists.
+    void sidebarRecreateRequested();
     // The close sequence has run: the program ends.
     void mainWindowClosed();
 
@@ -68,6 +87,8 @@ private:
     SystemClock m_clock;
     std::unique_ptr<TfrmMain> m_frmMain;
     std::unique_ptr<CaptureWiring> m_capture; // the clipboard watcher and file drops
+    TrayCommands *m_tray = nullptr;           // a child of the main window
+    QPointer<TfrmSettings> m_settingsDialog;  // while it is open
     bool m_closeWhenSettled = false;
     InstanceLock m_instanceLock;
     std::unique_ptr<GlobalHotKey> m_hotKey;

@@ -19,23 +19,24 @@ bool LoadSettings(const QString &path, SettingsStore &store, QString *error)
     return true;
 }
 
-void SaveSettings(CoreContext &ctx, const QString &folder, const SettingsStore *store)
+bool SaveSettings(CoreContext &ctx, const QString &folder, const SettingsStore *store)
 {
     if (!store)
         store = ctx.Settings.get();
     if (!store)
-        return; // after shutdown has destroyed Settings there is nothing left to keep
+        return true; // after shutdown has destroyed Settings there is nothing left to keep
     const QString dir =
         folder.isEmpty() ? ctx.folders.SettingsFolder : withTrailingSeparator(folder);
     QString error;
     if (SaveStringsEnciphered(store->lines(), dir + QLatin1String(SettingsFileName), &error))
-        return;
+        return true;
     if (ctx.prompter) {
         ctx.prompter->messageBox(
             Translate(ctx, QStringLiteral("Failed. Try running Quorvo \"as administrator\"\r\n") +
                                error),
             MessageButtons::Ok, MessageKind::Error);
     }
+    return false;
 }
 
 QString localSettingsFilePath(const Folders &folders)

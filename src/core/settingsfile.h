@@ -18,8 +18,9 @@ bool LoadSettings(const QString &path, SettingsStore &store, QString *error = nu
 
 // Writes store (default *ctx.Settings) to folder (default SettingsFolder) + the settings
 // file name, replacing the file atomically. A failure is shown to the user once and is
-// otherwise ignored: the store keeps its values and the caller carries on.
-void SaveSettings(CoreContext &ctx, const QString &folder = QString(),
+// otherwise ignored: the store keeps its values and the caller carries on (the settings
+// dialog, which stays open then, looks at the result).
+bool SaveSettings(CoreContext &ctx, const QString &folder = QString(),
                   const SettingsStore *store = nullptr);
 
 // The data folder in use according to the local settings file, or the local data folder

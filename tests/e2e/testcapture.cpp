@@ -4,6 +4,8 @@
 
 #include "buildconfig.h"
 #include "core/cipher.h"
+#include "core/settingsfile.h"
+#include "core/settingsstore.h"
 #include "repository/appstate.h"
 #include "repository/itemtable.h"
 #include "repository/repositoryfile.h"
@@ -14,6 +16,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QtTest>
@@ -77,6 +80,60 @@ void copyWithXclip(const QString &target, const QByteArray &data)
     QVERIFY(xclip.waitForFinished(StepTimeoutMs));
 }
 
+// A notification area of Debian's packages: trayer, docked at the top left of the screen and
+// as wide as its icons.
+class Tray
+{
+public:
+    Tray()
+    {
+        m_process.start("trayer", {"--edge", "top", "--align", "left", "--widthtype", "request",
+                                   "--height", "32", "--SetDockType", "true", "--expand", "false"});
+        waitUntil([this] { return !panel().isEmpty(); });
+    }
+    ~Tray()
+    {
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+    QString panel() const
+    {
+        return run("xdotool", {"search", "--onlyvisible", "--class", "trayer"})
+            .section(QLatin1Char('\n'), 0, 0);
+    }
+    // The middle of the first icon, once one is docked ("x y"); empty before.
+    QStringList firstIcon() const
+    {
+        const QString geometry = run("xdotool", {"getwindowgeometry", "--shell", panel()});
+        QHash<QString, int> g;
+        for (const QString &line : geometry.split(QLatin1Char('\n')))
+            g.insert(line.section('=', 0, 0), line.section('=', 1).toInt());
+        if (g.value("WIDTH") <= 2 + 8)
+            return {};
+        const int height = g.value("HEIGHT");
+        return {QString::number(g.value("X") + 2 + height / 2),
+                QString::number(g.value("Y") + height / 2)};
+    }
+
+private:
+    QProcess m_process;
+};
+
+// Whether a pop-up menu of the process is on the screen: an override-redirect window of the
+// process wider than a tray icon.
+bool menuShown(qint64 pid)
+{
+    const QStringList windows =
+        run("xdotool", {"search", "--onlyvisible", "--pid", QString::number(pid)})
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    static const QRegularExpression width("Width: +(\\d+)");
+    return std::any_of(windows.begin(), windows.end(), [&](const QString &id) {
+        const QString info = run("xwininfo", {"-id", id});
+        return info.contains(QRegularExpression("Override Redirect State: +yes")) &&
+               width.match(info).captured(1).toInt() > 64;
+    });
+}
+
 using Targets = QList<std::pair<QString, QByteArray>>;
 
 // Another program copies several targets at once, as a browser does; it runs until the next
@@ -119,6 +176,9 @@ public:
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_DATA_HOME", dataHome);
+        // The program shows link items through Chromium, which keeps objects alive until the
+        // process ends: its exit code must not depend on leaks found there.
+        env.insert("ASAN_OPTIONS", "detect_leaks=0");
         m_process.setProcessEnvironment(env);
         m_process.setProcessChannelMode(QProcess::ForwardedChannels);
         m_process.start(QStringLiteral(QUORVO_EXECUTABLE), {});
@@ -130,6 +190,14 @@ public:
     }
     Quorvo(const Quorvo &) = delete;
     Quorvo &operator=(const Quorvo &) = delete;
+
+    qint64 pid() const { return m_process.processId(); }
+    // True when the program ended by itself with exit code 0.
+    bool endsCleanly()
+    {
+        return m_process.waitForFinished(StepTimeoutMs) &&
+               m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
+    }
 
 private:
     QProcess m_process;
@@ -326,6 +394,62 @@ private Q_SLOTS:
         QCOMPARE(text.has_value(), textTimesUsed >= 0);
         if (text)
             QCOMPARE(text->timesUsed, textTimesUsed);
+    }
+
+    // In a real notification area: a right click on the icon opens the program menu, its
+    // "Active" switches capture off and on again, and "Exit" ends the program with the
+    // settings saved.
+    void trayMenuSwitchesCaptureAndEnds()
+    {
+        if (QStandardPaths::findExecutable("trayer").isEmpty())
+            QSKIP("needs trayer as the notification area (scripts/install-deps.sh)");
+        seed({});
+        const Tray tray;
+        QVERIFY2(!tray.panel().isEmpty(), "trayer did not start");
+        Quorvo quorvo(m_home.path());
+        QVERIFY2(waitForWindow(MainTitle), "the main window did not appear");
+        QStringList icon;
+        QVERIFY2(waitUntil([&] { return !(icon = tray.firstIcon()).isEmpty(); }),
+                 "no icon in the notification area");
+
+        const auto chooseFromMenu = [&](const char *key) {
+            // A click that comes while the tray host is still busy with the previous menu can
+            // be lost; a user would click again.
+            bool shown = false;
+            for (int attempt = 0; attempt < 3 && !shown; ++attempt) {
+                run("xdotool", {"mousemove", icon[0], icon[1], "click", "3"});
+                const QDeadlineTimer patience(5000);
+                while (!(shown = menuShown(quorvo.pid())) && !patience.hasExpired())
+                    QTest::qWait(100);
+            }
+            QVERIFY2(shown, "the menu did not open");
+            run("xdotool", {"key", key, "Return"});
+            QVERIFY(waitUntil([&] { return !menuShown(quorvo.pid()); }));
+        };
+        const auto storedActive = [&](bool active) {
+            return waitUntil([&] {
+                SettingsStore saved;
+                return LoadSettings(settingsFolder() + "VelmoraSettings.stm", saved) &&
+                       saved.ReadString("General Settings", "VelmoraActive", {}) ==
+                           (active ? "1" : "0");
+            });
+        };
+
+        chooseFromMenu("Down"); // "Active", the first entry
+        QVERIFY(storedActive(false));
+        copyWithXclip("UTF8_STRING", "copied while inactive");
+        chooseFromMenu("Down");
+        QVERIFY(storedActive(true));
+        copyWithXclip("UTF8_STRING", "copied while active");
+        QVERIFY(waitForItem("copied while active\r\n", 1));
+        QVERIFY(!itemWithContent("copied while inactive\r\n"));
+
+        chooseFromMenu("Up"); // "Exit", the last entry
+        QVERIFY(quorvo.endsCleanly());
+        SettingsStore saved;
+        QVERIFY(LoadSettings(settingsFolder() + "VelmoraSettings.stm", saved));
+        QCOMPARE(saved.ReadString("General Settings", "VelmoraActive", {}), QStringLiteral("1"));
+        QVERIFY(!saved.ReadString("Application Position", "Width", {}).isEmpty());
     }
 
     void excludedProgramGivesNothing()

@@ -1,9 +1,14 @@
 #include "../app/appfixture.h"
 #include "app/maincontroller.h"
+#include "buildconfig.h"
+#include "core/settingkeys.h"
+#include "platform/x11/x11windowstate.h"
 #include "recorderapp.h"
 #include "ui/itemlist/itemlist.h"
 #include "ui/mainwindow/fMain.h"
 #include "ui/mainwindow/navbar.h"
+#include "ui/mainwindow/programmenu.h"
+#include "ui/mainwindow/trayicon.h"
 #include "ui/preview/previewarea.h"
 #include "ui/preview/textpreview.h"
 
@@ -202,6 +207,54 @@ private Q_SLOTS:
         p.trigger("dxNavBar1OpenEdit");
         QTRY_COMPARE_WITH_TIMEOUT(mail.opened(), QStringList{"mailto:ann@example.org"}, 10000);
         QCOMPARE(plain.opened().size(), 1);
+    }
+
+    // The vendor entries of the program menu reach the desktop's browser and mail program.
+    void vendorEntriesOpenTheirAddresses()
+    {
+        Program p;
+        RecorderApp web("web", {"x-scheme-handler/http", "x-scheme-handler/https"});
+        RecorderApp mail("mail", {"x-scheme-handler/mailto"});
+        ProgramMenu &menu = *p.frm().pmMain();
+        menu.Site1()->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(web.opened(), QStringList{QUORVO_VENDOR_SITE "quorvo"}, 10000);
+        menu.FAQ1()->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(web.opened().size(), 2, 10000);
+        QCOMPARE(web.opened().at(1), QStringLiteral(QUORVO_VENDOR_SITE "quorvo/faq.html"));
+        menu.C1()->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(mail.opened(), QStringList{"mailto:" QUORVO_SUPPORT_ADDRESS},
+                                  10000);
+        QVERIFY(p.fx.prompter.messages.isEmpty());
+    }
+
+    // A left click on the tray icon brings a covered window to the front and minimises one
+    // that can be seen; a minimised window has no taskbar entry, a restored one has it when
+    // ShowTaskbarEntry asks for it.
+    void trayClickAndTaskbarEntry()
+    {
+        Program p;
+        TfrmMain &frm = p.frm();
+        QVERIFY(QTest::qWaitForWindowExposed(&frm));
+        QTRY_VERIFY_WITH_TIMEOUT(TaskbarEntryHidden(frm.windowHandle()), 10000);
+
+        QWidget cover;
+        cover.setWindowTitle("cover");
+        cover.setGeometry(frm.frameGeometry().adjusted(-40, -40, 40, 40));
+        cover.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&cover));
+        QTRY_VERIFY_WITH_TIMEOUT(IsWindowCovered(frm.windowHandle()), 10000);
+        Q_EMIT frm.pnid()->WMTrayIcon();
+        QTRY_VERIFY_WITH_TIMEOUT(!IsWindowCovered(frm.windowHandle()), 10000);
+        QVERIFY(!frm.isMinimized());
+
+        Q_EMIT frm.pnid()->WMTrayIcon();
+        QTRY_VERIFY_WITH_TIMEOUT(frm.isMinimized(), 10000);
+        QVERIFY(TaskbarEntryHidden(frm.windowHandle()));
+
+        writeSetting(*p.controller.state().Settings, keys::ShowTaskbarEntry, true);
+        Q_EMIT frm.pnid()->WMTrayIcon();
+        QTRY_VERIFY_WITH_TIMEOUT(!frm.isMinimized(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!TaskbarEntryHidden(frm.windowHandle()), 10000);
     }
 };
 

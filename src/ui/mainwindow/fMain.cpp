@@ -3,6 +3,7 @@
 #include "buildconfig.h"
 #include "ui/itemlist/itemlist.h"
 #include "ui/mainwindow/navbar.h"
+#include "ui/mainwindow/programmenu.h"
 #include "ui/mainwindow/trayicon.h"
 #include "ui/preview/previewarea.h"
 
@@ -49,6 +50,8 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
     setCentralWidget(client);
 
     m_pnid = new TrayIcon(this);
+    m_pmMain = new ProgramMenu(this);
+    m_pnid->setContextMenu(m_pmMain);
     SetMainSplitter(0, 450);
 }
 
@@ -187,6 +190,15 @@ void TfrmMain::closeEvent(QCloseEvent *event)
     m_closed = true;
     m_events->FormClose();
     event->accept();
+}
+
+void TfrmMain::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_events && !m_closed)
+        m_events->FormActivate();
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && m_events && !m_closed)
+        m_events->FormMinimized();
 }
 
 void TfrmMain::showEvent(QShowEvent *event)

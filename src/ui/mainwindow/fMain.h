@@ -16,6 +16,7 @@ struct AppState;
 class ItemList;
 class NavBar;
 class PreviewArea;
+class ProgramMenu;
 class TrayIcon;
 
 // What the main window asks of the program around it: the start-up, close and activation
@@ -30,6 +31,10 @@ public:
     virtual void FormClose() = 0;
     // Does the window manager's close command only minimise the window?
     virtual bool CloseMinimizes() = 0;
+    // The window has just been minimised.
+    // The window became the active window.
+    virtual void FormActivate() = 0;
+    virtual void FormMinimized() {}
 };
 
 // The main window: a frame that owns and lays out the navigation column, the work area
@@ -70,6 +75,7 @@ public:
     QSplitter *cxSplitter1() const { return m_cxSplitter1; }
     PreviewArea *preview() const { return m_preview; }
     TrayIcon *pnid() const { return m_pnid; }
+    ProgramMenu *pmMain() const { return m_pmMain; }
     // The item list in the list panel, over the item table of state; made once at start-up,
     // before the table is loaded.
     ItemList *CreateItemList(AppState &state);
@@ -77,6 +83,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
@@ -100,6 +107,7 @@ private:
     QSplitter *m_cxSplitter1 = nullptr;
     PreviewArea *m_preview = nullptr;
     TrayIcon *m_pnid = nullptr;
+    ProgramMenu *m_pmMain = nullptr;
     ItemList *m_itemList = nullptr;
     LibraryTexts m_libraryTexts;
     QString m_lastUsedFormat;

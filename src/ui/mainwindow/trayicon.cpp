@@ -15,6 +15,16 @@ TrayIcon::TrayIcon(QObject *parent) : QObject(parent)
 {
     m_icon = new QSystemTrayIcon(QIcon(QStringLiteral(":/quorvo/quorvo.svg")), this);
     m_icon->setObjectName(QStringLiteral("pnid"));
+    connect(m_icon, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                if (reason == QSystemTrayIcon::Trigger)
+                    Q_EMIT WMTrayIcon();
+            });
+}
+
+void TrayIcon::setContextMenu(QMenu *menu)
+{
+    m_icon->setContextMenu(menu);
 }
 
 QString TrayIcon::TrayTip(const CoreContext &ctx, bool active)

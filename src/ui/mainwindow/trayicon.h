@@ -1,8 +1,9 @@
 #pragma once
 
 #include <QObject>
+#include <QSystemTrayIcon>
 
-class QSystemTrayIcon;
+class QMenu;
 
 namespace quorvo {
 
@@ -25,7 +26,13 @@ public:
     QString tip() const;
     void show();
     void remove();
+    // Opened by a right click (and by whatever the tray host offers for a context menu).
+    void setContextMenu(QMenu *menu);
     QSystemTrayIcon *icon() const { return m_icon; }
+
+Q_SIGNALS:
+    // A left click (or the tray host's activation) on the icon.
+    void WMTrayIcon();
 
 private:
     QSystemTrayIcon *m_icon = nullptr;
