@@ -146,6 +146,10 @@ bool MainController::FormCreate()
     // Opening, editing, new text items and "Save Item As..." on the focused item.
     auto *edit = new EditCommands(m_state, frm, *list, preview->panel());
     m_quickAccess = new QuickAccess(m_state, frm, *list, *preview, *edit, *m_hotKey, *m_keys);
+    // The settings dialog and the tray menu ask for the hot key and the sidebar anew.
+    connect(this, &MainController::hotKeyApplyRequested, m_quickAccess, &QuickAccess::ApplyHotKey);
+    connect(this, &MainController::sidebarRecreateRequested, this,
+            &MainController::ApplySideBarSetting);
     connect(m_capture.get(), &CaptureWiring::quickListsRefreshRequested, m_quickAccess,
             &QuickAccess::RefreshQuickLists);
     connect(items, &ItemCommands::quickListsRefreshRequested, m_quickAccess,
