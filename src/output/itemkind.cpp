@@ -9,8 +9,8 @@
 #include "output/htmldocument.h"
 #include "output/previewbuilder.h"
 #include "output/previewstate.h"
-#include "repository/appstate.h"
 #include "output/saveitem.h"
+#include "repository/appstate.h"
 #include "repository/contentfiles.h"
 #include "repository/itemrecord.h"
 
@@ -75,7 +75,9 @@ public:
     }
     SaveProposal saveProposal(const ItemRecord &item) const override
     {
-        return {false, FileNameFromCaption(item.Caption, QStringLiteral("Clipboard")) + QStringLiteral(".txt"),
+        return {false,
+                FileNameFromCaption(item.Caption, QStringLiteral("Clipboard")) +
+                    QStringLiteral(".txt"),
                 QStringLiteral("txt"), TextFileTypes()};
     }
     OpResult saveAs(const CoreContext &, const ItemRecord &item, const QString &target,
@@ -98,14 +100,15 @@ public:
     SaveProposal saveProposal(const ItemRecord &item) const override
     {
         const QString &caption = item.Caption;
-        return {false, IsEmailAddress(caption) ? EmailFileName(caption) : UrlFileName(caption), {},
-                {}};
+        return {
+            false, IsEmailAddress(caption) ? EmailFileName(caption) : UrlFileName(caption), {}, {}};
     }
     QString saveTargetPath(const QString &chosen) const override
     {
         return chosen + QLatin1String(LinkFileSuffix);
     }
-    OpResult saveAs(const CoreContext &, const ItemRecord &item, const QString &target, int) const override
+    OpResult saveAs(const CoreContext &, const ItemRecord &item, const QString &target,
+                    int) const override
     {
         const QString &caption = item.Caption;
         return CreateShortcut(target, IsEmailAddress(caption) ? QStringLiteral("mailto:") + caption
@@ -132,10 +135,14 @@ public:
     }
     SaveProposal saveProposal(const ItemRecord &item) const override
     {
-        return {false, FileNameFromCaption(item.Caption, QStringLiteral("RichText")) + QStringLiteral(".rtf"),
-                QStringLiteral("rtf"), {}};
+        return {false,
+                FileNameFromCaption(item.Caption, QStringLiteral("RichText")) +
+                    QStringLiteral(".rtf"),
+                QStringLiteral("rtf"),
+                {}};
     }
-    OpResult saveAs(const CoreContext &, const ItemRecord &item, const QString &target, int) const override
+    OpResult saveAs(const CoreContext &, const ItemRecord &item, const QString &target,
+                    int) const override
     {
         // The stored rich text as it came, so nothing the editor cannot show is lost.
         QString error;
@@ -179,10 +186,14 @@ public:
     }
     SaveProposal saveProposal(const ItemRecord &item) const override
     {
-        return {false, FileNameFromCaption(item.Caption, QStringLiteral("Clipboard")) + QStringLiteral(".html"),
-                QStringLiteral("html"), {}};
+        return {false,
+                FileNameFromCaption(item.Caption, QStringLiteral("Clipboard")) +
+                    QStringLiteral(".html"),
+                QStringLiteral("html"),
+                {}};
     }
-    OpResult saveAs(const CoreContext &, const ItemRecord &item, const QString &target, int) const override
+    OpResult saveAs(const CoreContext &, const ItemRecord &item, const QString &target,
+                    int) const override
     {
         // The document the preview shows, not the stored clipboard block with its header.
         const HtmlDocumentResult prepared = PrepareHtmlDocument(item.TheContent);
@@ -202,7 +213,8 @@ public:
         return copy.CopyFileToClipboard(item, preview, false);
     }
     SaveProposal saveProposal(const ItemRecord &) const override { return {true, {}, {}, {}}; }
-    OpResult saveAs(const CoreContext &ctx, const ItemRecord &item, const QString &target, int) const override
+    OpResult saveAs(const CoreContext &ctx, const ItemRecord &item, const QString &target,
+                    int) const override
     {
         OpResult result;
         const QString source = contentSourcePath(ctx, item, result);
@@ -220,10 +232,11 @@ public:
     }
     SaveProposal saveProposal(const ItemRecord &item) const override
     {
-        return {false, item.Caption, QFileInfo(item.Caption).suffix().left(DefaultExtensionWidth),
-                {}};
+        return {
+            false, item.Caption, QFileInfo(item.Caption).suffix().left(DefaultExtensionWidth), {}};
     }
-    OpResult saveAs(const CoreContext &ctx, const ItemRecord &item, const QString &target, int) const override
+    OpResult saveAs(const CoreContext &ctx, const ItemRecord &item, const QString &target,
+                    int) const override
     {
         OpResult result;
         const QString source = contentSourcePath(ctx, item, result);

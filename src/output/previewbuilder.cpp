@@ -97,7 +97,8 @@ QString UnpackItemContent(const CoreContext &ctx, const ItemRecord &item, QStrin
     if (!readSetting(*ctx.Settings, keys::ZipFolder) || !IsPlainName(item.Caption))
         return f.DataFolder;
     const bool folder = ItemKindOf(item.ContentType).isFolder();
-    const QString archive = folder ? folderZipPath(ctx, item.Caption) : fileZipPath(ctx, item.Caption);
+    const QString archive =
+        folder ? folderZipPath(ctx, item.Caption) : fileZipPath(ctx, item.Caption);
     if (!QFileInfo(archive).isFile())
         return f.DataFolder;
     const OpResult unpacked =

@@ -58,7 +58,8 @@ bool removeEntry(const QString &path)
 
 OpResult fileError(const QFileDevice &file, const QString &path)
 {
-    return OpResult::failure(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+    return OpResult::failure(
+        QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
 }
 
 } // namespace
@@ -88,7 +89,8 @@ OpResult SaveItemReplacing(const CoreContext &ctx, const ItemRecord &item, const
     for (int n = 1; aside.isEmpty() || existsOrLink(aside); ++n)
         aside = target + QStringLiteral(".replaced-%1").arg(n);
     if (!QDir().rename(target, aside))
-        return OpResult::failure(QStringLiteral("%1: cannot be replaced").arg(QDir::toNativeSeparators(target)));
+        return OpResult::failure(
+            QStringLiteral("%1: cannot be replaced").arg(QDir::toNativeSeparators(target)));
     const OpResult saved = SaveItemAs(ctx, item, target, fileType);
     if (saved) {
         removeEntry(aside);
@@ -124,8 +126,9 @@ QString UrlFileName(const QString &caption)
 OpResult CreateShortcut(const QString &linkFile, const QString &target)
 {
     const QString name = QFileInfo(linkFile).completeBaseName();
-    const QString entry = QStringLiteral("[Desktop Entry]\nType=Link\nName=") + desktopEntryValue(name) +
-                          QStringLiteral("\nURL=") + desktopEntryValue(target) + u'\n';
+    const QString entry = QStringLiteral("[Desktop Entry]\nType=Link\nName=") +
+                          desktopEntryValue(name) + QStringLiteral("\nURL=") +
+                          desktopEntryValue(target) + u'\n';
     QString error;
     if (!writeFileAtomically(linkFile, entry.toUtf8(), &error))
         return OpResult::failure(error);
@@ -177,9 +180,11 @@ OpResult CopyContentFile(const QString &source, const QString &target)
 {
     QFile file(source);
     if (!file.exists())
-        return OpResult::failure(QStringLiteral("%1: file not found").arg(QDir::toNativeSeparators(source)));
+        return OpResult::failure(
+            QStringLiteral("%1: file not found").arg(QDir::toNativeSeparators(source)));
     if (QFileInfo::exists(target))
-        return OpResult::failure(QStringLiteral("%1: file exists").arg(QDir::toNativeSeparators(target)));
+        return OpResult::failure(
+            QStringLiteral("%1: file exists").arg(QDir::toNativeSeparators(target)));
     if (!file.copy(target))
         return fileError(file, target);
     return {};
@@ -189,15 +194,19 @@ OpResult CopyFolderTree(const QString &source, const QString &target)
 {
     const QFileInfo from(source);
     if (!from.isDir())
-        return OpResult::failure(QStringLiteral("%1: folder not found").arg(QDir::toNativeSeparators(source)));
+        return OpResult::failure(
+            QStringLiteral("%1: folder not found").arg(QDir::toNativeSeparators(source)));
     if (QFileInfo::exists(target))
-        return OpResult::failure(QStringLiteral("%1: folder exists").arg(QDir::toNativeSeparators(target)));
+        return OpResult::failure(
+            QStringLiteral("%1: folder exists").arg(QDir::toNativeSeparators(target)));
     const QDir root(source);
     const QString sourcePath = QDir::cleanPath(from.absoluteFilePath());
     if (QDir::cleanPath(QFileInfo(target).absoluteFilePath()).startsWith(sourcePath + u'/'))
-        return OpResult::failure(QStringLiteral("%1: a folder cannot be copied into itself").arg(QDir::toNativeSeparators(target)));
+        return OpResult::failure(QStringLiteral("%1: a folder cannot be copied into itself")
+                                     .arg(QDir::toNativeSeparators(target)));
     if (!QDir().mkpath(target))
-        return OpResult::failure(QStringLiteral("%1: cannot create folder").arg(QDir::toNativeSeparators(target)));
+        return OpResult::failure(
+            QStringLiteral("%1: cannot create folder").arg(QDir::toNativeSeparators(target)));
     QDirIterator it(source, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -205,10 +214,12 @@ OpResult CopyFolderTree(const QString &source, const QString &target)
         const QString to = target + u'/' + root.relativeFilePath(entry.filePath());
         if (entry.isSymLink()) {
             if (!QFile::link(entry.symLinkTarget(), to))
-                return OpResult::failure(QStringLiteral("%1: cannot create link").arg(QDir::toNativeSeparators(to)));
+                return OpResult::failure(
+                    QStringLiteral("%1: cannot create link").arg(QDir::toNativeSeparators(to)));
         } else if (entry.isDir()) {
             if (!QDir().mkpath(to))
-                return OpResult::failure(QStringLiteral("%1: cannot create folder").arg(QDir::toNativeSeparators(to)));
+                return OpResult::failure(
+                    QStringLiteral("%1: cannot create folder").arg(QDir::toNativeSeparators(to)));
         } else if (const OpResult copied = CopyContentFile(entry.filePath(), to); !copied) {
             return copied;
         }

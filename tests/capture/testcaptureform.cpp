@@ -54,7 +54,7 @@ private Q_SLOTS:
         QTest::mouseMove(&form, QPoint(150, 120));
         const QImage shown = form.grab().toImage();
         QCOMPARE(shown.pixelColor(100, 80), QColor(200, 200, 200)); // inside: as it was
-        QVERIFY(qGray(shown.pixel(20, 20)) < 180);                   // outside: dimmed
+        QVERIFY(qGray(shown.pixel(20, 20)) < 180);                  // outside: dimmed
         QTest::mouseRelease(&form, Qt::LeftButton, {}, QPoint(150, 120));
     }
 

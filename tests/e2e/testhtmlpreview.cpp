@@ -57,6 +57,24 @@ public:
 } // namespace
 
 // The HTML view on a real browser engine: what stored HTML from anyone's clipboard can do.
+// The preview panel asked to show a link item to address.
+struct LinkPreview
+{
+    OutputFixture f;
+    DummyClipboardWriter writer;
+    DummyForegroundProgram foreground;
+    PreviewPanel panel{f.state, nullptr, &writer, &foreground};
+
+    explicit LinkPreview(const QString &address)
+    {
+        panel.resize(500, 400);
+        panel.show();
+        f.state.cdsClipboardData.setAfterPostEnabled(false);
+        f.state.cdsClipboardData.Append(item(ctLink, address, address + "\r\n"));
+        panel.cxGrid1DBTableView1CellClick(0, 0);
+    }
+};
+
 class TestHtmlPreview : public QObject
 {
     Q_OBJECT
@@ -99,7 +117,7 @@ private Q_SLOTS:
     {
         OutputFixture f;
         const QString page = f.file("links.html", "<html><body><a href=\"#1\">one</a>"
-                                                   "<a href=\"#2\">two</a></body></html>");
+                                                  "<a href=\"#2\">two</a></body></html>");
         QWidget window;
         auto *before = new QLineEdit(&window);
         auto *view = new HtmlPreview(&window);
@@ -128,44 +146,26 @@ private Q_SLOTS:
     // A link whose page cannot be loaded says so, with its address, instead of a white pane.
     void unreachablePageIsNamed()
     {
-        OutputFixture f;
         QTcpServer closed;
         QVERIFY(closed.listen(QHostAddress::LocalHost));
         const QString address = QStringLiteral("http://127.0.0.1:%1/gone").arg(closed.serverPort());
         closed.close(); // nothing answers there any more
-        DummyClipboardWriter writer;
-        DummyForegroundProgram foreground;
-        PreviewPanel panel(f.state, nullptr, &writer, &foreground);
-        panel.resize(500, 400);
-        panel.show();
-        f.state.cdsClipboardData.setAfterPostEnabled(false);
-        f.state.cdsClipboardData.Append(item(ctLink, address, address + "\r\n"));
-        panel.cxGrid1DBTableView1CellClick(0, 0);
-        QTRY_VERIFY_WITH_TIMEOUT(panel.mClipboardItemContent()->isVisible(), 60000);
-        QCOMPARE(panel.mClipboardItemContent()->toPlainText(),
+        LinkPreview p(address);
+        QTRY_VERIFY_WITH_TIMEOUT(p.panel.mClipboardItemContent()->isVisible(), 60000);
+        QCOMPARE(p.panel.mClipboardItemContent()->toPlainText(),
                  "The page could not be loaded:\n" + address);
-        QVERIFY(!panel.wbClipboardItem()->isVisible());
+        QVERIFY(!p.panel.wbClipboardItem()->isVisible());
     }
 
     // A URL item whose address turns into a download shows the refusal notice instead.
     void downloadIsRefused()
     {
-        OutputFixture f;
         LocalWebServer server;
-        DummyClipboardWriter writer;
-        DummyForegroundProgram foreground;
-        PreviewPanel panel(f.state, nullptr, &writer, &foreground);
-        panel.resize(500, 400);
-        panel.show();
-        f.state.cdsClipboardData.setAfterPostEnabled(false);
-        ItemRecord link =
-            item(ctLink, server.url("/archive.zip"), server.url("/archive.zip") + "\r\n");
-        f.state.cdsClipboardData.Append(link);
-        panel.cxGrid1DBTableView1CellClick(0, 0);
-        QTRY_VERIFY_WITH_TIMEOUT(panel.mClipboardItemContent()->isVisible(), 60000);
-        QCOMPARE(panel.mClipboardItemContent()->toPlainText(),
+        LinkPreview p(server.url("/archive.zip"));
+        QTRY_VERIFY_WITH_TIMEOUT(p.panel.mClipboardItemContent()->isVisible(), 60000);
+        QCOMPARE(p.panel.mClipboardItemContent()->toPlainText(),
                  QStringLiteral("This is a link to a file, cannot preview"));
-        QVERIFY(!panel.wbClipboardItem()->isVisible());
+        QVERIFY(!p.panel.wbClipboardItem()->isVisible());
         QVERIFY(server.requested.contains("/archive.zip"));
     }
 };

@@ -1,6 +1,6 @@
-#include "outputfixture.h"
 #include "output/htmldocument.h"
 #include "output/saveitem.h"
+#include "outputfixture.h"
 #include "repository/contentfiles.h"
 
 #include <QDirIterator>
@@ -35,7 +35,8 @@ QMap<QString, QByteArray> tree(const QString &root)
     while (it.hasNext()) {
         const QFileInfo info = it.nextFileInfo();
         const QString name = QDir(root).relativeFilePath(info.filePath());
-        entries.insert(info.isDir() ? name + "/" : name, info.isDir() ? QByteArray() : readAll(info.filePath()));
+        entries.insert(info.isDir() ? name + "/" : name,
+                       info.isDir() ? QByteArray() : readAll(info.filePath()));
     }
     return entries;
 }
@@ -54,26 +55,52 @@ private Q_SLOTS:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("extension");
-        QTest::newRow("text") << int(ctText) << "some words" << "some words.txt" << "txt";
-        QTest::newRow("text, slashes and a tab")
-            << int(ctText) << "a/b\tc: notes" << "a b c: notes.txt" << "txt";
-        QTest::newRow("text, a leading dot would hide it")
-            << int(ctText) << "..hidden" << "hidden.txt" << "txt";
-        QTest::newRow("text, nothing usable") << int(ctText) << " / " << "Clipboard.txt" << "txt";
-        QTest::newRow("text, cut to 60") << int(ctText) << QString(70, u'w')
-                                         << QString(60, u'w') + ".txt" << "txt";
-        QTest::newRow("html") << int(ctHtml) << "page" << "page.html" << "html";
-        QTest::newRow("rich text") << int(ctRtf) << "styled" << "styled.rtf" << "rtf";
+        QTest::newRow("text") << int(ctText) << "some words"
+                              << "some words.txt"
+                              << "txt";
+        QTest::newRow("text, slashes and a tab") << int(ctText) << "a/b\tc: notes"
+                                                 << "a b c: notes.txt"
+                                                 << "txt";
+        QTest::newRow("text, a leading dot would hide it") << int(ctText) << "..hidden"
+                                                           << "hidden.txt"
+                                                           << "txt";
+        QTest::newRow("text, nothing usable") << int(ctText) << " / "
+                                              << "Clipboard.txt"
+                                              << "txt";
+        QTest::newRow("text, cut to 60")
+            << int(ctText) << QString(70, u'w') << QString(60, u'w') + ".txt"
+            << "txt";
+        QTest::newRow("html") << int(ctHtml) << "page"
+                              << "page.html"
+                              << "html";
+        QTest::newRow("rich text") << int(ctRtf) << "styled"
+                                   << "styled.rtf"
+                                   << "rtf";
         QTest::newRow("url, three labels and a path")
-            << int(ctLink) << "https://www.example.com/docs/a.html" << "example.com" << "";
-        QTest::newRow("url without a path") << int(ctLink) << "https://www.example.com" << "" << "";
-        QTest::newRow("url without any dot") << int(ctLink) << "http://localhost:8080/x" << "localhost" << "";
-        QTest::newRow("e-mail with a name")
-            << int(ctLink) << "Ann Smith <ann@example.org>" << "ann@example.org" << "";
-        QTest::newRow("bare e-mail") << int(ctLink) << "ann@example.org" << "ann@example.org" << "";
-        QTest::newRow("file") << int(ctFile) << "photo.jpeg" << "photo.jpeg" << "jpeg";
-        QTest::newRow("long extension cut") << int(ctImage) << "report.markdown" << "report.markdown" << "markd";
-        QTest::newRow("own picture, no extension") << 9 << "Makefile" << "Makefile" << "";
+            << int(ctLink) << "https://www.example.com/docs/a.html"
+            << "example.com"
+            << "";
+        QTest::newRow("url without a path") << int(ctLink) << "https://www.example.com"
+                                            << ""
+                                            << "";
+        QTest::newRow("url without any dot") << int(ctLink) << "http://localhost:8080/x"
+                                             << "localhost"
+                                             << "";
+        QTest::newRow("e-mail with a name") << int(ctLink) << "Ann Smith <ann@example.org>"
+                                            << "ann@example.org"
+                                            << "";
+        QTest::newRow("bare e-mail") << int(ctLink) << "ann@example.org"
+                                     << "ann@example.org"
+                                     << "";
+        QTest::newRow("file") << int(ctFile) << "photo.jpeg"
+                              << "photo.jpeg"
+                              << "jpeg";
+        QTest::newRow("long extension cut") << int(ctImage) << "report.markdown"
+                                            << "report.markdown"
+                                            << "markd";
+        QTest::newRow("own picture, no extension") << 9 << "Makefile"
+                                                   << "Makefile"
+                                                   << "";
     }
     void proposals()
     {
@@ -103,7 +130,8 @@ private Q_SLOTS:
         QCOMPARE(readAll(out + "16.txt"), utf16le("Grüße\r\nzweite 😀\r\n"));
 
         // HTML: the document the preview shows, without the clipboard header.
-        const QString html = QString::fromUtf8(BuildCFHtml("<html><body><b>fett</b></body></html>"));
+        const QString html =
+            QString::fromUtf8(BuildCFHtml("<html><body><b>fett</b></body></html>"));
         QVERIFY(SaveItemAs(f.state, item(ctHtml, "fett", html), out + ".html"));
         const QByteArray written = readAll(out + ".html");
         QCOMPARE(written, utf16le(PrepareHtmlDocument(html).html));
@@ -120,8 +148,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("url");
-        QTest::newRow("url") << "https://www.example.com/docs?a=1" << "https://www.example.com/docs?a=1";
-        QTest::newRow("e-mail") << "ann@example.org" << "mailto:ann@example.org";
+        QTest::newRow("url") << "https://www.example.com/docs?a=1"
+                             << "https://www.example.com/docs?a=1";
+        QTest::newRow("e-mail") << "ann@example.org"
+                                << "mailto:ann@example.org";
     }
     void linksBecomeDesktopLinkFiles()
     {
@@ -131,7 +161,8 @@ private Q_SLOTS:
         const ItemRecord link = item(ctLink, caption);
         const QString target = SaveTargetPath(link, f.dir.filePath("example.com"));
         QCOMPARE(target, f.dir.filePath("example.com.desktop"));
-        QCOMPARE(SaveTargetPath(item(ctText, "t"), f.dir.filePath("a.txt")), f.dir.filePath("a.txt"));
+        QCOMPARE(SaveTargetPath(item(ctText, "t"), f.dir.filePath("a.txt")),
+                 f.dir.filePath("a.txt"));
         QVERIFY(SaveItemAs(f.state, link, target));
         QSettings entry(target, QSettings::IniFormat);
         entry.beginGroup("Desktop Entry");

@@ -3,8 +3,8 @@
 // docs/screenshots. Not a test: run it on a display (Xvfb) with
 // the folder to write into as its argument.
 #include "repository/appstate.h"
-#include "ui/commands/itemcommands.h"
 #include "screenshottool.h"
+#include "ui/commands/itemcommands.h"
 #include "ui/itemlist/groupingmodel.h"
 #include "ui/itemlist/itemcardview.h"
 #include "ui/itemlist/itemcolumn.h"

@@ -1,6 +1,6 @@
 #include "itemfixture.h"
-#include "platform/dummy/dummyclipboardwriter.h"
 #include "output/saveitem.h"
+#include "platform/dummy/dummyclipboardwriter.h"
 #include "platform/xdg/xdgdesktopopener.h"
 #include "repository/repositoryfile.h"
 #include "ui/commands/editcommands.h"

@@ -299,7 +299,8 @@ private Q_SLOTS:
             for (int x = changed.left(); x <= changed.right(); ++x)
                 if (qGray(up.pixel(x, y)) + 30 < qGray(down.pixel(x, y)))
                     (2 * y < changed.top() + changed.bottom() ? upper : lower) += 1;
-        QVERIFY2(lower > upper, qPrintable(QStringLiteral("%1 above, %2 below").arg(upper).arg(lower)));
+        QVERIFY2(lower > upper,
+                 qPrintable(QStringLiteral("%1 above, %2 below").arg(upper).arg(lower)));
     }
 
     void emptyListStaysBlank()

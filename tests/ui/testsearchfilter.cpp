@@ -62,29 +62,48 @@ private Q_SLOTS:
         QTest::addColumn<QString>("copiedFrom");
         QTest::addColumn<QString>("content");
         QTest::addColumn<bool>("found");
-        QTest::newRow("caption") << "invoice" << int(ctText) << "Invoice 2026" << "" << ""
+        QTest::newRow("caption") << "invoice" << int(ctText) << "Invoice 2026"
+                                 << ""
+                                 << ""
                                  << "" << true;
-        QTest::newRow("application, other case")
-            << "WRITER" << int(ctText) << "x" << "libreoffice-writer" << "" << "" << true;
-        QTest::newRow("copied from") << "example.org" << int(ctText) << "x" << ""
-                                     << "https://example.org/a" << "" << true;
-        QTest::newRow("a text's later lines")
-            << "secret" << int(ctText) << "note" << "editor" << "/home/u/"
-            << "note\r\nthe SECRET plan\r\n" << true;
-        QTest::newRow("a link's whole address")
-            << "utm_" << int(ctLink) << "https://example.org/" << "" << ""
-            << "https://example.org/a?utm_source=x\r\n" << true;
-        QTest::newRow("HTML markup is not searched")
-            << "font" << int(ctHtml) << "Tom" << "" << "" << "<font>Tom</font>" << false;
-        QTest::newRow("rich-text markup is not searched")
-            << "fonttbl" << int(ctRtf) << "Tom" << "" << "" << "{\\rtf1{\\fonttbl}Tom}" << false;
-        QTest::newRow("a file's path is not searched")
-            << "private" << int(ctFile) << "a.txt" << "" << "/home/u/" << "/home/u/private/a.txt"
-            << false;
-        QTest::newRow("wildcards as typed") << "in_oice%26" << int(ctText) << "Invoice 2026" << ""
-                                            << "" << "" << true;
-        QTest::newRow("outer blanks are kept") << " x" << int(ctText) << "x" << "" << "" << ""
-                                               << false;
+        QTest::newRow("application, other case") << "WRITER" << int(ctText) << "x"
+                                                 << "libreoffice-writer"
+                                                 << ""
+                                                 << "" << true;
+        QTest::newRow("copied from") << "example.org" << int(ctText) << "x"
+                                     << ""
+                                     << "https://example.org/a"
+                                     << "" << true;
+        QTest::newRow("a text's later lines") << "secret" << int(ctText) << "note"
+                                              << "editor"
+                                              << "/home/u/"
+                                              << "note\r\nthe SECRET plan\r\n"
+                                              << true;
+        QTest::newRow("a link's whole address") << "utm_" << int(ctLink) << "https://example.org/"
+                                                << ""
+                                                << ""
+                                                << "https://example.org/a?utm_source=x\r\n"
+                                                << true;
+        QTest::newRow("HTML markup is not searched") << "font" << int(ctHtml) << "Tom"
+                                                     << ""
+                                                     << ""
+                                                     << "<font>Tom</font>" << false;
+        QTest::newRow("rich-text markup is not searched") << "fonttbl" << int(ctRtf) << "Tom"
+                                                          << ""
+                                                          << ""
+                                                          << "{\\rtf1{\\fonttbl}Tom}" << false;
+        QTest::newRow("a file's path is not searched") << "private" << int(ctFile) << "a.txt"
+                                                       << ""
+                                                       << "/home/u/"
+                                                       << "/home/u/private/a.txt" << false;
+        QTest::newRow("wildcards as typed") << "in_oice%26" << int(ctText) << "Invoice 2026"
+                                            << ""
+                                            << ""
+                                            << "" << true;
+        QTest::newRow("outer blanks are kept") << " x" << int(ctText) << "x"
+                                               << ""
+                                               << ""
+                                               << "" << false;
     }
     void searchLooksAtItsFields()
     {

@@ -4,13 +4,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
-#include <QTemporaryDir>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 #include <functional>
@@ -156,7 +156,8 @@ private Q_SLOTS:
                 static_cast<QDialog *>(dialog)->accept(); // the file dialog reads its name
             });
             int chosen = -1;
-            const std::optional<QString> name = prompter.saveFileName("notes.txt", "txt", types, &chosen);
+            const std::optional<QString> name =
+                prompter.saveFileName("notes.txt", "txt", types, &chosen);
             QCOMPARE(name, std::optional<QString>(path));
             QCOMPARE(chosen, type);
         };

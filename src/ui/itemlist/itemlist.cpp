@@ -84,6 +84,21 @@ const QStringList ItemCommands = {
     QStringLiteral("dxNavBar1OpenEdit"), QStringLiteral("dxNavBar1SaveItem"),
     QStringLiteral("dxNavBar1Detach")};
 
+// Visits the group rows below parent with the path of labels down to each, going into a
+// group when visit says so.
+void walkGroups(const GroupingModel &model, const QModelIndex &parent, const QString &path,
+                const std::function<bool(const QModelIndex &, const QString &)> &visit)
+{
+    for (int r = 0; r < model.rowCount(parent); ++r) {
+        const QModelIndex i = model.index(r, 0, parent);
+        if (!model.isGroupRow(i))
+            continue;
+        const QString here = path + u'\x1f' + i.data(GroupingModel::GroupLabelRole).toString();
+        if (visit(i, here))
+            walkGroups(model, i, here, visit);
+    }
+}
+
 } // namespace
 
 ItemList::ItemList(AppState &state, TfrmMain &frm) : QObject(&frm), m_state(state), m_frm(frm)
@@ -141,7 +156,8 @@ ItemList::ItemList(AppState &state, TfrmMain &frm) : QObject(&frm), m_state(stat
         dispatchFlagCell(i, std::exchange(m_cardPressField, -1));
         cellClick(i);
     });
-    connect(m_tableModel, &GroupingModel::groupingChanged, this, [this] { FocusFirstRecord(true); });
+    connect(m_tableModel, &GroupingModel::groupingChanged, this,
+            [this] { FocusFirstRecord(true); });
     connect(cxGrid1DBTableView1(), &ItemTableView::columnFilterRequested, this,
             &ItemList::showColumnFilter);
     connect(m_groups, &KnownGroups::entered, this, &ItemList::SyncGroupLists, Qt::QueuedConnection);
@@ -460,8 +476,8 @@ void ItemList::FocusFirstRecord(bool intoGroups)
     if (current == first && m_state.fCurrentSelectedRow != -1)
         return;
     view->selectionModel()->clearSelection();
-    view->selectionModel()->setCurrentIndex(
-        first, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    view->selectionModel()->setCurrentIndex(first, QItemSelectionModel::ClearAndSelect |
+                                                       QItemSelectionModel::Rows);
     m_state.fCurrentSelectedRow = 0;
     RefreshFocusedItem();
 }
@@ -499,40 +515,24 @@ QStringList ItemList::expandedGroups() const
 {
     QStringList paths;
     const ItemTableView *table = cxGrid1DBTableView1();
-    const std::function<void(const QModelIndex &, const QString &)> walk =
-        [&](const QModelIndex &parent, const QString &path) {
-            for (int r = 0; r < m_tableModel->rowCount(parent); ++r) {
-                const QModelIndex i = m_tableModel->index(r, 0, parent);
-                if (!m_tableModel->isGroupRow(i) || !table->isExpanded(i))
-                    continue;
-                const QString here =
-                    path + u'\x1f' + i.data(GroupingModel::GroupLabelRole).toString();
-                paths.append(here);
-                walk(i, here);
-            }
-        };
-    walk(QModelIndex(), QString());
+    walkGroups(*m_tableModel, {}, {}, [&](const QModelIndex &group, const QString &path) {
+        if (!table->isExpanded(group))
+            return false;
+        paths.append(path);
+        return true;
+    });
     return paths;
 }
 
 void ItemList::expandGroups(const QStringList &paths)
 {
     ItemTableView *table = cxGrid1DBTableView1();
-    const std::function<void(const QModelIndex &, const QString &)> walk =
-        [&](const QModelIndex &parent, const QString &path) {
-            for (int r = 0; r < m_tableModel->rowCount(parent); ++r) {
-                const QModelIndex i = m_tableModel->index(r, 0, parent);
-                if (!m_tableModel->isGroupRow(i))
-                    continue;
-                const QString here =
-                    path + u'\x1f' + i.data(GroupingModel::GroupLabelRole).toString();
-                if (paths.contains(here)) {
-                    table->expand(i);
-                    walk(i, here);
-                }
-            }
-        };
-    walk(QModelIndex(), QString());
+    walkGroups(*m_tableModel, {}, {}, [&](const QModelIndex &group, const QString &path) {
+        if (!paths.contains(path))
+            return false;
+        table->expand(group);
+        return true;
+    });
 }
 
 bool ItemList::FocusTableRow(int tableRow)

@@ -1,7 +1,7 @@
 #include "ui/itemlist/itemmodel.h"
 
-#include "core/datetimeformat.h"
 #include "capture/contentclassification.h"
+#include "core/datetimeformat.h"
 #include "core/translation.h"
 #include "repository/appstate.h"
 #include "ui/itemlist/numberformat.h"

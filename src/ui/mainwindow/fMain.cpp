@@ -9,10 +9,10 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QScrollArea>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QScrollArea>
 #include <QShowEvent>
 #include <QSplitter>
 #include <QVBoxLayout>

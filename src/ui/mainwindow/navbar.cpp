@@ -4,8 +4,8 @@
 #include <QActionEvent>
 #include <QFrame>
 #include <QIcon>
-#include <QLineEdit>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 

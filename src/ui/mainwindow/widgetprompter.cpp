@@ -2,11 +2,11 @@
 
 #include "ui/mainwindow/notificationwindow.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
-#include <QAbstractButton>
 #include <QMessageBox>
 #include <algorithm>
 
@@ -143,7 +143,7 @@ std::optional<QString> WidgetPrompter::folderName()
 QString WidgetPrompter::startFolder() const
 {
     return m_lastFolder.isEmpty() || !QFileInfo(m_lastFolder).isDir() ? QDir::homePath()
-                                                                       : m_lastFolder;
+                                                                      : m_lastFolder;
 }
 
 } // namespace quorvo
