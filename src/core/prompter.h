@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+
 #include <optional>
 
 namespace quorvo {
@@ -20,8 +21,8 @@ public:
 
     // A modal message box captioned "Quorvo" (the caption is never translated). buttonTexts,
     // when given, name the buttons in the order Yes, No (or Ok, Cancel) by what they do.
-    virtual MessageAnswer messageBox(const QString &text, MessageButtons buttons, MessageKind kind,
-                                     const QStringList &buttonTexts = {}) = 0;
+    virtual MessageAnswer messageBox(const QString &text, MessageButtons buttons,
+                                     MessageKind kind, const QStringList &buttonTexts = {}) = 0;
     // An input box captioned "Quorvo"; nullopt when the user cancels.
     virtual std::optional<QString> inputBox(const QString &prompt, const QString &initial) = 0;
     // A small transient notification window captioned "Quorvo".
