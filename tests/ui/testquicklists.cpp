@@ -171,6 +171,46 @@ private Q_SLOTS:
         QVERIFY(table.isFiltered());
         QCOMPARE(table.currentRow(), 2);
     }
+
+    // The favorites followed through the table's changes are the ones a walk finds.
+    void favoriteRowsFollowTheTable()
+    {
+        Items f; // favorites at rows 1, 4 and 5
+        ItemTable &table = f.state.cdsClipboardData;
+        table.setAfterPostEnabled(false);
+        table.setAfterDeleteEnabled(false);
+        const FavoriteRows favorites(table);
+        const auto rows = [&] {
+            return QList<int>(favorites.rows().begin(), favorites.rows().end());
+        };
+        QCOMPARE(rows(), (QList<int>{1, 4, 5}));
+
+        ItemRecord r;
+        r.Caption = QStringLiteral("new favorite");
+        r.Favorite = true;
+        table.Append(r);
+        r.Favorite = false;
+        table.Append(r);
+        QCOMPARE(rows(), (QList<int>{1, 4, 5, 6}));
+        table.Edit(0, [](ItemRecord &item) { item.Favorite = true; });
+        table.Edit(4, [](ItemRecord &item) { item.Favorite = false; });
+        QCOMPARE(rows(), (QList<int>{0, 1, 5, 6}));
+        table.deleteRow(1); // a favorite: the rows after it move up
+        table.deleteRow(2); // not one
+        QCOMPARE(rows(), (QList<int>{0, 3, 4}));
+
+        // Changes while the views' updates are suspended come as one reset.
+        table.beginUpdate();
+        table.Edit(1, [](ItemRecord &item) { item.Favorite = true; });
+        table.deleteRow(0);
+        table.endUpdate();
+        QCOMPARE(rows(), (QList<int>{0, 2, 3}));
+        QCOMPARE(ids(BuildQuickLists(table, 0, 0, &favorites).favorites),
+                 ids(BuildQuickLists(table, 0, 0).favorites));
+
+        table.takeData({}, 1);
+        QVERIFY(favorites.rows().empty());
+    }
 };
 
 QTEST_MAIN(TestQuickLists)

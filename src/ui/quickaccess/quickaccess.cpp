@@ -38,7 +38,7 @@ QMenu *submenu(QMenu *parent, const char *objectName, const char *caption)
 QuickAccess::QuickAccess(AppState &state, TfrmMain &frm, ItemList &list, PreviewCommands &preview,
                          EditCommands &edit, GlobalHotKey &hotKey, KeyInjector &keys)
     : QObject(&frm), m_state(state), m_list(list), m_preview(preview), m_edit(edit),
-      m_hotKey(hotKey), m_keys(keys)
+      m_hotKey(hotKey), m_keys(keys), m_favoriteRows(state.cdsClipboardData)
 {
     m_pmHK = new QMenu(&frm);
     m_pmHK->setObjectName(QStringLiteral("pmHK"));
@@ -122,7 +122,7 @@ QuickLists QuickAccess::currentLists() const
 {
     const SettingsStore &settings = *m_state.Settings;
     return BuildQuickLists(m_state.cdsClipboardData, readSetting(settings, keys::LastUsedCount),
-                           readSetting(settings, keys::MostUsedCount));
+                           readSetting(settings, keys::MostUsedCount), &m_favoriteRows);
 }
 
 bool QuickAccess::selectItem(std::int32_t id)

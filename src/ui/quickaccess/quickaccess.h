@@ -86,6 +86,7 @@ private:
     QMenu *m_favorites = nullptr;
     int m_hk1 = 0;
     QPointer<TfrmSideBar> m_frmSB;
+    FavoriteRows m_favoriteRows;
 };
 
 } // namespace quorvo

@@ -2,6 +2,7 @@
 
 #include "repository/itemtable.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace quorvo {
@@ -31,9 +32,13 @@ QList<QuickEntry> counted(const ItemTable &table, ItemTable::Order order, int co
     const std::vector<int> &rows = table.indexRows(order);
     size_t first = 0;
     while (first < rows.size() && entries.size() < count) {
-        size_t end = first + 1;
-        while (end < rows.size() && sameKey(order, table.at(rows[first]), table.at(rows[end])))
-            ++end;
+        // The index is sorted by the key, so equal keys form one run; its end is found by
+        // halving rather than by walking a run that may cover most of a large table.
+        const ItemRecord &key = table.at(rows[first]);
+        const size_t end = size_t(
+            std::partition_point(rows.begin() + first, rows.end(),
+                                 [&](int row) { return sameKey(order, key, table.at(row)); }) -
+            rows.begin());
         // The index keeps ties in storage order; the newest of them is listed first.
         for (size_t k = end; k > first && entries.size() < count; --k)
             entries.append(entryOf(table.at(rows[k - 1])));
@@ -44,11 +49,74 @@ QList<QuickEntry> counted(const ItemTable &table, ItemTable::Order order, int co
 
 } // namespace
 
-QuickLists BuildQuickLists(const ItemTable &table, int lastUsedCount, int mostUsedCount)
+FavoriteRows::FavoriteRows(const ItemTable &table) : m_table(table)
+{
+    connect(&table, &ItemTable::rowInserted, this, &FavoriteRows::inserted);
+    connect(&table, &ItemTable::rowChanged, this, &FavoriteRows::changed);
+    connect(&table, &ItemTable::rowRemoved, this, &FavoriteRows::removed);
+    const auto forget = [this] { m_valid = false; };
+    connect(&table, &ItemTable::aboutToReset, this, forget);
+    connect(&table, &ItemTable::resetDone, this, forget);
+}
+
+const std::vector<int> &FavoriteRows::rows() const
+{
+    if (!m_valid) {
+        m_rows.clear();
+        for (int row = 0; row < m_table.size(); ++row) {
+            if (m_table.at(row).Favorite)
+                m_rows.push_back(row);
+        }
+        m_valid = true;
+    }
+    return m_rows;
+}
+
+void FavoriteRows::inserted(int row)
+{
+    if (!m_valid)
+        return;
+    auto pos = std::lower_bound(m_rows.begin(), m_rows.end(), row);
+    for (auto it = pos; it != m_rows.end(); ++it)
+        ++*it;
+    if (m_table.at(row).Favorite)
+        m_rows.insert(pos, row);
+}
+
+void FavoriteRows::changed(int row)
+{
+    if (!m_valid)
+        return;
+    const auto pos = std::lower_bound(m_rows.begin(), m_rows.end(), row);
+    const bool listed = pos != m_rows.end() && *pos == row;
+    if (m_table.at(row).Favorite && !listed)
+        m_rows.insert(pos, row);
+    else if (!m_table.at(row).Favorite && listed)
+        m_rows.erase(pos);
+}
+
+void FavoriteRows::removed(int row)
+{
+    if (!m_valid)
+        return;
+    auto pos = std::lower_bound(m_rows.begin(), m_rows.end(), row);
+    if (pos != m_rows.end() && *pos == row)
+        pos = m_rows.erase(pos);
+    for (auto it = pos; it != m_rows.end(); ++it)
+        --*it;
+}
+
+QuickLists BuildQuickLists(const ItemTable &table, int lastUsedCount, int mostUsedCount,
+                           const FavoriteRows *favorites)
 {
     QuickLists lists;
     lists.lastUsed = counted(table, ItemTable::Order::LastUsed, lastUsedCount);
     lists.mostUsed = counted(table, ItemTable::Order::MostUsed, mostUsedCount);
+    if (favorites) {
+        for (const int row : favorites->rows())
+            lists.favorites.append(entryOf(table.at(row)));
+        return lists;
+    }
     for (const ItemRecord &item : table.rows()) {
         if (item.Favorite)
             lists.favorites.append(entryOf(item));

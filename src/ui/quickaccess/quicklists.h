@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 namespace quorvo {
 
@@ -25,10 +27,31 @@ struct QuickLists
     QList<QuickEntry> favorites; // every favorite, in storage order
 };
 
+// The storage rows of a table's favorite items in storage order, kept up to date through the
+// table's change signals, so that listing the favorites does not walk a large table. After
+// a change of many rows at once (a load, suspended updates) they are looked for again.
+class FavoriteRows final : public QObject
+{
+public:
+    explicit FavoriteRows(const ItemTable &table);
+    const std::vector<int> &rows() const;
+
+private:
+    void inserted(int row);
+    void changed(int row);
+    void removed(int row);
+
+    const ItemTable &m_table;
+    mutable std::vector<int> m_rows;
+    mutable bool m_valid = false;
+};
+
 // The lists over the whole table, whatever order or filter its views use. A count of 0 or
 // less gives an empty list. Among items with equal LastUsed or TimesUsed the newest stored
 // comes first. The counted lists stop after their count (or the end of the ties at the
-// limit), so a large table is not walked for them.
-QuickLists BuildQuickLists(const ItemTable &table, int lastUsedCount, int mostUsedCount);
+// limit), so a large table is not walked for them; nor for the favorites when favorites
+// follows the table.
+QuickLists BuildQuickLists(const ItemTable &table, int lastUsedCount, int mostUsedCount,
+                           const FavoriteRows *favorites = nullptr);
 
 } // namespace quorvo
