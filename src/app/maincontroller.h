@@ -59,6 +59,7 @@ public:
     void FormActivate() override;
     bool CloseMinimizes() override;
     void FormMinimized() override;
+    void FormRestored() override;
 
 Q_SIGNALS:
     // The hot key setting may have changed: register HotKey again (ApplyHotKey).

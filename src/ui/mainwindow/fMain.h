@@ -35,6 +35,8 @@ public:
     virtual bool CloseMinimizes() = 0;
     // The window has just been minimised.
     virtual void FormMinimized() {}
+    // The window has just come back from being minimised.
+    virtual void FormRestored() {}
 };
 
 // The main window: a frame that owns and lays out the navigation column, the work area
