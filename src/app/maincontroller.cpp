@@ -304,6 +304,12 @@ void MainController::FormMinimized()
         m_tray->ApplicationEvents1Minimize();
 }
 
+void MainController::FormRestored()
+{
+    if (m_tray)
+        m_tray->ApplyTaskbarEntry();
+}
+
 bool MainController::CloseMinimizes()
 {
     return m_state.Settings && readSetting(*m_state.Settings, keys::MinimizeX);

@@ -66,6 +66,7 @@ public:
     bool CloseMinimizes() override;
     void FormActivate() override;
     void FormMinimized() override;
+    void FormRestored() override;
 
 Q_SIGNALS:
     // The hot key setting may have changed: register HotKey again (ApplyHotKey).

@@ -197,8 +197,14 @@ void TfrmMain::changeEvent(QEvent *event)
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_events && !m_closed)
         m_events->FormActivate();
-    if (event->type() == QEvent::WindowStateChange && isMinimized() && m_events && !m_closed)
-        m_events->FormMinimized();
+    // The window manager's answers can arrive after the program has already asked for the
+    // next state: each change reports the state the window is in now, so the last one wins.
+    if (event->type() == QEvent::WindowStateChange && m_events && !m_closed) {
+        if (isMinimized())
+            m_events->FormMinimized();
+        else if (static_cast<QWindowStateChangeEvent *>(event)->oldState() & Qt::WindowMinimized)
+            m_events->FormRestored();
+    }
 }
 
 void TfrmMain::showEvent(QShowEvent *event)

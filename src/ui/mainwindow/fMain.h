@@ -35,6 +35,8 @@ public:
     // The window became the active window.
     virtual void FormActivate() = 0;
     virtual void FormMinimized() {}
+    // The window has just come back from being minimised.
+    virtual void FormRestored() {}
 };
 
 // The main window: a frame that owns and lays out the navigation column, the work area
