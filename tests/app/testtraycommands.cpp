@@ -56,9 +56,9 @@ private Q_SLOTS:
         for (const QAction *a : actions)
             entries.append(a->isSeparator() ? "-"
                                             : a->objectName() + (a->isEnabled() ? "" : "/off"));
-        // Nothing carries the sidebar out and there is no self-update in this build.
+        // There is no self-update in this build.
         QCOMPARE(entries,
-                 (QStringList{"Active1", "Showsidebar1/off", "-", "ShowQuorvoWindow1", "Settings1",
+                 (QStringList{"Active1", "Showsidebar1", "-", "ShowQuorvoWindow1", "Settings1",
                               "Site1", "FAQ1", "Update1/off", "C1", "-", "Exit1"}));
     }
 
