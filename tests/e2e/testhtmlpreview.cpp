@@ -111,38 +111,6 @@ private Q_SLOTS:
         QCOMPARE(view.contextMenuPolicy(), Qt::NoContextMenu);
     }
 
-    // Tab and Shift+Tab leave the page for the panes before and after it, however many links
-    // the page has.
-    void tabLeavesThePage()
-    {
-        OutputFixture f;
-        const QString page = f.file("links.html", "<html><body><a href=\"#1\">one</a>"
-                                                  "<a href=\"#2\">two</a></body></html>");
-        QWidget window;
-        auto *before = new QLineEdit(&window);
-        auto *view = new HtmlPreview(&window);
-        auto *after = new QLineEdit(&window);
-        auto *layout = new QVBoxLayout(&window);
-        for (QWidget *w : {static_cast<QWidget *>(before), static_cast<QWidget *>(view),
-                           static_cast<QWidget *>(after)})
-            layout->addWidget(w);
-        window.resize(400, 400);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        QSignalSpy loaded(view, &HtmlPreview::pageLoaded);
-        view->showUrl(QUrl::fromLocalFile(page));
-        QVERIFY(loaded.wait(60000));
-        QWidget *inside = view->focusProxy();
-        QVERIFY(inside);
-
-        for (const bool forward : {true, false}) {
-            inside->setFocus();
-            QTRY_VERIFY(inside->hasFocus());
-            QTest::keyClick(inside, Qt::Key_Tab, forward ? Qt::NoModifier : Qt::ShiftModifier);
-            QTRY_VERIFY((forward ? after : before)->hasFocus());
-        }
-    }
-
     // A link whose page cannot be loaded says so, with its address, instead of a white pane.
     void unreachablePageIsNamed()
     {

@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QSplitter>
 #include <QToolButton>
+#include <QSignalSpy>
 #include <QtTest>
 
 using namespace quorvo;
@@ -63,6 +64,26 @@ private Q_SLOTS:
         QVERIFY(button);
         QCOMPARE(button->text(), text); // the full text, "..." included
         QCOMPARE(button->font().pointSize(), 10);
+    }
+
+    // The entries are reached with Tab and run with Enter; a short window scrolls the column
+    // instead of squeezing its entries.
+    void navigationFromTheKeyboard()
+    {
+        TfrmMain frm;
+        frm.resize(frm.minimumSize());
+        frm.show();
+        QAction *copy = frm.dxNavBar1()->item(QStringLiteral("dxNavBar1CopyClipboard"));
+        QToolButton *button = nullptr;
+        for (QToolButton *b : frm.dxNavBar1()->findChildren<QToolButton *>())
+            if (b->defaultAction() == copy)
+                button = b;
+        QVERIFY(button);
+        QVERIFY(button->focusPolicy() & Qt::TabFocus);
+        QSignalSpy triggered(copy, &QAction::triggered);
+        QTest::keyClick(button, Qt::Key_Return);
+        QTRY_COMPARE(triggered.count(), 1);
+        QVERIFY(frm.dxNavBar1()->height() >= frm.dxNavBar1()->minimumSizeHint().height());
     }
 
     void frame()

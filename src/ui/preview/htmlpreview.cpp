@@ -1,7 +1,6 @@
 #include "ui/preview/htmlpreview.h"
 
 #include <QDesktopServices>
-#include <QKeyEvent>
 #include <QMutexLocker>
 #include <QWebEngineDownloadRequest>
 #include <QWebEnginePage>
@@ -120,33 +119,7 @@ HtmlPreview::HtmlPreview(QWidget *parent)
                 download->cancel();
                 Q_EMIT downloadRefused(url);
             });
-    connect(this, &QWebEngineView::loadStarted, this, &HtmlPreview::filterPageKeys);
-    connect(this, &QWebEngineView::loadFinished, this, &HtmlPreview::filterPageKeys);
     connect(this, &QWebEngineView::loadFinished, this, &HtmlPreview::pageLoaded);
-}
-
-void HtmlPreview::filterPageKeys()
-{
-    // The page's keys arrive at widgets the engine makes below the view for each page.
-    const QList<QWidget *> inside = findChildren<QWidget *>();
-    for (QWidget *w : inside)
-        w->installEventFilter(this);
-}
-
-bool HtmlPreview::eventFilter(QObject *watched, QEvent *event)
-{
-    // A preview is read, not filled in: Tab and Shift+Tab leave it for the next pane instead
-    // of walking the page's links without end.
-    if (event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
-        if (tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-            focusNextPrevChild(key->key() == Qt::Key_Tab &&
-                               !(key->modifiers() & Qt::ShiftModifier));
-            return true;
-        }
-    }
-    return QWebEngineView::eventFilter(watched, event);
 }
 
 HtmlPreview::~HtmlPreview()

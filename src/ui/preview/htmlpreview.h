@@ -53,11 +53,7 @@ Q_SIGNALS:
     void downloadRefused(const QUrl &url);
     void pageLoaded(bool ok);
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
-    void filterPageKeys();
     QWebEngineProfile *m_profile = nullptr;
     PreviewRequestGuard *m_guard = nullptr;
     QUrl m_shownUrl;
