@@ -156,8 +156,7 @@ int main(int argc, char **argv)
     table->setFocus();
     ok = save(frm, out->filePath(QStringLiteral("table-view-grouped.png"))) && ok;
 
-    // The table searched: the focus on the first item found, its preview beside it.
-    table->groupBy(colLastUsed); // a second call removes the grouping
+    // The grouped table searched: the focus on the first item found, inside its group.
     frm.dxNavBar1()->beFilter()->setText(QStringLiteral("budget"));
     list->beFilterPropertiesButtonClick(0);
     QTest::qWait(50);
