@@ -4,6 +4,7 @@
 #include "general/filewrite.h"
 #include "general/utf16text.h"
 #include "output/itemkind.h"
+#include "platform/clipboardwriter.h"
 #include "repository/itemrecord.h"
 
 #include <QDir>
@@ -145,10 +146,8 @@ OpResult WriteUtf16Text(const QString &path, const QString &text)
 
 OpResult WriteUtf8Text(const QString &path, const QString &text)
 {
-    QString lf = text;
-    lf.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    if (!lf.endsWith(u'\n'))
-        lf += u'\n';
+    // The clipboard's Linux form, with the last line ended as text files are.
+    const QString lf = PlatformText(text) + u'\n';
     QString error;
     if (!writeFileAtomically(path, lf.toUtf8(), &error))
         return OpResult::failure(error);
