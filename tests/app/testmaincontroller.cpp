@@ -33,7 +33,10 @@ private Q_SLOTS:
         AppFixture fx;
         MainController controller(fx.appFolder(), &fx.prompter);
 
+        // The controller keeps the wall clock; a start across midnight may see either day.
+        const int dayBefore = QDate::currentDate().day();
         QVERIFY(controller.FormCreate());
+        const int dayAfter = QDate::currentDate().day();
 
         for (const char *sub :
              {"VelmoraSettings/Temp", "VelmoraSettings/Versions", "VelmoraSettings/unziptoclip"})
@@ -46,7 +49,8 @@ private Q_SLOTS:
         QCOMPARE(frm.preview()->textFontSize(), 10);
         QCOMPARE(frm.lastUsedDisplayFormat(), QStringLiteral("dd/mm/yyyy hh:nn"));
         QCOMPARE(controller.state().cdsClipboardData.size(), 0);
-        QCOMPARE(controller.state().fCurrentDay, fx.clock.value.date().day());
+        const int day = controller.state().fCurrentDay;
+        QVERIFY2(day == dayBefore || day == dayAfter, qPrintable(QString::number(day)));
         QVERIFY(fx.prompter.messages.isEmpty());
     }
 
