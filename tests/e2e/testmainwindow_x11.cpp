@@ -1,5 +1,6 @@
 #include "../app/appfixture.h"
 #include "app/maincontroller.h"
+#include "app/windowposition.h"
 #include "buildconfig.h"
 #include "core/settingkeys.h"
 #include "platform/x11/x11windowstate.h"
@@ -14,6 +15,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
@@ -225,6 +227,41 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(mail.opened(), QStringList{"mailto:" QUORVO_SUPPORT_ADDRESS},
                                   10000);
         QVERIFY(p.fx.prompter.messages.isEmpty());
+    }
+
+    // The window manager owns placement: a window the user moved stays where it is when it
+    // is activated again after a message box.
+    void movedWindowStaysAfterAMessageBox()
+    {
+        if (QStandardPaths::findExecutable("wmctrl").isEmpty())
+            QSKIP("needs wmctrl");
+        Program p;
+        TfrmMain &frm = p.frm();
+        QVERIFY(QTest::qWaitForWindowExposed(&frm));
+        const QRect start = frm.geometry();
+        StoreWindowPosition(frm, *p.controller.state().Settings); // a place saved earlier
+        const QRect wanted(start.x() + 53, start.y() + 37, start.width() - 61, start.height() - 29);
+        const QString id = "0x" + QString::number(frm.winId(), 16);
+        QCOMPARE(QProcess::execute("wmctrl", {"-i", "-r", id, "-e",
+                                              QStringLiteral("0,%1,%2,%3,%4")
+                                                  .arg(wanted.x())
+                                                  .arg(wanted.y())
+                                                  .arg(wanted.width())
+                                                  .arg(wanted.height())}),
+                 0);
+        QTRY_VERIFY_WITH_TIMEOUT(frm.geometry().size() == wanted.size(), 10000);
+        const QRect moved = frm.geometry();
+        QVERIFY2(moved.topLeft() != start.topLeft(), "the window manager did not move it");
+
+        QMessageBox box(QMessageBox::Information, "Quorvo", "Something to confirm",
+                        QMessageBox::Ok);
+        box.open();
+        QVERIFY(QTest::qWaitForWindowActive(&box));
+        box.accept();
+        frm.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&frm));
+        QTest::qWait(500); // room for a late move back
+        QCOMPARE(frm.geometry(), moved);
     }
 
     // A left click on the tray icon brings a covered window to the front and minimises one

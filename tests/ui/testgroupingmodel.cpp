@@ -70,7 +70,7 @@ private Q_SLOTS:
         QCOMPARE(groupLabels(m), labels);
         QCOMPARE(captionsUnder(m, m.index(1, 0)), QStringList{"b"});
         QCOMPARE(m.index(1, 0).data().toString(),
-                 labels.at(1).section(" = ", 0, 0) + "  (1 Items)");
+                 labels.at(1).section(" = ", 0, 0) + "  (1 item)");
     }
 
     void reminderAndProtectedGroupTexts()
@@ -177,7 +177,7 @@ private Q_SLOTS:
         GroupingModel cards(items);
         cards.sort(colLastUsed, Qt::DescendingOrder);
         QCOMPARE(captionsUnder(cards), (QStringList{"item 0", "item 1", "item 2"}));
-        QCOMPARE(FormatFloat(",0 Items", cards.dataRowCount(), QLocale::c()), "3 Items");
+        QCOMPARE(CountFormat().text(cards.dataRowCount(), QLocale::c()), "3 items");
         QCOMPARE(FormatFloat(",0.00", cards.itemSizeSum(), QLocale::c()), "1,235.00");
 
         const SearchFilter search(QStringLiteral("item _"));

@@ -84,9 +84,10 @@ struct Window
         const QRect rect = cards->visualRect(card);
         QPoint at;
         for (int y = rect.top(); y <= rect.bottom() && at.isNull(); ++y) {
-            const QPoint p(rect.center().x(), y);
-            if (cards->cardDelegate()->fieldAt(rect, cards->fontMetrics(), p) == column)
-                at = p;
+            for (int x = rect.left(); x <= rect.right() && at.isNull(); x += 4) {
+                if (cards->cardDelegate()->fieldAt(rect, cards->fontMetrics(), {x, y}) == column)
+                    at = QPoint(x, y);
+            }
         }
         QVERIFY(!at.isNull());
         QTest::mouseClick(cards->viewport(), Qt::LeftButton, modifiers, at);

@@ -114,7 +114,8 @@ private Q_SLOTS:
         QCOMPARE(captionsShown(w.list->cardModel()), found);
         QCOMPARE(captionsShown(w.list->tableModel()), found);
         QCOMPARE(w.list->tablePanel()->footer()->countText(),
-                 QStringLiteral("%1 Items").arg(found.size()));
+                 found.size() == 1 ? QStringLiteral("1 item")
+                                   : QStringLiteral("%1 items").arg(found.size()));
         if (found.isEmpty()) {
             QCOMPARE(w.cleared, 1);
             QVERIFY(w.clicked.isEmpty());

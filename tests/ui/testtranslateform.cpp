@@ -162,8 +162,10 @@ private Q_SLOTS:
                  QStringLiteral("Ansichten"));
         QCOMPARE(frm.dxNavBar1()->item("dxNavBar1SaveItem")->text(),
                  QStringLiteral("Element speichern unter..."));
-        QCOMPARE(frm.footerSummaryFormat(), QStringLiteral(",0 Elemente"));
-        QCOMPARE(frm.groupSummaryFormat(), QStringLiteral(",0 Elemente"));
+        // The language file has only the plural: one item is counted in it too.
+        for (const CountFormat &count : {frm.footerSummaryFormat(), frm.groupSummaryFormat()})
+            QCOMPARE(QStringList({count.text(1), count.text(1234, QLocale::c())}),
+                     QStringList({"1 Elemente", "1,234 Elemente"}));
         QCOMPARE(frm.dxNavBar1()->filterButton(0)->toolTip(), QStringLiteral("Suchen"));
         QCOMPARE(frm.dxNavBar1()->filterButton(1)->toolTip(), QStringLiteral("Leeren"));
         const LibraryTexts &texts = frm.libraryTexts();

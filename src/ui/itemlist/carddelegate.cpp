@@ -8,6 +8,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextLayout>
 
 namespace quorvo {
 
@@ -17,20 +18,28 @@ struct CardRow
 {
     int column;
     const char *caption;
-    int layer;
 };
 
-// The rows of a card in order; the first layer stands beside the item's picture.
+// The labelled rows beneath the content; the content itself and the flags need no caption.
 constexpr CardRow Rows[] = {
-    {colFavorite, "Favorite", 0}, {colProtected, "Protected", 0}, {colItemSize, "Size (KB)", 0},
-    {colCaption, "Caption", 1},   {colCopiedFrom, "From", 1},     {colApplicationName, "Appl'", 1},
-    {colLastUsed, "When", 1},     {colGroup, "Group", 1},
+    {colCopiedFrom, "From"}, {colApplicationName, "Appl'"}, {colLastUsed, "When"},
+    {colItemSize, "Size (KB)"}, {colGroup, "Group"},
 };
 constexpr int RowCount = int(std::size(Rows));
 constexpr int GroupRow = RowCount - 1;
+constexpr int ContentLines = 3;
 constexpr int Padding = 3;
 constexpr int LayerGap = 5;
 constexpr int PictureRoom = 40;
+constexpr int FlagSize = 16;
+// Unset flags stay visible, faintly, so that a click on them still sets them.
+constexpr qreal UnsetFlagOpacity = 0.22;
+
+QRect inner(const QRect &card)
+{
+    const int m = CardDelegate::Border + Padding;
+    return card.adjusted(m, m, -m, -m);
+}
 
 } // namespace
 
@@ -58,6 +67,12 @@ int CardDelegate::rowHeight(const QFontMetrics &fm) const
     return fm.height() + 6;
 }
 
+int CardDelegate::contentHeight(const QFontMetrics &fm) const
+{
+    // The picture and the two flags beneath it need 48 pixels even with a small font.
+    return qMax(ContentLines * fm.lineSpacing() + 4, 32 + FlagSize);
+}
+
 int CardDelegate::captionWidth(const QFontMetrics &fm) const
 {
     int width = 60;
@@ -68,16 +83,29 @@ int CardDelegate::captionWidth(const QFontMetrics &fm) const
 
 int CardDelegate::cardHeight(const QFontMetrics &fm) const
 {
-    return 2 * (Border + Padding) + RowCount * rowHeight(fm) + LayerGap;
+    return 2 * (Border + Padding) + contentHeight(fm) + LayerGap + RowCount * rowHeight(fm);
+}
+
+QRect CardDelegate::contentRect(const QRect &card, const QFontMetrics &fm) const
+{
+    const QRect in = inner(card);
+    return QRect(in.left(), in.top(), in.width() - PictureRoom, contentHeight(fm));
+}
+
+QRect CardDelegate::flagRect(int column, const QRect &card, const QFontMetrics &fm) const
+{
+    const QRect content = contentRect(card, fm);
+    const int left = content.right() + 1 + (PictureRoom - 2 * FlagSize) / 2;
+    return QRect(left + (column == colProtected ? FlagSize : 0),
+                 content.bottom() + 1 - FlagSize, FlagSize, FlagSize);
 }
 
 QRect CardDelegate::rowRect(int row, const QRect &card, const QFontMetrics &fm) const
 {
+    const QRect in = inner(card);
     const int h = rowHeight(fm);
-    const int top = card.top() + Border + Padding + row * h + (Rows[row].layer > 0 ? LayerGap : 0);
-    const int right = card.right() - Border - Padding - (Rows[row].layer == 0 ? PictureRoom : 0);
-    const int left = card.left() + Border + Padding;
-    return QRect(left, top, right - left + 1, h);
+    const int top = in.top() + contentHeight(fm) + LayerGap + row * h;
+    return QRect(in.left(), top, in.width(), h);
 }
 
 QRect CardDelegate::groupValueRect(const QRect &card, const QFontMetrics &fm) const
@@ -87,6 +115,12 @@ QRect CardDelegate::groupValueRect(const QRect &card, const QFontMetrics &fm) co
 
 int CardDelegate::fieldAt(const QRect &card, const QFontMetrics &fm, const QPoint &pos) const
 {
+    for (int column : {colFavorite, colProtected}) {
+        if (flagRect(column, card, fm).contains(pos))
+            return column;
+    }
+    if (contentRect(card, fm).contains(pos))
+        return colCaption;
     const int captionW = captionWidth(fm);
     for (int i = 0; i < RowCount; ++i) {
         if (rowRect(i, card, fm).adjusted(captionW, 0, 0, 0).contains(pos))
@@ -98,6 +132,38 @@ int CardDelegate::fieldAt(const QRect &card, const QFontMetrics &fm, const QPoin
 QSize CardDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
 {
     return {m_cardWidth, cardHeight(option.fontMetrics)};
+}
+
+void CardDelegate::paintContent(QPainter *painter, const QRect &rect, const QString &text,
+                                const QStyleOptionViewItem &option) const
+{
+    // Up to three lines of the item's text, wrapped at words; the last line takes the rest,
+    // elided.
+    const QFontMetrics &fm = option.fontMetrics;
+    const QRect box = rect.adjusted(2, 2, -2, -2);
+    QString shown = text;
+    shown.replace(u'\t', u' ').replace(u'\r', u' ').replace(u'\n', QChar::LineSeparator);
+    QTextLayout layout(shown, option.font);
+    QTextOption wrap;
+    wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(wrap);
+    layout.beginLayout();
+    for (int n = 0; n < ContentLines; ++n) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(box.width());
+        const QRect lineRect(box.left(), box.top() + n * fm.lineSpacing(), box.width(),
+                             fm.height());
+        QString piece = shown.mid(line.textStart(), line.textLength());
+        if (n == ContentLines - 1)
+            piece = shown.mid(line.textStart()).replace(QChar::LineSeparator, u' ');
+        // The blanks where a line wraps are not part of the line's width.
+        piece = piece.remove(QChar::LineSeparator).trimmed();
+        painter->drawText(lineRect, Qt::AlignLeft | Qt::AlignVCenter,
+                          fm.elidedText(piece, Qt::ElideRight, box.width()));
+    }
+    layout.endLayout();
 }
 
 void CardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
@@ -116,14 +182,25 @@ void CardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
     painter->fillPath(outline, pal.color(QPalette::Base));
     painter->setRenderHint(QPainter::Antialiasing, false);
 
-    const int captionW = captionWidth(fm);
     QFont plain = option.font;
     QFont bold = option.font;
     bold.setBold(true);
+    const QRect content = contentRect(card, fm);
+    if (selected)
+        painter->fillRect(content, itemcolors::selectedValueGround());
+    painter->setFont(plain);
+    painter->setPen(pal.color(QPalette::Text));
+    paintContent(painter, content, index.siblingAtColumn(colCaption).data().toString(), option);
+
+    const int captionW = captionWidth(fm);
     for (int i = 0; i < RowCount; ++i) {
+        const QModelIndex cell = index.siblingAtColumn(Rows[i].column);
+        const QString value = cell.data(Qt::DisplayRole).toString();
+        // An empty group is left out; a selected card keeps the row to be edited in.
+        if (i == GroupRow && value.isEmpty() && !selected)
+            continue;
         const QRect row = rowRect(i, card, fm);
         const QRect caption(row.left(), row.top(), captionW, row.height());
-        const QRect value = row.adjusted(captionW + 4, 0, 0, 0);
         if (selected) {
             painter->fillRect(caption, captionColor(index.row()));
             painter->fillRect(row.adjusted(captionW, 0, 0, 0), itemcolors::selectedValueGround());
@@ -132,35 +209,32 @@ void CardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
         painter->setPen(selected ? QColor(Qt::black) : itemcolors::cardCaptionText());
         painter->drawText(caption.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter,
                           m_captions.at(i));
-
-        const QModelIndex cell = index.siblingAtColumn(Rows[i].column);
         painter->setFont(plain);
         painter->setPen(pal.color(QPalette::Text));
-        if (columnInfo(Rows[i].column).iconOnly) {
-            const QIcon icon = cell.data(Qt::DecorationRole).value<QIcon>();
-            if (!icon.isNull())
-                icon.paint(painter,
-                           QRect(value.left(), value.top() + (value.height() - 16) / 2, 16, 16));
-        } else {
-            const Qt::Alignment align =
-                Rows[i].column == colItemSize ? Qt::AlignHCenter : Qt::AlignLeft;
-            painter->drawText(value, align | Qt::AlignVCenter,
-                              fm.elidedText(cell.data(Qt::DisplayRole).toString(), Qt::ElideRight,
-                                            value.width()));
-        }
+        const QRect valueRect = row.adjusted(captionW + 4, 0, 0, 0);
+        painter->drawText(valueRect, Qt::AlignLeft | Qt::AlignVCenter,
+                          fm.elidedText(value, Qt::ElideRight, valueRect.width()));
     }
 
-    // The item's picture, right-aligned over the first two rows, at its own size.
+    // The item's picture at its own size above the flags, right of the content.
     const QPixmap picture =
         index.siblingAtColumn(colContentType).data(Qt::DecorationRole).value<QPixmap>();
     if (!picture.isNull()) {
-        const QRect two = rowRect(0, card, fm).united(rowRect(1, card, fm));
         const QSize size = picture.deviceIndependentSize().toSize();
-        painter->drawPixmap(two.right() + PictureRoom - size.width() - 4,
-                            two.top() + (two.height() - size.height()) / 2, picture);
+        const int room = contentHeight(fm) - FlagSize;
+        painter->drawPixmap(content.right() + 1 + (PictureRoom - size.width()) / 2,
+                            content.top() + qMax(0, (room - size.height()) / 2), picture);
     }
-    // The line between the layers.
-    const int separator = rowRect(3, card, fm).top() - LayerGap / 2 - 1;
+    for (int column : {colFavorite, colProtected}) {
+        const bool set = !index.siblingAtColumn(column).data(Qt::DecorationRole).isNull();
+        painter->setOpacity(set ? 1.0 : UnsetFlagOpacity);
+        flagIcon(column == colFavorite ? FlagPicture::Favorite : FlagPicture::Protected)
+            .paint(painter, flagRect(column, card, fm));
+    }
+    painter->setOpacity(1.0);
+
+    // The line between the content and the rows.
+    const int separator = rowRect(0, card, fm).top() - LayerGap / 2 - 1;
     painter->setPen(itemcolors::cardBorder());
     painter->drawLine(card.left() + Border + Padding, separator, card.right() - Border - Padding,
                       separator);

@@ -8,10 +8,11 @@ namespace quorvo {
 struct CoreContext;
 class KnownGroups;
 
-// Draws one item of the card view as a card: a first layer with `Favorite`, `Protected` and
-// the size beside the item's picture, then `Caption`, "From", "Appl'", "When" and `Group`.
-// The captions of a selected card are filled with the two skin colours by the parity of
-// its place, bold and black. The `Group` row is edited in place.
+// Draws one item of the card view as a card: up to three lines of the item's text beside its
+// picture and the `Favorite` and `Protected` flags (faint while unset, so a click sets them),
+// then "From", "Appl'", "When", the size and `Group` (left out while empty, unless the card
+// is selected and so can be edited). The captions of a selected card are filled with the
+// two skin colours by the parity of its place, bold and black.
 class CardDelegate final : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -49,8 +50,13 @@ public:
 
 private:
     int rowHeight(const QFontMetrics &fm) const;
+    int contentHeight(const QFontMetrics &fm) const;
     int captionWidth(const QFontMetrics &fm) const;
     QRect rowRect(int row, const QRect &card, const QFontMetrics &fm) const;
+    QRect contentRect(const QRect &card, const QFontMetrics &fm) const;
+    QRect flagRect(int column, const QRect &card, const QFontMetrics &fm) const;
+    void paintContent(QPainter *painter, const QRect &rect, const QString &text,
+                      const QStyleOptionViewItem &option) const;
 
     KnownGroups &m_groups;
     QStringList m_captions;

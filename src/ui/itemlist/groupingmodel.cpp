@@ -137,7 +137,7 @@ void GroupingModel::regroup()
     rebuildAsLayoutChange([] {});
 }
 
-void GroupingModel::setGroupSummaryFormat(const QString &format)
+void GroupingModel::setGroupSummaryFormat(const CountFormat &format)
 {
     m_summaryFormat = format;
     if (isGrouped())
@@ -592,7 +592,7 @@ QVariant GroupingModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         if (index.column() != 0)
             return {};
-        return node->label + QStringLiteral("  (") + FormatFloat(m_summaryFormat, node->count) +
+        return node->label + QStringLiteral("  (") + m_summaryFormat.text(node->count) +
                u')';
     case Qt::DecorationRole:
         if (index.column() == 0 && m_grouping.at(node->level - 1) == colContentType)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/itemlist/numberformat.h"
+
 #include <QAbstractProxyModel>
 #include <QDate>
 #include <QHash>
@@ -56,7 +58,7 @@ public:
     // Builds the groups anew, for date groups that move on with the day.
     void regroup();
     // The item count's display format in group rows (",0 Items").
-    void setGroupSummaryFormat(const QString &format);
+    void setGroupSummaryFormat(const CountFormat &format);
 
     bool isGroupRow(const QModelIndex &index) const;
     // The item table row behind a data row, -1 for a group row or an invalid index.
@@ -131,7 +133,7 @@ private:
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     QList<int> m_grouping;
     QHash<int, Qt::SortOrder> m_groupOrders;
-    QString m_summaryFormat = QStringLiteral(",0 Items");
+    CountFormat m_summaryFormat;
     QDate m_today;
     Qt::DayOfWeek m_firstDayOfWeek = Qt::Monday;
     mutable QHash<qint64, int> m_dayKeys;

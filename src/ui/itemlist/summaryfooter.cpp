@@ -28,7 +28,7 @@ SummaryFooter::SummaryFooter(ItemTableView &view, QWidget *parent) : QWidget(par
     connect(view.horizontalScrollBar(), &QScrollBar::valueChanged, this, refresh);
 }
 
-void SummaryFooter::setCountFormat(const QString &format)
+void SummaryFooter::setCountFormat(const CountFormat &format)
 {
     m_countFormat = format;
     update();
@@ -36,7 +36,7 @@ void SummaryFooter::setCountFormat(const QString &format)
 
 QString SummaryFooter::countText() const
 {
-    return FormatFloat(m_countFormat, m_view.groupingModel().dataRowCount());
+    return m_countFormat.text(m_view.groupingModel().dataRowCount());
 }
 
 QString SummaryFooter::sizeText() const

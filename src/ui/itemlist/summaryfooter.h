@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/itemlist/numberformat.h"
+
 #include <QWidget>
 
 namespace quorvo {
@@ -16,7 +18,7 @@ public:
     explicit SummaryFooter(ItemTableView &view, QWidget *parent = nullptr);
 
     // The count's display format (",0 Items").
-    void setCountFormat(const QString &format);
+    void setCountFormat(const CountFormat &format);
     QString countText() const;
     QString sizeText() const;
 
@@ -29,7 +31,7 @@ private:
     QRect cellRect(int column) const;
 
     ItemTableView &m_view;
-    QString m_countFormat = QStringLiteral(",0 Items");
+    CountFormat m_countFormat;
 };
 
 } // namespace quorvo

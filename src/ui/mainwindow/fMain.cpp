@@ -166,7 +166,7 @@ void TfrmMain::PlaceTitleControls()
                             m_cbActive->height());
 }
 
-void TfrmMain::setSummaryFormats(const QString &footer, const QString &group)
+void TfrmMain::setSummaryFormats(const CountFormat &footer, const CountFormat &group)
 {
     m_footerSummaryFormat = footer;
     m_groupSummaryFormat = group;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/librarytexts.h"
+#include "ui/itemlist/numberformat.h"
 
 #include <QMainWindow>
 
@@ -62,9 +63,9 @@ public:
     void setLastUsedDisplayFormat(const QString &pattern) { m_lastUsedFormat = pattern; }
     QString lastUsedDisplayFormat() const { return m_lastUsedFormat; }
     // Display formats of the item-count summaries (footer and group rows).
-    QString footerSummaryFormat() const { return m_footerSummaryFormat; }
-    QString groupSummaryFormat() const { return m_groupSummaryFormat; }
-    void setSummaryFormats(const QString &footer, const QString &group);
+    CountFormat footerSummaryFormat() const { return m_footerSummaryFormat; }
+    CountFormat groupSummaryFormat() const { return m_groupSummaryFormat; }
+    void setSummaryFormats(const CountFormat &footer, const CountFormat &group);
     // The fixed texts of the item views (grouping panel, filters, date editor).
     LibraryTexts &libraryTexts() { return m_libraryTexts; }
 
@@ -113,8 +114,8 @@ private:
     ItemList *m_itemList = nullptr;
     LibraryTexts m_libraryTexts;
     QString m_lastUsedFormat;
-    QString m_footerSummaryFormat = QStringLiteral(",0 Items");
-    QString m_groupSummaryFormat = QStringLiteral(",0 Items");
+    CountFormat m_footerSummaryFormat;
+    CountFormat m_groupSummaryFormat;
 };
 
 } // namespace quorvo

@@ -26,6 +26,16 @@ namespace quorvo {
 
 namespace {
 
+CountFormat translateCount(const CoreContext &ctx, const CountFormat &format)
+{
+    CountFormat shown{Translate(ctx, format.many), Translate(ctx, format.one)};
+    // Language files of other builds carry only the plural; "1 item" in English inside a
+    // translated window would read worse than the plural form.
+    if (shown.one == format.one && shown.many != format.many)
+        shown.one = shown.many;
+    return shown;
+}
+
 // One open translation file for the run over one window.
 class WindowTranslator
 {
@@ -171,8 +181,8 @@ void TranslateForm(QWidget *window, const CoreContext &ctx)
 void TranslateLibraryTexts(TfrmMain &frm, const CoreContext &ctx)
 {
     frm.libraryTexts().translate(ctx);
-    frm.setSummaryFormats(Translate(ctx, frm.footerSummaryFormat()),
-                          Translate(ctx, frm.groupSummaryFormat()));
+    frm.setSummaryFormats(translateCount(ctx, frm.footerSummaryFormat()),
+                          translateCount(ctx, frm.groupSummaryFormat()));
     for (int i = 0; i < 2; ++i) {
         QAction *button = frm.dxNavBar1()->filterButton(i);
         button->setToolTip(Translate(ctx, button->toolTip()));
