@@ -111,6 +111,47 @@ private Q_SLOTS:
         QCOMPARE(view.contextMenuPolicy(), Qt::NoContextMenu);
     }
 
+    // Tab and Shift+Tab walk through the page's links and then out of the page, both ways.
+    void tabLeavesThePage()
+    {
+        OutputFixture f;
+        const QString page = f.file("page.html", "<html><body><p>text</p>"
+                                                 "<a href=\"https://example.org/\">one</a>"
+                                                 "</body></html>");
+        QWidget window;
+        auto *before = new QLineEdit(&window);
+        auto *view = new HtmlPreview(&window);
+        auto *after = new QLineEdit(&window);
+        auto *layout = new QVBoxLayout(&window);
+        for (QWidget *w : {static_cast<QWidget *>(before), static_cast<QWidget *>(view),
+                           static_cast<QWidget *>(after)})
+            layout->addWidget(w);
+        window.resize(400, 400);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QSignalSpy loaded(view, &HtmlPreview::pageLoaded);
+        view->showUrl(QUrl::fromLocalFile(page));
+        QVERIFY(loaded.wait(60000));
+
+        const auto tabFrom = [](Qt::KeyboardModifiers modifiers) {
+            QWidget *focused = QApplication::focusWidget();
+            QVERIFY(focused);
+            QTest::keyClick(focused, Qt::Key_Tab, modifiers);
+        };
+        before->setFocus();
+        QTRY_VERIFY(before->hasFocus());
+        for (int i = 0; i < 4 && !after->hasFocus(); ++i) {
+            tabFrom({});
+            QTest::qWait(300);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(after->hasFocus(), 5000);
+        for (int i = 0; i < 4 && !before->hasFocus(); ++i) {
+            tabFrom(Qt::ShiftModifier);
+            QTest::qWait(300);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(before->hasFocus(), 5000);
+    }
+
     // A link whose page cannot be loaded says so, with its address, instead of a white pane.
     void unreachablePageIsNamed()
     {

@@ -5,11 +5,15 @@
 #include "core/settingkeys.h"
 #include "platform/x11/x11windowstate.h"
 #include "recorderapp.h"
+#include "ui/itemlist/itemcardview.h"
 #include "ui/itemlist/itemlist.h"
+#include "ui/itemlist/itemtableview.h"
 #include "ui/mainwindow/fMain.h"
 #include "ui/mainwindow/navbar.h"
 #include "ui/mainwindow/programmenu.h"
 #include "ui/mainwindow/trayicon.h"
+#include "output/htmldocument.h"
+#include "ui/preview/htmlpreview.h"
 #include "ui/preview/previewarea.h"
 #include "ui/preview/textpreview.h"
 
@@ -262,6 +266,54 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(&frm));
         QTest::qWait(500); // room for a late move back
         QCOMPARE(frm.geometry(), moved);
+    }
+
+    // Tab and Shift+Tab go round every pane of the window, the web page of an HTML item
+    // included, and come back to where they started.
+    void tabGoesRoundEveryPane()
+    {
+        Program p;
+        TfrmMain &frm = p.frm();
+        const QByteArray html = "<html><body><p>page</p><a href=\"https://example.org/\">link"
+                                "</a></body></html>";
+        p.addAndFocus(record(ctHtml, QString::fromLatin1(BuildCFHtml(html))));
+        QVERIFY(QTest::qWaitForWindowActive(&frm));
+        HtmlPreview *web = frm.preview()->findChild<HtmlPreview *>();
+        QVERIFY(web);
+        QTRY_VERIFY_WITH_TIMEOUT(web->isVisible() && web->url().isLocalFile(), 60000);
+        QTest::qWait(500); // the page's own widgets are made as it loads
+
+        const auto paneOf = [&](const QWidget *w) -> QString {
+            for (; w; w = w->parentWidget()) {
+                if (w == web)
+                    return "page";
+                if (w == frm.preview())
+                    return "preview";
+                if (w == frm.dxNavBar1())
+                    return "navigation";
+                if (w == frm.itemList()->cxGrid1DBCardView1() ||
+                    w == frm.itemList()->cxGrid1DBTableView1())
+                    return "items";
+            }
+            return "other";
+        };
+        for (const Qt::KeyboardModifiers direction : {Qt::NoModifier, Qt::ShiftModifier}) {
+            frm.itemList()->cxGrid1DBCardView1()->setFocus();
+            QTRY_VERIFY(frm.itemList()->cxGrid1DBCardView1()->hasFocus());
+            QWidget *start = QApplication::focusWidget();
+            QSet<QString> visited;
+            bool back = false;
+            for (int i = 0; i < 80 && !back; ++i) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, direction);
+                // The page answers Tab on its own thread.
+                QTest::qWait(paneOf(QApplication::focusWidget()) == "page" ? 300 : 20);
+                visited << paneOf(QApplication::focusWidget());
+                back = QApplication::focusWidget() == start;
+            }
+            QVERIFY2(back, qPrintable(QStringList(visited.values()).join(' ')));
+            for (const char *pane : {"navigation", "items", "page"})
+                QVERIFY2(visited.contains(pane), pane);
+        }
     }
 
     // A left click on the tray icon brings a covered window to the front and minimises one
