@@ -1,3 +1,4 @@
+#include "core/settingkeys.h"
 #include "core/settingsfile.h"
 #include "core/settingsstore.h"
 #include "itemfixture.h"
@@ -418,6 +419,25 @@ private Q_SLOTS:
         QVERIFY(!w.table()->header()->isSectionHidden(colCopiedFrom));
         QVERIFY(w.list->tableModel().grouping().isEmpty());
         QCOMPARE(w.table()->currentLayout(), w.list->OriginalLayout());
+    }
+
+    // The header menu's own entries are translated with the window, before and after a
+    // grouping by the column.
+    void headerMenuInTheUsersLanguage()
+    {
+        ItemFixture fx;
+        fx.add("a");
+        QVERIFY(QFile::copy(QFINDTESTDATA("fixtures/Deutsch.clf"),
+                            fx.state.folders.SettingsFolder + "Deutsch.clf"));
+        writeSetting(*fx.state.Settings, keys::Language, QStringLiteral("Deutsch"));
+        Window w(fx.state);
+        w.list->Retranslate();
+
+        const auto firstEntry = [&] { return w.table()->headerMenu(colApplicationName)->actions()
+                                          .value(0)->text(); };
+        QCOMPARE(firstEntry(), QStringLiteral("Nach dieser Spalte gruppieren"));
+        w.table()->groupBy(colApplicationName);
+        QCOMPARE(firstEntry(), QStringLiteral("Gruppierung aufheben"));
     }
 
     void groupEditedInPlaceIsPostedAndRemembered()

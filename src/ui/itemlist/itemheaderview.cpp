@@ -89,6 +89,9 @@ void ItemHeaderView::initStyleOptionForIndex(QStyleOptionHeader *option, int log
 
 void ItemHeaderView::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const
 {
+    // Styles place the sort arrow beside the title and may reach past a narrow section into
+    // the next column's title: nothing of a section is drawn outside it.
+    painter->setClipRect(rect, Qt::IntersectClip);
     if (!hasFilterButton(logicalIndex) || rect.width() <= 2 * FilterButtonWidth) {
         QHeaderView::paintSection(painter, rect, logicalIndex);
         return;

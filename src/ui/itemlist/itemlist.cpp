@@ -232,8 +232,10 @@ void ItemList::Retranslate()
 {
     m_cardView->cardDelegate()->retranslate(m_state);
     m_tablePanel->groupByBox()->setEmptyText(m_frm.libraryTexts().text(LibraryText::GroupByBox));
-    m_tablePanel->groupByBox()->setRemoveText(
-        Translate(m_state, QStringLiteral("Remove grouping")));
+    const QString removeGrouping = Translate(m_state, QStringLiteral("Remove grouping"));
+    m_tablePanel->groupByBox()->setRemoveText(removeGrouping);
+    cxGrid1DBTableView1()->setHeaderMenuTexts(
+        removeGrouping, Translate(m_state, QStringLiteral("Group By This Column")));
     m_tablePanel->footer()->setCountFormat(m_frm.footerSummaryFormat());
     m_tableModel->setGroupSummaryFormat(m_frm.groupSummaryFormat());
     m_cardView->viewport()->update();

@@ -377,30 +377,38 @@ bool ItemTableView::viewportEvent(QEvent *event)
     return true;
 }
 
+void ItemTableView::setHeaderMenuTexts(const QString &removeGrouping, const QString &groupBy)
+{
+    m_removeGroupingText = removeGrouping;
+    m_groupByText = groupBy;
+}
+
 void ItemTableView::showHeaderMenu(const QPoint &pos)
 {
-    const int column = m_header->logicalIndexAt(pos);
-    QMenu menu(this);
+    headerMenu(m_header->logicalIndexAt(pos))->exec(m_header->mapToGlobal(pos));
+}
+
+std::unique_ptr<QMenu> ItemTableView::headerMenu(int column)
+{
+    auto menu = std::make_unique<QMenu>(this);
     if (column >= 0 && columnInfo(column).groupable) {
         if (m_model.grouping().contains(column))
-            menu.addAction(QStringLiteral("Remove grouping"), this,
-                           [this, column] { ungroup(column); });
+            menu->addAction(m_removeGroupingText, this, [this, column] { ungroup(column); });
         else
-            menu.addAction(QStringLiteral("Group By This Column"), this,
-                           [this, column] { groupBy(column); });
-        menu.addSeparator();
+            menu->addAction(m_groupByText, this, [this, column] { groupBy(column); });
+        menu->addSeparator();
     }
     for (int c = 0; c < ItemColumnCount; ++c) {
         if (!columnInfo(c).customizable)
             continue;
         const QString caption =
             m_model.headerData(c, Qt::Horizontal, ItemModel::HeaderCaptionRole).toString();
-        QAction *a = menu.addAction(caption);
+        QAction *a = menu->addAction(caption);
         a->setCheckable(true);
         a->setChecked(!m_header->isSectionHidden(c));
         connect(a, &QAction::toggled, this, [this, c](bool on) { setColumnShown(c, on); });
     }
-    menu.exec(m_header->mapToGlobal(pos));
+    return menu;
 }
 
 } // namespace quorvo

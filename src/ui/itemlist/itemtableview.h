@@ -2,7 +2,9 @@
 
 #include "ui/itemlist/tablelayout.h"
 
+#include <QMenu>
 #include <QStyledItemDelegate>
+#include <memory>
 #include <QTreeView>
 
 namespace quorvo {
@@ -39,6 +41,11 @@ public:
 
     static constexpr int RowHeight = 28;
 
+    // The header menu's own entries, in the user's language.
+    void setHeaderMenuTexts(const QString &removeGrouping, const QString &groupBy);
+    // The menu a right click on the header over column opens (-1: beside every column).
+    std::unique_ptr<QMenu> headerMenu(int column);
+
 Q_SIGNALS:
     void columnFilterRequested(int column, const QPoint &globalPos);
 
@@ -57,6 +64,8 @@ private:
 
     GroupingModel &m_model;
     ItemHeaderView *m_header = nullptr;
+    QString m_removeGroupingText = QStringLiteral("Remove grouping");
+    QString m_groupByText = QStringLiteral("Group By This Column");
 };
 
 // Cells of the table view: pictures centred in the picture columns, the `Group` editor.
