@@ -1,8 +1,9 @@
 #include "../output/outputfixture.h"
 #include "platform/dummy/dummyclipboardwriter.h"
-#include "ui/preview/htmlpreview.h"
+#include "ui/webengine/htmlpreview.h"
 #include "ui/preview/previewpanel.h"
 #include "ui/preview/textpreview.h"
+#include "ui/preview/webpreview.h"
 
 #include <QApplication>
 #include <QLineEdit>

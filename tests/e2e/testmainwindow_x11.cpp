@@ -13,7 +13,7 @@
 #include "ui/mainwindow/programmenu.h"
 #include "ui/mainwindow/trayicon.h"
 #include "output/htmldocument.h"
-#include "ui/preview/htmlpreview.h"
+#include "ui/preview/webpreview.h"
 #include "ui/preview/previewarea.h"
 #include "ui/preview/textpreview.h"
 
@@ -278,7 +278,7 @@ private Q_SLOTS:
                                 "</a></body></html>";
         p.addAndFocus(record(ctHtml, QString::fromLatin1(BuildCFHtml(html))));
         QVERIFY(QTest::qWaitForWindowActive(&frm));
-        HtmlPreview *web = frm.preview()->findChild<HtmlPreview *>();
+        WebPreview *web = frm.preview()->findChild<WebPreview *>();
         QVERIFY(web);
         QTRY_VERIFY_WITH_TIMEOUT(web->isVisible() && web->url().isLocalFile(), 60000);
         QTest::qWait(500); // the page's own widgets are made as it loads

@@ -1,7 +1,7 @@
 #include "../output/outputfixture.h"
 #include "platform/dummy/dummyclipboardwriter.h"
 #include "ui/preview/fPreview.h"
-#include "ui/preview/htmlpreview.h"
+#include "ui/webengine/htmlpreview.h"
 #include "ui/preview/pdfpreview.h"
 #include "ui/preview/picturepreview.h"
 #include "ui/preview/previewpanel.h"

@@ -1,10 +1,10 @@
 #include "ui/preview/fPreview.h"
 
-#include "ui/preview/htmlpreview.h"
 #include "ui/preview/pdfpreview.h"
 #include "ui/preview/picturepreview.h"
 #include "ui/preview/previewpanel.h"
 #include "ui/preview/textpreview.h"
+#include "ui/preview/webpreview.h"
 
 #include <QVBoxLayout>
 
@@ -40,7 +40,7 @@ TfrmPreview *TfrmPreview::CreatePreview(const QString &caption, int mode, Previe
     }
     case 3: {
         // The same page under the same rules: a URL loads itself, stored HTML its document.
-        auto *html = new HtmlPreview(window);
+        auto *html = new WebPreview(window);
         html->showUrl(shown.htmlUrl, shown.htmlMediaFile);
         window->m_control = html;
         break;

@@ -8,7 +8,7 @@
 #include "repository/appstate.h"
 #include "ui/mainwindow/notificationwindow.h"
 #include "ui/preview/fPreview.h"
-#include "ui/preview/htmlpreview.h"
+#include "ui/preview/webpreview.h"
 #include "ui/preview/pdfpreview.h"
 #include "ui/preview/picturepreview.h"
 #include "ui/preview/textpreview.h"
@@ -95,19 +95,19 @@ PreviewPanel::~PreviewPanel()
     closeNotice();
 }
 
-HtmlPreview *PreviewPanel::wbClipboardItem()
+WebPreview *PreviewPanel::wbClipboardItem()
 {
-    // Qt WebEngine starts a browser process; that waits until a page is to be shown.
+    // The web engine waits until a page is to be shown.
     if (!m_html) {
-        m_html = new HtmlPreview(this);
+        m_html = new WebPreview(this);
         m_html->hide();
         m_stack->addWidget(m_html, 0, 0);
-        connect(m_html, &HtmlPreview::pageLoaded, this, [this](bool ok) {
+        connect(m_html, &WebPreview::pageLoaded, this, [this](bool ok) {
             if (!m_shown.loadingNotice.isEmpty())
                 closeNotice();
             pageLoaded(ok);
         });
-        connect(m_html, &HtmlPreview::downloadRefused, this, [this] {
+        connect(m_html, &WebPreview::downloadRefused, this, [this] {
             RefuseDownload(m_state, m_shown);
             present(m_shown);
         });
@@ -239,7 +239,7 @@ void PreviewPanel::present(const PreviewState &state)
     if (state.htmlShown) {
         if (!state.loadingNotice.isEmpty())
             showNotice(state.loadingNotice);
-        HtmlPreview *html = wbClipboardItem();
+        WebPreview *html = wbClipboardItem();
         html->showUrl(state.htmlUrl, state.htmlMediaFile);
         html->show();
         html->raise();

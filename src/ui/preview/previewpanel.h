@@ -19,11 +19,11 @@ namespace quorvo {
 struct AppState;
 class ClipboardWriter;
 class ForegroundProgram;
-class HtmlPreview;
 class NotificationWindow;
 class PdfPreview;
 class PicturePreview;
 class TextPreview;
+class WebPreview;
 
 // The preview of the focused item in the main window's preview area: the editor, the
 // picture, the document viewer, the HTML view (made on first use, on top of the others) and
@@ -67,7 +67,7 @@ public:
     TextPreview *mClipboardItemContent() const { return m_editor; }
     PicturePreview *imgClipboardItem() const { return m_picture; }
     PdfPreview *ocOfficeViewer() const { return m_document; }
-    HtmlPreview *wbClipboardItem();
+    WebPreview *wbClipboardItem();
     QGroupBox *gbVersions() const { return m_gbVersions; }
     // "Save changes", above the preview; shown only while the editor is being edited.
     QPushButton *btnSaveChanges() const { return m_btnSaveChanges; }
@@ -104,7 +104,7 @@ private:
     TextPreview *m_editor = nullptr;
     PicturePreview *m_picture = nullptr;
     PdfPreview *m_document = nullptr;
-    HtmlPreview *m_html = nullptr;
+    WebPreview *m_html = nullptr;
     QGroupBox *m_gbVersions = nullptr;
     QPushButton *m_btnSaveChanges = nullptr;
     bool m_editing = false;
