@@ -1,13 +1,16 @@
 #include "../output/outputfixture.h"
 #include "platform/dummy/dummyclipboardwriter.h"
 #include "ui/preview/fPreview.h"
-#include "ui/webengine/htmlpreview.h"
 #include "ui/preview/pdfpreview.h"
 #include "ui/preview/picturepreview.h"
 #include "ui/preview/previewpanel.h"
 #include "ui/preview/textpreview.h"
+#include "ui/preview/webpreview.h"
+#include "ui/webengine/htmlpreview.h"
 
 #include <QGroupBox>
+#include <QLabel>
+#include <QSignalSpy>
 #include <QListWidget>
 #include <QPainter>
 #include <QPdfDocument>
@@ -184,6 +187,34 @@ private Q_SLOTS:
         QCOMPARE(viewer.document()->pageCount(), 2);
         QVERIFY(!viewer.open(dir.filePath("missing.pdf")));
         QVERIFY(!viewer.hasDocument());
+    }
+
+    // A web engine module that cannot be loaded: the page view says why, reports the page
+    // as not loaded, and the next page tries again.
+    void engineThatCannotStartIsNamed()
+    {
+        QTemporaryDir modules;
+        QFile broken(modules.filePath("libquorvo_webengine.so"));
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("not a library");
+        broken.close();
+        qputenv("QUORVO_PLUGIN_DIR", QFile::encodeName(modules.path()));
+        WebPreview view;
+        view.show();
+        QSignalSpy loaded(&view, &WebPreview::pageLoaded);
+
+        for (int attempt = 1; attempt <= 2; ++attempt) {
+            view.showUrl(QUrl("https://example.org/"));
+            QCOMPARE(loaded.size(), attempt);
+            QCOMPARE(loaded.last().value(0).toBool(), false);
+            QVERIFY(!view.engineRunning());
+            QVERIFY(view.startError().contains("libquorvo_webengine.so"));
+            const QLabel *problem = view.findChild<QLabel *>();
+            QVERIFY(problem && problem->isVisible());
+            QVERIFY(problem->text().startsWith(
+                "Pages cannot be shown: the web engine could not start ("));
+        }
+        qunsetenv("QUORVO_PLUGIN_DIR");
     }
 
     // What a page in the HTML view may load.
