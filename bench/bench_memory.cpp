@@ -46,6 +46,11 @@ class DataHome
 public:
     explicit DataHome(int storedItems)
     {
+        // QUORVO_BENCH_KEEP keeps the data homes, to look at a run with heaptrack afterwards.
+        if (qEnvironmentVariableIsSet("QUORVO_BENCH_KEEP")) {
+            m_dir.setAutoRemove(false);
+            std::printf("data home with %d items: %s\n", storedItems, qPrintable(path()));
+        }
         const QString settings = m_dir.filePath("quorvo/VelmoraSettings/");
         QDir().mkpath(settings);
         SaveStringsEnciphered({"[General Settings]", "StartWizard=0", "CheckVersionStartup=0"},
