@@ -132,8 +132,8 @@ void writeFile(const QString &path, const QByteArray &bytes)
     QCOMPARE(f.write(bytes), bytes.size());
 }
 
-// With QUORVO_SEED_DIR set, the packets of the bad-file tables are also written there as the
-// fuzz target's seed corpus (scripts/make-fuzz-seeds.sh); large ones would only slow it down.
+// With QUORVO_SEED_DIR set, the packets of these tests are also written there as the fuzz
+// target's seed corpus (scripts/make-fuzz-seeds.sh); large ones would only slow it down.
 void saveSeed(const QByteArray &plain)
 {
     const QString dir = qEnvironmentVariable("QUORVO_SEED_DIR");
@@ -270,6 +270,7 @@ private Q_SLOTS:
         for (int i = 0; i < deletedAtEnd; ++i)
             t.deleteRow(int(gen.bounded(t.size())));
         QVERIFY(SaveRepository(*m_state, t));
+        saveSeed(writeTablePacket(t));
 
         ItemTable loaded;
         const RepositoryLoad result = LoadRepository(*m_state, loaded);
@@ -351,6 +352,7 @@ private Q_SLOTS:
                 row[1] = full[1];
             rows.append(row);
         }
+        saveSeed(packet(fields, 20, rows));
         const QByteArray cipher = encrypted(packet(fields, 20, rows));
 
         // A table without fields (the import) takes any layout unchanged and saves nothing.
