@@ -528,8 +528,8 @@ bool TablePacketReader::open(const QByteArray &packet, QString *error)
     m_minRowBytes = minRowBytes;
     m_rowsCut = qsizetype(m_rowCount) > in.remaining() / minRowBytes;
     if (!m_rowsCut && qsizetype(m_rowCount) > maxRows(packet.size())) {
-        setError(error, QStringLiteral("more rows than a packet of %1 bytes may hold")
-                            .arg(packet.size()));
+        setError(error,
+                 QStringLiteral("more rows than a packet of %1 bytes may hold").arg(packet.size()));
         m_fields.clear();
         return false;
     }
@@ -575,9 +575,9 @@ bool TablePacketReader::read(std::vector<ItemRecord> &rows, bool skipFirstField,
     for (qsizetype n = 0; n < count; ++n) {
         ItemRecord r;
         for (size_t i = 0; i < m_fields.size(); ++i) {
-            const bool good = readValue(in, m_fields[i].type, v) &&
-                              (!recovering ||
-                               plausible(m_fields[i], designed[i], v, lastAutoInc[i], m_nextId));
+            const bool good =
+                readValue(in, m_fields[i].type, v) &&
+                (!recovering || plausible(m_fields[i], designed[i], v, lastAutoInc[i], m_nextId));
             if (!good && recovering)
                 return true;
             if (!good) {

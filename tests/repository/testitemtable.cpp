@@ -85,9 +85,9 @@ private Q_SLOTS:
     {
         QCOMPARE(daysToDateTime(-657434.5), QDateTime(QDate(100, 1, 1), QTime(12, 0)));
         QCOMPARE(daysToDateTime(2958465.5), QDateTime(QDate(9999, 12, 31), QTime(12, 0)));
-        for (const double days : {std::numeric_limits<double>::quiet_NaN(),
-                                  std::numeric_limits<double>::infinity(), -657435.0, 2958466.0,
-                                  -1e300})
+        for (const double days :
+             {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+              -657435.0, 2958466.0, -1e300})
             QVERIFY2(!daysToDateTime(days).isValid(), qPrintable(QString::number(days)));
     }
 

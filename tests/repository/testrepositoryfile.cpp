@@ -410,43 +410,42 @@ private Q_SLOTS:
         const qint32 top = std::numeric_limits<qint32>::max();
         const QList<int> ids{5, 9, 12};
         const QVariant noDate(0.0);
-        QTest::newRow("LastUsed NaN") << designedPacket(20, ids, 3, nan) << 3 << 20 << ids
-                                      << "LastUsed" << noDate;
-        QTest::newRow("LastUsed infinite") << designedPacket(20, ids, 3, inf) << 3 << 20 << ids
-                                           << "LastUsed" << noDate;
-        QTest::newRow("ReminderDate minus infinity") << designedPacket(20, ids, 11, -inf) << 3
-                                                     << 20 << ids << "ReminderDate" << noDate;
+        QTest::newRow("LastUsed NaN")
+            << designedPacket(20, ids, 3, nan) << 3 << 20 << ids << "LastUsed" << noDate;
+        QTest::newRow("LastUsed infinite")
+            << designedPacket(20, ids, 3, inf) << 3 << 20 << ids << "LastUsed" << noDate;
+        QTest::newRow("ReminderDate minus infinity")
+            << designedPacket(20, ids, 11, -inf) << 3 << 20 << ids << "ReminderDate" << noDate;
         QTest::newRow("LastUsed in the year 10000")
             << designedPacket(20, ids, 3, 2958466.0) << 3 << 20 << ids << "LastUsed" << noDate;
         QTest::newRow("LastUsed before the year 100")
             << designedPacket(20, ids, 3, -657435.0) << 3 << 20 << ids << "LastUsed" << noDate;
-        QTest::newRow("ReminderDate 1e300 days") << designedPacket(20, ids, 11, 1e300) << 3 << 20
-                                                 << ids << "ReminderDate" << noDate;
+        QTest::newRow("ReminderDate 1e300 days")
+            << designedPacket(20, ids, 11, 1e300) << 3 << 20 << ids << "ReminderDate" << noDate;
         QTest::newRow("last day of the calendar kept")
             << designedPacket(20, ids, 3, 2958465.75) << 3 << 20 << ids << "LastUsed"
             << QVariant(2958465.75);
         const QList<Field> dateAndText{{"Key", 2}, {"Caption", 5}, {"LastUsed", 7, 20}};
         QTest::newRow("NaN date migrated into a text field")
-            << packet(dateAndText, 9, {{7, nan, "46000.5"}}) << 1 << 2 << QList<int>{1}
-            << "Caption" << QVariant(QString());
+            << packet(dateAndText, 9, {{7, nan, "46000.5"}}) << 1 << 2 << QList<int>{1} << "Caption"
+            << QVariant(QString());
         QTest::newRow("text nan migrated into a date field")
             << packet(dateAndText, 9, {{7, 46000.5, "nan"}}) << 1 << 2 << QList<int>{1}
             << "LastUsed" << noDate;
 
         QTest::newRow("next ID below the largest ID")
             << designedPacket(10, ids) << 3 << 13 << ids << "" << QVariant();
-        QTest::newRow("next ID negative") << designedPacket(-7, ids) << 3 << 13 << ids << ""
-                                          << QVariant();
+        QTest::newRow("next ID negative")
+            << designedPacket(-7, ids) << 3 << 13 << ids << "" << QVariant();
         QTest::newRow("next ID at the largest value")
             << designedPacket(top, ids) << 3 << 4 << QList<int>{1, 2, 3} << "" << QVariant();
-        QTest::newRow("an ID at the largest value")
-            << designedPacket(top, {5, 9, top}) << 3 << 4 << QList<int>{1, 2, 3} << ""
-            << QVariant();
+        QTest::newRow("an ID at the largest value") << designedPacket(top, {5, 9, top}) << 3 << 4
+                                                    << QList<int>{1, 2, 3} << "" << QVariant();
 
         QTest::newRow("4096 one-byte rows migrated")
             << booleanRows(4096) << 4096 << 4097 << QList<int>{1, 2, 3} << "" << QVariant();
-        QTest::newRow("two million one-byte rows") << booleanRows(2000000) << -1 << 1
-                                                   << QList<int>{} << "" << QVariant();
+        QTest::newRow("two million one-byte rows")
+            << booleanRows(2000000) << -1 << 1 << QList<int>{} << "" << QVariant();
     }
     void badFiles()
     {
@@ -550,8 +549,8 @@ private Q_SLOTS:
         QTest::newRow("cut inside the last row") << good.left(good.size() - 9) << 19 << 21;
         QTest::newRow("cut inside row 7") << good.left(rowStart(7) + 5) << 7 << 21;
         QTest::newRow("cut after row 7") << good.left(rowStart(8)) << 8 << 21;
-        QTest::newRow("one byte damaged in row 11's text") << flipped(rowStart(11) + 10) << 11
-                                                           << 21;
+        QTest::newRow("one byte damaged in row 11's text")
+            << flipped(rowStart(11) + 10) << 11 << 21;
         QTest::newRow("last byte of row 15 damaged") << flipped(rowStart(16) - 1) << 15 << 21;
         QTest::newRow("end mark damaged") << flipped(good.size() - 2) << 20 << 21;
         QTest::newRow("a byte after the end mark") << good + "x" << 20 << 21;
@@ -575,8 +574,7 @@ private Q_SLOTS:
         }
         const QByteArray other = encrypted(packet(fields, 6, rows));
         const qsizetype row3 = packet(fields, 6, rows.mid(0, 3)).size() - 4;
-        QTest::newRow("another layout cut inside row 3") << other.left(row3 + 5) << 3
-                                                         << 4;
+        QTest::newRow("another layout cut inside row 3") << other.left(row3 + 5) << 3 << 4;
     }
     void unreadableFileIsKeptAside()
     {
@@ -614,8 +612,8 @@ private Q_SLOTS:
         }
         QCOMPARE(m_prompter.messages.size(), 1);
         QVERIFY(m_prompter.messages.first().contains(result.keptAsidePath));
-        QCOMPARE(m_prompter.messages.first().contains(QStringLiteral("recovered %1 of the ")
-                                                          .arg(recovered)),
+        QCOMPARE(m_prompter.messages.first().contains(
+                     QStringLiteral("recovered %1 of the ").arg(recovered)),
                  recovered > 0);
 
         // The recovered rows are stored at once; the first new item follows them, and the
