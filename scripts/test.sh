@@ -21,5 +21,8 @@ export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 echo "== logic tests (offscreen)"
 QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" -LE e2e --output-on-failure --timeout 300 -j "$(nproc)"
 
+echo "== fuzzing the repository packet reader (clang, libFuzzer, 60 s)"
+bash "$root/scripts/fuzz.sh" 60
+
 echo "== end-to-end tests (Xvfb + openbox)"
 bash "$root/tests/e2e/with-x.sh" ctest --test-dir "$build" -L e2e --output-on-failure --timeout 300

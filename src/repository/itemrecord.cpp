@@ -14,6 +14,10 @@ const QDate &dayZero()
 }
 
 constexpr double MSecsPerDay = 86400000.0;
+// 0100-01-01 and the day after 9999-12-31; before day zero the fraction runs forward, so the
+// whole of the first day lies above its negative day count minus one.
+constexpr double FirstCalendarDay = -657434.0;
+constexpr double EndOfCalendar = 2958466.0;
 
 } // namespace
 
@@ -71,8 +75,16 @@ double dateTimeToDays(const QDateTime &dateTime)
     return days >= 0 ? days + fraction : days - fraction;
 }
 
+bool isCalendarDays(double days)
+{
+    // NaN fails both comparisons.
+    return days > FirstCalendarDay - 1 && days < EndOfCalendar;
+}
+
 QDateTime daysToDateTime(double days)
 {
+    if (!isCalendarDays(days))
+        return {};
     const double whole = std::trunc(days);
     auto msecs = static_cast<qint64>(std::llround(std::fabs(days - whole) * MSecsPerDay));
     auto dayCount = static_cast<qint64>(whole);

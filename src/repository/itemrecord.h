@@ -108,7 +108,11 @@ void cutToWidths(ItemRecord &record);
 // A string cut to width code units; a high surrogate left alone at the end is dropped too.
 QString cutToWidth(const QString &text, int width);
 
-// Conversions between QDateTime (local time) and the stored day count.
+// True for a day count within the years 100 to 9999: beyond them a stored date cannot be shown
+// or converted, and a loaded one counts as no date.
+bool isCalendarDays(double days);
+// Conversions between QDateTime (local time) and the stored day count; a day count outside the
+// calendar above gives an invalid QDateTime.
 double dateTimeToDays(const QDateTime &dateTime);
 QDateTime daysToDateTime(double days);
 // The day count of midnight at the start of date.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
 #include <utility>
 
@@ -71,6 +72,7 @@ void ItemTable::takeData(std::vector<ItemRecord> rows, std::int32_t nextId)
     beforeBulkChange();
     m_rows = std::move(rows);
     m_nextId = nextId;
+    ensureFreshIds();
     m_hasFields = true;
     invalidateAfterRemoval();
     for (Index &i : m_indexes)
@@ -79,6 +81,23 @@ void ItemTable::takeData(std::vector<ItemRecord> rows, std::int32_t nextId)
     m_contentIndex.clear();
     afterBulkChange();
     First();
+}
+
+// New items must never get an `ID` a row holds, and the counter must never run past the
+// field's largest value into negative numbers.
+void ItemTable::ensureFreshIds()
+{
+    qint64 next = std::max<qint64>(m_nextId, 1);
+    for (const ItemRecord &r : m_rows)
+        next = std::max<qint64>(next, qint64(r.ID) + 1);
+    if (next < std::numeric_limits<std::int32_t>::max()) {
+        m_nextId = std::int32_t(next);
+        return;
+    }
+    std::int32_t id = 0;
+    for (ItemRecord &r : m_rows)
+        r.ID = ++id;
+    m_nextId = id + 1;
 }
 
 // ---------------------------------------------------------------- lookup
@@ -134,6 +153,15 @@ void ItemTable::removeFromContentIndex(int row)
 
 std::int32_t ItemTable::Append(ItemRecord record)
 {
+    if (m_nextId == std::numeric_limits<std::int32_t>::max()) {
+        // Two thousand million items later: renumber rather than wrap.
+        beforeBulkChange();
+        ensureFreshIds();
+        invalidateAfterRemoval();
+        m_contentIndexValid = false;
+        m_contentIndex.clear();
+        afterBulkChange();
+    }
     record.ID = m_nextId++;
     cutToWidths(record);
     const int row = size();

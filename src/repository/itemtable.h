@@ -32,7 +32,9 @@ public:
     bool hasFields() const { return m_hasFields; }
     // Empty, with the designed fields and the next `ID` 1.
     void CreateDataSet();
-    // Takes loaded rows (storage order) and the next `ID` unchanged, as one reset.
+    // Takes loaded rows (storage order) and the next `ID` as one reset. A next `ID` that is not
+    // above every row's `ID` is raised; when no `ID` is left above the largest one held, the
+    // rows are numbered again 1, 2, … in storage order.
     void takeData(std::vector<ItemRecord> rows, std::int32_t nextId);
 
     // --- rows, in storage order
@@ -135,6 +137,7 @@ private:
     bool rowSignalsLive() const { return m_updateDepth == 0; }
     void noteSuspendedChange();
     void invalidateAfterRemoval();
+    void ensureFreshIds();
     void removeFromIndexes(int row);
     void addToContentIndex(int row) const;
     void removeFromContentIndex(int row);

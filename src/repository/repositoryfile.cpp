@@ -8,7 +8,6 @@
 #include "repository/repositorylog.h"
 #include "repository/tablepacket.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -21,8 +20,6 @@ namespace {
 
 constexpr int SaveAttempts = 3;
 constexpr int SaveRetryMs = 500;
-// Rows copied between two looks at pending events during a migration.
-constexpr int MigrationRowsPerEventRun = 256;
 
 bool isSameFolder(const QString &a, const QString &b)
 {
@@ -43,57 +40,79 @@ QString asideName(const AppState &state)
     return name;
 }
 
-void tellUser(AppState &state, const QString &text)
-{
-    if (state.prompter)
-        state.prompter->messageBox(text, MessageButtons::Ok, MessageKind::Warning);
-}
-
-// Moves the file that could not be read out of the way of the next save and starts an
-// empty table, telling the user where the old file went.
-void keepAside(AppState &state, ItemTable &table, const QString &file, RepositoryLoad &result)
+// Moves the file that could not be read out of the way of the next save, so that the table
+// can start afresh.
+void keepAside(AppState &state, const QString &file, RepositoryLoad &result)
 {
     const QString aside = asideName(state);
     if (QFile::rename(file, aside)) {
         result.keptAsidePath = aside;
         qCWarning(lcRepository) << "unreadable repository kept as" << aside << ":" << result.error;
-        tellUser(state, Translate(state, QStringLiteral("The item list could not be read. The old "
-                                                        "file was kept as %1 and Quorvo starts "
-                                                        "with an empty item list."))
-                            .arg(QDir::toNativeSeparators(aside)));
     } else {
         // Without a way to keep the old file, saving would destroy it: stay read-only.
         state.RepositoryReadOnly = true;
         qCWarning(lcRepository) << "unreadable repository could not be moved aside:" << file;
-        tellUser(state, Translate(state, QStringLiteral("The item list %1 could not be read. "
-                                                        "Quorvo keeps new items only until it "
-                                                        "is closed."))
-                            .arg(QDir::toNativeSeparators(file)));
     }
-    table.CreateDataSet();
 }
 
-// Restores the table's save hook and display when a migration ends, also on an error.
-class MigrationScope final
+void tellUnreadable(AppState &state, const QString &file, const RepositoryLoad &result,
+                    quint32 heldRows)
 {
-public:
-    explicit MigrationScope(ItemTable &table) : m_table(table), m_postWas(table.afterPostEnabled())
-    {
-        m_table.beginUpdate();
-        m_table.setAfterPostEnabled(false);
+    const QString recovered =
+        Translate(state, QStringLiteral("Quorvo recovered %1 of the %2 items it held."))
+            .arg(result.recoveredRows)
+            .arg(heldRows);
+    QString text;
+    if (result.keptAsidePath.isEmpty()) {
+        text = Translate(state, QStringLiteral("The item list %1 could not be read. Quorvo keeps "
+                                               "new items only until it is closed."))
+                   .arg(QDir::toNativeSeparators(file));
+        if (result.recoveredRows > 0)
+            text += u' ' + recovered;
+    } else if (result.recoveredRows > 0) {
+        text = Translate(state,
+                         QStringLiteral("The item list could not be read. The old file was kept "
+                                        "as %1."))
+                   .arg(QDir::toNativeSeparators(result.keptAsidePath)) +
+               u' ' + recovered;
+    } else {
+        text = Translate(state, QStringLiteral("The item list could not be read. The old "
+                                               "file was kept as %1 and Quorvo starts "
+                                               "with an empty item list."))
+                   .arg(QDir::toNativeSeparators(result.keptAsidePath));
     }
-    ~MigrationScope()
-    {
-        m_table.setAfterPostEnabled(m_postWas);
-        m_table.endUpdate();
-    }
-    MigrationScope(const MigrationScope &) = delete;
-    MigrationScope &operator=(const MigrationScope &) = delete;
+    if (state.prompter)
+        state.prompter->messageBox(text, MessageButtons::Ok, MessageKind::Warning);
+}
 
-private:
-    ItemTable &m_table;
-    bool m_postWas;
-};
+// Puts rows read from a packet into table: unchanged, or as a migration with new `ID`s 1, 2, …
+// in packet order. One reset of the table instead of one post per row.
+void putRows(ItemTable &table, std::vector<ItemRecord> rows, std::int32_t nextId, bool migrate)
+{
+    if (migrate) {
+        std::int32_t id = 0;
+        for (ItemRecord &r : rows)
+            r.ID = ++id;
+        nextId = id + 1;
+    }
+    table.takeData(std::move(rows), nextId);
+}
+
+// The rows of a damaged packet that lie before the damage, put into table (left as it is when
+// there are none); returns how many rows the packet says it held.
+quint32 recoverInto(ItemTable &table, const QByteArray &packet, RepositoryLoad &result)
+{
+    TablePacketReader reader;
+    if (!reader.open(packet, nullptr))
+        return 0;
+    const bool migrate = !layoutMatches(reader.fields()) && table.hasFields();
+    std::vector<ItemRecord> rows;
+    reader.recoverRows(rows, migrate);
+    result.recoveredRows = int(rows.size());
+    if (!rows.empty())
+        putRows(table, std::move(rows), reader.nextId(), migrate);
+    return reader.rowCount();
+}
 
 } // namespace
 
@@ -135,10 +154,20 @@ RepositoryLoad LoadRepository(AppState &state, ItemTable &table, const QString &
         if (loaded)
             return result;
         result.error = loaded.message;
+    } else {
+        data.clear(); // not the file's bytes: nothing to recover from
     }
     result.ok = false;
-    if (ownFile)
-        keepAside(state, table, file, result);
+    if (!ownFile)
+        return result;
+    keepAside(state, file, result);
+    table.CreateDataSet();
+    const quint32 held = recoverInto(table, data, result);
+    if (result.recoveredRows > 0) {
+        qCWarning(lcRepository) << "recovered" << result.recoveredRows << "of" << held << "items";
+        SaveRepository(state, table);
+    }
+    tellUnreadable(state, file, result, held);
     return result;
 }
 
@@ -148,34 +177,20 @@ OpResult LoadTablePacket(AppState &state, const QByteArray &packet, ItemTable &t
     QString error;
     if (!reader.open(packet, &error))
         return OpResult::failure(error);
+    // A table without fields (the import) takes any layout unchanged. The whole packet is read
+    // before the table is touched, so that a damaged packet leaves the table as it was; a
+    // migration never copies the first field, the `ID`.
+    const bool migrate = !layoutMatches(reader.fields()) && table.hasFields();
     std::vector<ItemRecord> rows;
-    if (layoutMatches(reader.fields()) || !table.hasFields()) {
-        if (!reader.readRows(rows, false, &error))
-            return OpResult::failure(error);
-        table.takeData(std::move(rows), reader.nextId());
-        return {};
-    }
-
-    // Migration. The whole packet is read before the table is touched, so that a damaged
-    // packet leaves the table as it was; the `ID` (first field) is never copied.
-    if (!reader.readRows(rows, true, &error))
+    if (!reader.readRows(rows, migrate, &error))
         return OpResult::failure(error);
-    qCInfo(lcRepository) << "migrating" << rows.size() << "items from another table layout";
-    {
-        MigrationScope scope(table);
-        table.CreateDataSet();
-        int sinceEvents = 0;
-        for (ItemRecord &row : rows) {
-            table.Append(std::move(row));
-            if (++sinceEvents == MigrationRowsPerEventRun) {
-                sinceEvents = 0;
-                if (QCoreApplication::instance())
-                    QCoreApplication::processEvents();
-            }
-        }
-    }
-    // One save for the whole copy rather than one per row.
-    SaveRepository(state, table);
+    if (migrate)
+        qCInfo(lcRepository) << "migrating" << rows.size() << "items from another table layout";
+    putRows(table, std::move(rows), reader.nextId(), migrate);
+    if (!migrate && table.nextId() != reader.nextId())
+        qCWarning(lcRepository) << "next ID" << reader.nextId() << "corrected to" << table.nextId();
+    if (migrate)
+        SaveRepository(state, table); // the file in the designed layout, once
     return {};
 }
 

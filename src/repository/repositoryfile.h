@@ -20,18 +20,22 @@ struct RepositoryLoad
     // Set when an unreadable repository file of our own was moved aside under this path;
     // the user has been told and the table is empty and ready for new items.
     QString keptAsidePath;
+    // Rows of the unreadable file that lay wholly before its damaged place and were put into
+    // the table (the user has been told how many).
+    int recoveredRows = 0;
 };
 
 // Loads `ClipboardContainer.stm` from folder (SettingsFolder when empty) into table. A
 // missing file gives an empty table. An unreadable or foreign file in SettingsFolder is
-// moved aside, so that the next save cannot overwrite it; the table starts empty and the
-// user is told once where the old file is. From any other folder it is an error.
+// moved aside, so that the next save cannot overwrite it; the table starts with the rows
+// that lay wholly before the damaged place (saved at once), and the user is told once where
+// the old file is and how many items were recovered. From any other folder it is an error.
 RepositoryLoad LoadRepository(AppState &state, ItemTable &table, const QString &folder = {});
 
 // Puts a deciphered packet into table. A packet of another layout is migrated into the
 // designed layout (new `ID`s from 1, values of the fields whose names remain) and saved
-// once at the end; a table without fields takes any layout unchanged. On failure the
-// table is left as it was.
+// once at the end; a table without fields takes any layout unchanged. A next `ID` that is not
+// above every `ID` is corrected (ItemTable::takeData). On failure the table is left as it was.
 OpResult LoadTablePacket(AppState &state, const QByteArray &packet, ItemTable &table);
 
 // Writes table to SettingsFolder + `ClipboardContainer.stm` through a temporary file, in

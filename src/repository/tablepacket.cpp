@@ -5,6 +5,7 @@
 
 #include <QSysInfo>
 #include <QtEndian>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -18,6 +19,16 @@ constexpr char EndMark[4] = {'Q', 'E', 'N', 'D'};
 constexpr quint16 FormatVersion = 1;
 constexpr quint16 MaxFields = 1024;
 constexpr quint16 MaxNameLength = 256;
+// A row becomes an item of about two hundred bytes in memory however few bytes it takes in
+// the packet, so a packet may hold at most this many rows, or one row per so many bytes of
+// its length: no file can make the table far larger in memory than the file itself.
+constexpr qsizetype RowsAlwaysAllowed = 4096;
+constexpr qsizetype BytesPerRowAllowed = 16;
+
+qsizetype maxRows(qsizetype packetBytes)
+{
+    return std::max(RowsAlwaysAllowed, packetBytes / BytesPerRowAllowed);
+}
 
 // ---------------------------------------------------------------- writing
 
@@ -189,6 +200,7 @@ struct Value
     qint64 integer = 0;
     double real = 0;
     QString text;
+    bool canonical = true; // false for a Boolean stored as neither 0 nor 1
 };
 
 bool readValue(Reader &in, FieldType type, Value &v)
@@ -206,9 +218,12 @@ bool readValue(Reader &in, FieldType type, Value &v)
     case FieldType::DateTime:
         v.real = in.getDouble();
         break;
-    case FieldType::Boolean:
-        v.integer = in.get<quint8>() != 0;
+    case FieldType::Boolean: {
+        const auto byte = in.get<quint8>();
+        v.integer = byte != 0;
+        v.canonical = byte <= 1;
         break;
+    }
     case FieldType::WideString:
         v.text = in.getUnits(in.get<quint16>());
         break;
@@ -272,6 +287,13 @@ qint64 asInteger(const Value &v, qint64 lowest, qint64 highest)
     return n < lowest || n > highest ? 0 : n;
 }
 
+// A date outside the calendar cannot be shown or converted: it is no date.
+double asDays(const Value &v)
+{
+    const double days = asReal(v);
+    return isCalendarDays(days) ? days : 0;
+}
+
 qint32 asInt32(const Value &v)
 {
     return qint32(
@@ -300,7 +322,7 @@ void assign(ItemRecord &r, int field, Value &v)
         r.TheContent = asText(v);
         break;
     case fiLastUsed:
-        r.LastUsed = asReal(v);
+        r.LastUsed = asDays(v);
         break;
     case fiCopiedFrom:
         r.CopiedFrom = asText(v);
@@ -325,7 +347,7 @@ void assign(ItemRecord &r, int field, Value &v)
         r.ApplicationName = asText(v);
         break;
     case fiReminderDate:
-        r.ReminderDate = asReal(v);
+        r.ReminderDate = asDays(v);
         break;
     case fiItemSize:
         r.ItemSize = asReal(v);
@@ -339,6 +361,42 @@ void assign(ItemRecord &r, int field, Value &v)
     default:
         break;
     }
+}
+
+// Whether Quorvo could have written the value (designed is the designed field of the same
+// name, -1 for none). In a damaged packet the first value that fails marks, almost surely,
+// the row where the garbled bytes begin: one damaged byte garbles all that follows it, and
+// the last fields of a designed row leave a random row little chance to pass.
+bool plausible(const FieldDef &f, int designed, const Value &v, qint64 &lastAutoInc,
+               std::int32_t nextId)
+{
+    switch (f.type) {
+    case FieldType::AutoInc:
+        // Rows are stored in the order their `ID`s were given.
+        if (v.integer <= lastAutoInc || v.integer >= nextId)
+            return false;
+        lastAutoInc = v.integer;
+        return true;
+    case FieldType::Boolean:
+        return v.canonical;
+    case FieldType::WideString:
+        return v.text.size() <= f.size;
+    case FieldType::DateTime:
+        return isCalendarDays(v.real);
+    case FieldType::Float:
+        return std::isfinite(v.real) && (designed != fiItemSize || v.real >= 0);
+    case FieldType::LargeInt:
+        return designed != fiTimesUsed || v.integer >= 0;
+    case FieldType::Integer:
+        if (designed == fiContentType)
+            return v.integer >= 0;
+        if (designed == fiWithReminder)
+            return v.integer == 0 || v.integer == 4;
+        return designed != fiEventType || v.integer == 0;
+    case FieldType::WideMemo:
+        break;
+    }
+    return true;
 }
 
 void setError(QString *error, const QString &text)
@@ -460,9 +518,18 @@ bool TablePacketReader::open(const QByteArray &packet, QString *error)
     }
     m_nextId = in.get<qint32>();
     m_rowCount = in.get<quint32>();
-    // Every row takes at least minRowBytes, so a damaged count cannot ask for the moon.
-    if (in.failed() || qsizetype(m_rowCount) > in.remaining() / minRowBytes) {
+    if (in.failed()) {
         setError(error, QStringLiteral("bad row count"));
+        m_fields.clear();
+        return false;
+    }
+    // Every row takes at least minRowBytes: a count beyond that means the rows are cut short,
+    // which leaves the rows before the cut to be recovered.
+    m_minRowBytes = minRowBytes;
+    m_rowsCut = qsizetype(m_rowCount) > in.remaining() / minRowBytes;
+    if (!m_rowsCut && qsizetype(m_rowCount) > maxRows(packet.size())) {
+        setError(error,
+                 QStringLiteral("more rows than a packet of %1 bytes may hold").arg(packet.size()));
         m_fields.clear();
         return false;
     }
@@ -473,22 +540,47 @@ bool TablePacketReader::open(const QByteArray &packet, QString *error)
 
 bool TablePacketReader::readRows(std::vector<ItemRecord> &rows, bool skipFirstField, QString *error)
 {
+    return read(rows, skipFirstField, false, error);
+}
+
+void TablePacketReader::recoverRows(std::vector<ItemRecord> &rows, bool skipFirstField)
+{
+    read(rows, skipFirstField, true, nullptr);
+}
+
+bool TablePacketReader::read(std::vector<ItemRecord> &rows, bool skipFirstField, bool recovering,
+                             QString *error)
+{
     rows.clear();
     if (!m_packet) {
         setError(error, QStringLiteral("no packet open"));
         return false;
     }
+    if (m_rowsCut && !recovering) {
+        setError(error, QStringLiteral("bad row count"));
+        return false;
+    }
+    std::vector<int> designed(m_fields.size());
     std::vector<int> target(m_fields.size());
-    for (size_t i = 0; i < m_fields.size(); ++i)
-        target[i] = skipFirstField && i == 0 ? -1 : designedIndexOf(m_fields[i].name);
+    for (size_t i = 0; i < m_fields.size(); ++i) {
+        designed[i] = designedIndexOf(m_fields[i].name);
+        target[i] = skipFirstField && i == 0 ? -1 : designed[i];
+    }
 
     Reader in(*m_packet, m_rowsOffset);
-    rows.reserve(m_rowCount);
+    const auto count = std::min<qsizetype>(m_rowCount, maxRows(m_packet->size()));
+    rows.reserve(size_t(std::min(count, in.remaining() / m_minRowBytes)));
+    std::vector<qint64> lastAutoInc(m_fields.size(), 0);
     Value v;
-    for (quint32 n = 0; n < m_rowCount; ++n) {
-        ItemRecord &r = rows.emplace_back();
+    for (qsizetype n = 0; n < count; ++n) {
+        ItemRecord r;
         for (size_t i = 0; i < m_fields.size(); ++i) {
-            if (!readValue(in, m_fields[i].type, v)) {
+            const bool good =
+                readValue(in, m_fields[i].type, v) &&
+                (!recovering || plausible(m_fields[i], designed[i], v, lastAutoInc[i], m_nextId));
+            if (!good && recovering)
+                return true;
+            if (!good) {
                 rows.clear();
                 setError(error, QStringLiteral("row %1 is cut short").arg(n + 1));
                 return false;
@@ -496,7 +588,10 @@ bool TablePacketReader::readRows(std::vector<ItemRecord> &rows, bool skipFirstFi
             assign(r, target[i], v);
         }
         cutToWidths(r);
+        rows.push_back(std::move(r));
     }
+    if (recovering)
+        return true;
     if (!in.matches(EndMark) || in.remaining() != 0) {
         rows.clear();
         setError(error, QStringLiteral("the end mark is missing or damaged"));

@@ -30,7 +30,8 @@ bool layoutMatches(std::span<const FieldDef> fields);
 class TablePacketReader final
 {
 public:
-    // Reads the header; false with *error for a packet that is not one (foreign, damaged).
+    // Reads the header; false with *error for a packet that is not one (foreign, damaged), or
+    // whose rows, all there, are more than a packet of its length may hold (docs/formats.md).
     bool open(const QByteArray &packet, QString *error);
     const std::vector<FieldDef> &fields() const { return m_fields; }
     std::int32_t nextId() const { return m_nextId; }
@@ -42,10 +43,18 @@ public:
     // the packet's first field is not copied. Fails, leaving rows empty, when the rows or
     // the end mark are damaged.
     bool readRows(std::vector<ItemRecord> &rows, bool skipFirstField, QString *error);
+    // For a packet that readRows() found damaged: the rows that lie wholly before the damaged
+    // place. Reading stops at the first row that is cut short or holds a value Quorvo never
+    // writes (an `ID` out of order, a Boolean other than 0 or 1, a string past its width …).
+    void recoverRows(std::vector<ItemRecord> &rows, bool skipFirstField);
 
 private:
+    bool read(std::vector<ItemRecord> &rows, bool skipFirstField, bool recovering, QString *error);
+
     const QByteArray *m_packet = nullptr;
     qsizetype m_rowsOffset = 0;
+    qsizetype m_minRowBytes = 1;
+    bool m_rowsCut = false;
     std::vector<FieldDef> m_fields;
     std::int32_t m_nextId = 1;
     quint32 m_rowCount = 0;

@@ -4,6 +4,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 #include <algorithm>
+#include <limits>
 #include <numeric>
 
 using namespace quorvo;
@@ -80,6 +81,16 @@ private Q_SLOTS:
         QCOMPARE(daysToDateTime(days), dateTime);
     }
 
+    void daysOutsideTheCalendarGiveNoDateTime()
+    {
+        QCOMPARE(daysToDateTime(-657434.5), QDateTime(QDate(100, 1, 1), QTime(12, 0)));
+        QCOMPARE(daysToDateTime(2958465.5), QDateTime(QDate(9999, 12, 31), QTime(12, 0)));
+        for (const double days :
+             {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+              -657435.0, 2958466.0, -1e300})
+            QVERIFY2(!daysToDateTime(days).isValid(), qPrintable(QString::number(days)));
+    }
+
     void appendAssignsIdsAndKeepsNextAfterDeletes()
     {
         ItemTable t;
@@ -96,6 +107,18 @@ private Q_SLOTS:
         QCOMPARE(t.rowOfId(3), -1);
         t.CreateDataSet();
         QCOMPARE(t.Append(item(QStringLiteral("e"), 5)), 1);
+
+        // At the field's largest value the rows are numbered again instead of wrapping.
+        const std::int32_t top = std::numeric_limits<std::int32_t>::max();
+        std::vector<ItemRecord> rows(2);
+        rows[0].ID = 7;
+        rows[1].ID = 40;
+        t.takeData(std::move(rows), top - 1);
+        QCOMPARE(t.Append(item(QStringLiteral("f"), 6)), top - 1);
+        QCOMPARE(t.Append(item(QStringLiteral("g"), 7)), 4);
+        QCOMPARE(t.at(2).ID, 3);
+        QCOMPARE(t.rowOfId(4), 3);
+        QCOMPARE(t.findContent(QStringLiteral("f")), 2);
     }
 
     void stringsAreCutToTheirWidths_data()

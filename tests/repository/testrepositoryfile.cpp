@@ -7,6 +7,7 @@
 #include <QDataStream>
 #include <QDir>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <csignal>
@@ -131,6 +132,52 @@ void writeFile(const QString &path, const QByteArray &bytes)
     QCOMPARE(f.write(bytes), bytes.size());
 }
 
+// With QUORVO_SEED_DIR set, the packets of these tests are also written there as the fuzz
+// target's seed corpus (scripts/make-fuzz-seeds.sh); large ones would only slow it down.
+void saveSeed(const QByteArray &plain)
+{
+    const QString dir = qEnvironmentVariable("QUORVO_SEED_DIR");
+    if (dir.isEmpty() || plain.size() > 64 * 1024)
+        return;
+    QString name = QString::fromLatin1(QTest::currentDataTag()).toLower();
+    name.replace(QRegularExpression(QStringLiteral("[^a-z0-9]+")), QStringLiteral("-"));
+    QDir().mkpath(dir);
+    writeFile(dir + u'/' + name, plain);
+}
+
+// The designed packet of rows with these IDs, the first row changed in one column.
+QByteArray designedPacket(qint32 nextId, const QList<int> &ids, int column = -1,
+                          const QVariant &value = {})
+{
+    QList<QVariantList> rows;
+    for (int n = 0; n < ids.size(); ++n)
+        rows.append(designedRow(ids[n], n));
+    if (column >= 0)
+        rows[0][column] = value;
+    return packet(designed(), nextId, rows);
+}
+
+// A packet of another layout whose rows are one Boolean each.
+QByteArray booleanRows(quint32 count)
+{
+    QByteArray bytes = packet({{"Flag", 6}}, 1, {});
+    bytes.chop(8); // the row count 0 and the end mark
+    QDataStream out(&bytes, QIODevice::Append);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out << count;
+    bytes.append(QByteArray(qsizetype(count), '\1'));
+    return bytes.append("QEND", 4);
+}
+
+QVariant valueOf(const ItemRecord &r, const QString &field)
+{
+    if (field == QLatin1String("LastUsed"))
+        return r.LastUsed;
+    if (field == QLatin1String("ReminderDate"))
+        return r.ReminderDate;
+    return r.Caption;
+}
+
 // Writes beyond `bytes` fail with EFBIG for as long as it lives (root is not exempt).
 class FileSizeLimit final
 {
@@ -223,6 +270,7 @@ private Q_SLOTS:
         for (int i = 0; i < deletedAtEnd; ++i)
             t.deleteRow(int(gen.bounded(t.size())));
         QVERIFY(SaveRepository(*m_state, t));
+        saveSeed(writeTablePacket(t));
 
         ItemTable loaded;
         const RepositoryLoad result = LoadRepository(*m_state, loaded);
@@ -304,6 +352,7 @@ private Q_SLOTS:
                 row[1] = full[1];
             rows.append(row);
         }
+        saveSeed(packet(fields, 20, rows));
         const QByteArray cipher = encrypted(packet(fields, 20, rows));
 
         // A table without fields (the import) takes any layout unchanged and saves nothing.
@@ -345,6 +394,89 @@ private Q_SLOTS:
         QVERIFY(reader.open(stored, nullptr));
         QCOMPARE(layoutMatches(reader.fields()), true);
         QCOMPARE(stored == packet(fields, 20, rows), !migrates);
+    }
+
+    void badFiles_data()
+    {
+        QTest::addColumn<QByteArray>("plain");
+        QTest::addColumn<int>("rows"); // -1: unreadable, kept aside
+        QTest::addColumn<int>("nextId");
+        QTest::addColumn<QList<int>>("ids"); // of the first rows
+        QTest::addColumn<QString>("field");  // a field of the first row, and its value
+        QTest::addColumn<QVariant>("value");
+
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        const double inf = std::numeric_limits<double>::infinity();
+        const qint32 top = std::numeric_limits<qint32>::max();
+        const QList<int> ids{5, 9, 12};
+        const QVariant noDate(0.0);
+        QTest::newRow("LastUsed NaN")
+            << designedPacket(20, ids, 3, nan) << 3 << 20 << ids << "LastUsed" << noDate;
+        QTest::newRow("LastUsed infinite")
+            << designedPacket(20, ids, 3, inf) << 3 << 20 << ids << "LastUsed" << noDate;
+        QTest::newRow("ReminderDate minus infinity")
+            << designedPacket(20, ids, 11, -inf) << 3 << 20 << ids << "ReminderDate" << noDate;
+        QTest::newRow("LastUsed in the year 10000")
+            << designedPacket(20, ids, 3, 2958466.0) << 3 << 20 << ids << "LastUsed" << noDate;
+        QTest::newRow("LastUsed before the year 100")
+            << designedPacket(20, ids, 3, -657435.0) << 3 << 20 << ids << "LastUsed" << noDate;
+        QTest::newRow("ReminderDate 1e300 days")
+            << designedPacket(20, ids, 11, 1e300) << 3 << 20 << ids << "ReminderDate" << noDate;
+        QTest::newRow("last day of the calendar kept")
+            << designedPacket(20, ids, 3, 2958465.75) << 3 << 20 << ids << "LastUsed"
+            << QVariant(2958465.75);
+        const QList<Field> dateAndText{{"Key", 2}, {"Caption", 5}, {"LastUsed", 7, 20}};
+        QTest::newRow("NaN date migrated into a text field")
+            << packet(dateAndText, 9, {{7, nan, "46000.5"}}) << 1 << 2 << QList<int>{1} << "Caption"
+            << QVariant(QString());
+        QTest::newRow("text nan migrated into a date field")
+            << packet(dateAndText, 9, {{7, 46000.5, "nan"}}) << 1 << 2 << QList<int>{1}
+            << "LastUsed" << noDate;
+
+        QTest::newRow("next ID below the largest ID")
+            << designedPacket(10, ids) << 3 << 13 << ids << "" << QVariant();
+        QTest::newRow("next ID negative")
+            << designedPacket(-7, ids) << 3 << 13 << ids << "" << QVariant();
+        QTest::newRow("next ID at the largest value")
+            << designedPacket(top, ids) << 3 << 4 << QList<int>{1, 2, 3} << "" << QVariant();
+        QTest::newRow("an ID at the largest value") << designedPacket(top, {5, 9, top}) << 3 << 4
+                                                    << QList<int>{1, 2, 3} << "" << QVariant();
+
+        QTest::newRow("4096 one-byte rows migrated")
+            << booleanRows(4096) << 4096 << 4097 << QList<int>{1, 2, 3} << "" << QVariant();
+        QTest::newRow("two million one-byte rows")
+            << booleanRows(2000000) << -1 << 1 << QList<int>{} << "" << QVariant();
+    }
+    void badFiles()
+    {
+        QFETCH(QByteArray, plain);
+        QFETCH(int, rows);
+        QFETCH(int, nextId);
+        QFETCH(QList<int>, ids);
+        QFETCH(QString, field);
+        QFETCH(QVariant, value);
+        saveSeed(plain);
+        writeFile(repositoryPath(), encrypted(plain));
+
+        ItemTable &t = m_state->cdsClipboardData;
+        const RepositoryLoad result = LoadRepository(*m_state, t);
+        if (rows < 0) {
+            QVERIFY(!result.ok);
+            QVERIFY(!result.keptAsidePath.isEmpty());
+            QCOMPARE(result.recoveredRows, 0);
+            QVERIFY(t.isEmpty());
+            return;
+        }
+        QVERIFY2(result.ok, qPrintable(result.error));
+        QCOMPARE(t.size(), rows);
+        QCOMPARE(t.nextId(), nextId);
+        for (int i = 0; i < ids.size(); ++i)
+            QCOMPARE(t.at(i).ID, ids[i]);
+        if (!field.isEmpty())
+            QCOMPARE(valueOf(t.at(0), field), value);
+        // A new item gets an ID no row holds, and the one after it follows.
+        QCOMPARE(t.Append({}), nextId);
+        QCOMPARE(t.nextId(), nextId + 1);
     }
 
     void failedSaveLeavesPreviousFile()
@@ -391,6 +523,8 @@ private Q_SLOTS:
     void unreadableFileIsKeptAside_data()
     {
         QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("recovered"); // rows wholly before the damaged place
+        QTest::addColumn<int>("nextId");    // of the table that starts
         ItemTable t;
         t.setAfterPostEnabled(false);
         for (int i = 0; i < 20; ++i) {
@@ -400,21 +534,54 @@ private Q_SLOTS:
         }
         const QByteArray plain = writeTablePacket(t);
         const QByteArray good = encrypted(plain);
-        QTest::newRow("cut short") << good.left(good.size() - 9);
-        QByteArray flipped = good;
-        flipped[flipped.size() / 2] = char(flipped[flipped.size() / 2] ^ 0x10);
-        QTest::newRow("one byte damaged") << flipped;
+        // Where row k starts; the cipher garbles everything after a damaged byte.
+        const auto rowStart = [&](int k) {
+            qsizetype at = plain.size() - 4;
+            for (int i = k; i < t.size(); ++i)
+                at -= packetRowBytes(t.at(i));
+            return at;
+        };
+        const auto flipped = [&](qsizetype at) {
+            QByteArray b = good;
+            b[at] = char(b[at] ^ 0x10);
+            return b;
+        };
+        QTest::newRow("cut inside the last row") << good.left(good.size() - 9) << 19 << 21;
+        QTest::newRow("cut inside row 7") << good.left(rowStart(7) + 5) << 7 << 21;
+        QTest::newRow("cut after row 7") << good.left(rowStart(8)) << 8 << 21;
+        QTest::newRow("one byte damaged in row 11's text")
+            << flipped(rowStart(11) + 10) << 11 << 21;
+        QTest::newRow("last byte of row 15 damaged") << flipped(rowStart(16) - 1) << 15 << 21;
+        QTest::newRow("end mark damaged") << flipped(good.size() - 2) << 20 << 21;
+        QTest::newRow("a byte after the end mark") << good + "x" << 20 << 21;
+        QTest::newRow("header damaged") << flipped(12) << 0 << 1;
         QByteArray foreign(plain.size(), Qt::Uninitialized);
         const CipherKey otherKey{0x1111, 0x2222, 0x3333};
         EncryptBuffer(reinterpret_cast<const std::uint8_t *>(plain.constData()),
                       std::int32_t(plain.size()), reinterpret_cast<std::uint8_t *>(foreign.data()),
                       otherKey, std::int32_t(foreign.size()));
-        QTest::newRow("another key") << foreign;
-        QTest::newRow("empty file") << QByteArray();
+        QTest::newRow("another key") << foreign << 0 << 1;
+        QTest::newRow("empty file") << QByteArray() << 0 << 1;
+
+        // Another layout: the recovered rows are migrated.
+        QList<Field> fields = designed();
+        fields.removeAt(5);
+        QList<QVariantList> rows;
+        for (int i = 0; i < 5; ++i) {
+            rows.append(designedRow(i + 1, i));
+            rows.last()[2] = QStringLiteral("item %1").arg(i);
+            rows.last().removeAt(5);
+        }
+        const QByteArray other = encrypted(packet(fields, 6, rows));
+        const qsizetype row3 = packet(fields, 6, rows.mid(0, 3)).size() - 4;
+        QTest::newRow("another layout cut inside row 3") << other.left(row3 + 5) << 3 << 4;
     }
     void unreadableFileIsKeptAside()
     {
         QFETCH(QByteArray, bytes);
+        QFETCH(int, recovered);
+        QFETCH(int, nextId);
+        saveSeed(decrypted(bytes));
         writeFile(repositoryPath(), bytes);
 
         // From another folder (the import) it is only an error; nothing moves.
@@ -437,17 +604,29 @@ private Q_SLOTS:
         QVERIFY(!result.ok);
         QVERIFY(!result.keptAsidePath.isEmpty());
         QCOMPARE(readFile(result.keptAsidePath), bytes);
-        QVERIFY(t.isEmpty());
+        QCOMPARE(result.recoveredRows, recovered);
+        QCOMPARE(t.size(), recovered);
+        for (int i = 0; i < recovered; ++i) {
+            QCOMPARE(t.at(i).ID, i + 1);
+            QCOMPARE(t.at(i).TheContent, QStringLiteral("item %1").arg(i));
+        }
         QCOMPARE(m_prompter.messages.size(), 1);
         QVERIFY(m_prompter.messages.first().contains(result.keptAsidePath));
+        QCOMPARE(m_prompter.messages.first().contains(
+                     QStringLiteral("recovered %1 of the ").arg(recovered)),
+                 recovered > 0);
 
-        // The first new item starts a new file; the kept one stays as it was.
+        // The recovered rows are stored at once; the first new item follows them, and the
+        // kept file stays as it was.
+        ItemTable reloaded;
+        QVERIFY(LoadRepository(*m_state, reloaded).ok);
+        QCOMPARE(reloaded.size(), recovered);
         ItemRecord r;
         r.TheContent = QStringLiteral("new");
-        t.Append(r);
+        QCOMPARE(t.Append(r), nextId);
         ItemTable loaded;
         QVERIFY(LoadRepository(*m_state, loaded).ok);
-        QCOMPARE(loaded.size(), 1);
+        QCOMPARE(loaded.size(), recovered + 1);
         QCOMPARE(readFile(result.keptAsidePath), bytes);
         QCOMPARE(m_prompter.messages.size(), 1);
     }
