@@ -33,15 +33,15 @@ bool isSameFolder(const QString &a, const QString &b)
 }
 
 // A name beside the damaged file that no other file has, so that nothing is replaced.
-QString asideName(const AppState &state)
+QString asideName(const AppState &state, const QString &suffix = QStringLiteral(".stm"))
 {
     const QDateTime now = state.clock ? state.clock->now() : QDateTime::currentDateTime();
     const QString base = state.folders.SettingsFolder +
                          QStringLiteral("ClipboardContainer.unreadable-") +
                          now.toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString name = base + QStringLiteral(".stm");
+    QString name = base + suffix;
     for (int n = 2; QFileInfo::exists(name); ++n)
-        name = base + u'-' + QString::number(n) + QStringLiteral(".stm");
+        name = base + u'-' + QString::number(n) + suffix;
     return name;
 }
 
@@ -112,7 +112,7 @@ qsizetype replayFolderJournal(AppState &state, ItemTable &table, const QString &
         return replay.goodBytes;
     qCWarning(lcRepository) << "journal" << path << ":" << replay.damage;
     if (ownFile) {
-        const QString aside = asideName(state).chopped(4) + QStringLiteral(".journal");
+        const QString aside = asideName(state, QStringLiteral(".journal"));
         QFile::copy(path, aside);
         tellUser(state, Translate(state, QStringLiteral("The last changes of the item list could "
                                                         "not be read, so the item list is as it "
