@@ -5,6 +5,7 @@
 #include "repository/repositoryfile.h"
 #include "repository/repositorylog.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QThread>
 #include <algorithm>
@@ -42,17 +43,25 @@ RepositorySaver::~RepositorySaver()
 
 QString RepositorySaver::repositoryPath() const
 {
-    return m_state.folders.SettingsFolder + QLatin1String(RepositoryFileName);
+    return m_folder + QLatin1String(RepositoryFileName);
 }
 
 void RepositorySaver::attach(qsizetype journalKeep)
 {
     m_worker.wait();
     m_attached = true;
+    // The folder of this load, which a later switch of the data folder does not change.
+    m_folder = m_state.folders.SettingsFolder;
     m_repositorySize = QFileInfo(repositoryPath()).size();
+    // Temporary files of whole-file writes that a crash stopped before their rename.
+    QDir folder(m_folder);
+    for (const QString &name :
+         folder.entryList({QLatin1String(RepositoryFileName) + QStringLiteral(".??????"),
+                           QLatin1String(JournalFileName) + QStringLiteral(".??????")},
+                          QDir::Files | QDir::Hidden))
+        folder.remove(name);
     QString error;
-    if (!m_journal.open(m_state.folders.SettingsFolder + QLatin1String(JournalFileName),
-                        journalKeep, &error))
+    if (!m_journal.open(m_folder + QLatin1String(JournalFileName), journalKeep, &error))
         reportProblem(error);
 }
 
@@ -92,8 +101,7 @@ bool RepositorySaver::appendChanges(const ItemTable::Changes &changes, QString *
     const int attempts = m_problem.isEmpty() ? SaveAttempts : 1;
     for (int attempt = 1; attempt <= attempts; ++attempt) {
         if (!m_journal.isOpen())
-            m_journal.open(m_state.folders.SettingsFolder + QLatin1String(JournalFileName),
-                           m_journal.size(), error);
+            m_journal.open(m_folder + QLatin1String(JournalFileName), m_journal.size(), error);
         if (m_journal.isOpen() && m_journal.append(bytes, error))
             return true;
         qCWarning(lcRepository) << "saving the changes failed, attempt" << attempt << ":"

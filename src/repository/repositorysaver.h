@@ -68,6 +68,7 @@ private:
 
     AppState &m_state;
     bool m_attached = false; // from attach() to detach(), also while the journal cannot open
+    QString m_folder;        // the settings folder the table was loaded from
     JournalFile m_journal;
     CheckpointWorker m_worker;
     ItemTable::Changes m_inFlight; // unsaved changes that the running checkpoint writes
