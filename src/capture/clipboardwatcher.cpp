@@ -52,10 +52,13 @@ ClipboardWatcher::ClipboardWatcher(CaptureContext &ctx, ClipboardReader &clipboa
     : QObject(parent), m_ctx(ctx), m_clipboard(clipboard)
 {
     connect(&m_clipboard, &ClipboardReader::changed, this, &ClipboardWatcher::onChanged);
+    if (m_ctx.state.Settings)
+        m_clipboard.setPicturesWanted(readSetting(*m_ctx.state.Settings, keys::CopyGraphics));
 }
 
 void ClipboardWatcher::onChanged()
 {
+    m_clipboard.setPicturesWanted(readSetting(*m_ctx.state.Settings, keys::CopyGraphics));
     if (m_handling) {
         // The next copy replaces this content, perhaps before the handling in progress
         // ends: it is taken now.

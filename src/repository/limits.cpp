@@ -116,7 +116,7 @@ OpResult DeleteOldItems(AppState &state)
     table.deleteRows(std::move(gone));
     table.setAfterDeleteEnabled(deleteSaves);
     table.endUpdate();
-    SaveRepository(state, table);
+    state.Saver.SaveChanges();
     return result;
 }
 

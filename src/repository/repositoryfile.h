@@ -22,8 +22,8 @@ struct RepositoryLoad
     QString keptAsidePath;
 };
 
-// Loads `ClipboardContainer.stm` from folder (SettingsFolder when empty) into table. A
-// missing file gives an empty table. An unreadable or foreign file in SettingsFolder is
+// Loads `ClipboardContainer.stm` from folder (SettingsFolder when empty) into table and
+// replays the change journal beside it. A missing file gives an empty table. An unreadable or foreign file in SettingsFolder is
 // moved aside, so that the next save cannot overwrite it; the table starts empty and the
 // user is told once where the old file is. From any other folder it is an error.
 RepositoryLoad LoadRepository(AppState &state, ItemTable &table, const QString &folder = {});
@@ -34,9 +34,10 @@ RepositoryLoad LoadRepository(AppState &state, ItemTable &table, const QString &
 // table is left as it was.
 OpResult LoadTablePacket(AppState &state, const QByteArray &packet, ItemTable &table);
 
-// Writes table to SettingsFolder + `ClipboardContainer.stm` through a temporary file, in
-// up to three attempts 500 ms apart. A failure is not reported to the user (the next change
-// saves again); the result is for the caller's own use.
+// Writes table whole to SettingsFolder + `ClipboardContainer.stm` through a temporary file,
+// in up to three attempts 500 ms apart, and empties the journal, whose changes the file
+// then holds. Changes of the item table are saved through AppState::Saver, which reports
+// failures; this result is for the caller's own use.
 bool SaveRepository(AppState &state, const ItemTable &table);
 
 } // namespace quorvo

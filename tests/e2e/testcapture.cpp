@@ -8,6 +8,7 @@
 #include "core/settingsstore.h"
 #include "repository/appstate.h"
 #include "repository/itemtable.h"
+#include "repository/journal.h"
 #include "repository/repositoryfile.h"
 
 #include <QBuffer>
@@ -235,8 +236,15 @@ class TestCapture : public QObject
     // The items as the program stored them, read from a copy of its repository file.
     QList<Item> items()
     {
+        // The journal (the changes since the file was last written whole) before the file:
+        // a checkpoint in between gives a newer file and an older journal, whose records
+        // the file holds already.
         QTemporaryDir copy;
-        if (!QFile::copy(settingsFolder() + RepositoryFileName, copy.filePath(RepositoryFileName)))
+        const bool journal =
+            QFile::copy(settingsFolder() + JournalFileName, copy.filePath(JournalFileName));
+        const bool file =
+            QFile::copy(settingsFolder() + RepositoryFileName, copy.filePath(RepositoryFileName));
+        if (!journal && !file)
             return {};
         AppState state;
         state.folders.setDataFolder(copy.path());
