@@ -83,8 +83,7 @@ public:
         const QFileInfo file(repository());
         const QFileInfo changes(journal());
         return file.lastModified().toString(Qt::ISODateWithMs) + QString::number(file.size()) +
-               changes.lastModified().toString(Qt::ISODateWithMs) +
-               QString::number(changes.size());
+               changes.lastModified().toString(Qt::ISODateWithMs) + QString::number(changes.size());
     }
 
     // The contents of the stored items; empty when nothing can be read.
@@ -260,15 +259,16 @@ int main(int argc, char *argv[])
     }
     std::printf("program: %s\n", qPrintable(executable()));
     for (const int stored : {0, ManyStoredItems}) {
-        for (const int rate : stored == 0 ? std::vector<int>{5, 20, 50} : std::vector<int>{20, 50}) {
+        for (const int rate :
+             stored == 0 ? std::vector<int>{5, 20, 50} : std::vector<int>{20, 50}) {
             int stall = -1;
             const int captured = capturedAt(rate, stored, &stall);
-            std::printf("%2d copies/s with %6d items: %3d of %d captured%s; longest stall of the "
-                        "user-interface thread %d ms%s\n",
-                        rate, stored, captured, K,
-                        rate >= 20 ? (captured == K ? " (goal met: all)" : " (goal missed: all)")
-                                   : "",
-                        stall, stall >= 0 && stall < 50 ? " (goal < 50: met)" : " (goal < 50: missed)");
+            std::printf(
+                "%2d copies/s with %6d items: %3d of %d captured%s; longest stall of the "
+                "user-interface thread %d ms%s\n",
+                rate, stored, captured, K,
+                rate >= 20 ? (captured == K ? " (goal met: all)" : " (goal missed: all)") : "",
+                stall, stall >= 0 && stall < 50 ? " (goal < 50: met)" : " (goal < 50: missed)");
             std::fflush(stdout);
         }
     }
@@ -276,12 +276,13 @@ int main(int argc, char *argv[])
     for (const int stored : {StoredItems, ManyStoredItems}) {
         const double full = medianLatency(stored);
         const double ratio = empty > 0 ? full / empty : -1;
-        std::printf("median copy-to-saved latency: %.1f ms with 0 items, %.1f ms with %d items; "
-                    "ratio %.2f%s\n",
-                    empty, full, stored, ratio,
-                    stored == ManyStoredItems
-                        ? (ratio > 0 && ratio <= 1.5 ? "  (goal <= 1.5: met)" : "  (goal <= 1.5: missed)")
-                        : "");
+        std::printf(
+            "median copy-to-saved latency: %.1f ms with 0 items, %.1f ms with %d items; "
+            "ratio %.2f%s\n",
+            empty, full, stored, ratio,
+            stored == ManyStoredItems
+                ? (ratio > 0 && ratio <= 1.5 ? "  (goal <= 1.5: met)" : "  (goal <= 1.5: missed)")
+                : "");
         std::fflush(stdout);
     }
     return 0;

@@ -118,8 +118,7 @@ void journalFigures(AppState &state, int rounds, double wholeFileSave)
     std::vector<double> change;
     for (int i = 0; i < 50; ++i) {
         const int row = int(gen.bounded(table.size()));
-        change.push_back(
-            timeMs([&] { table.Edit(row, [](ItemRecord &r) { ++r.TimesUsed; }); }));
+        change.push_back(timeMs([&] { table.Edit(row, [](ItemRecord &r) { ++r.TimesUsed; }); }));
     }
     std::vector<double> loadBare;
     for (int i = 0; i < rounds; ++i) {

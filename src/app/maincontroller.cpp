@@ -26,10 +26,10 @@
 #include "ui/settings/fSettings.h"
 
 #include <QCheckBox>
-#include <QLabel>
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLoggingCategory>
 #include <QMetaMethod>
 #include <QSessionManager>

@@ -1,9 +1,8 @@
 #pragma once
 
 #include "capture/filecapture.h"
-#include "repository/opresult.h"
-
 #include "platform/clipboardcontent.h"
+#include "repository/opresult.h"
 
 #include <QHash>
 #include <QObject>

@@ -16,7 +16,8 @@ namespace {
 bool fail(QString *error, const char *step, int code)
 {
     if (error)
-        *error = QStringLiteral("%1: %2").arg(QLatin1String(step), QString::fromLocal8Bit(std::strerror(code)));
+        *error = QStringLiteral("%1: %2").arg(QLatin1String(step),
+                                              QString::fromLocal8Bit(std::strerror(code)));
     return false;
 }
 

@@ -11,8 +11,8 @@ namespace quorvo {
 // Returns false and sets *error (when given, with the system's text of the cause) on
 // failure; the old file is then untouched. beforeRename runs once the temporary file is
 // complete on disk (crash tests stop there).
-bool writeFileAtomically(const QString &fileName, const QByteArray &data,
-                         QString *error = nullptr, const std::function<void()> &beforeRename = {});
+bool writeFileAtomically(const QString &fileName, const QByteArray &data, QString *error = nullptr,
+                         const std::function<void()> &beforeRename = {});
 
 // Ends a path with '/' unless it is empty or ends with one already.
 QString withTrailingSeparator(const QString &path);

@@ -1,6 +1,5 @@
 #include "repository/appstate.h"
 
-
 namespace quorvo {
 
 AppState::AppState()

@@ -62,8 +62,8 @@ OpResult writeRepositoryBytes(const QString &file, const QByteArray &bytes)
     return {};
 }
 
-void CheckpointWorker::start(const QString &file, std::vector<ItemRecord> rows,
-                             std::int32_t nextId, std::function<void()> done)
+void CheckpointWorker::start(const QString &file, std::vector<ItemRecord> rows, std::int32_t nextId,
+                             std::function<void()> done)
 {
     wait();
     m_finished = false;

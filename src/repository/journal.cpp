@@ -230,7 +230,8 @@ JournalReplay replayJournal(const QByteArray &journal, std::vector<ItemRecord> &
         get(head, h, length);
         get(head, h, crc);
         if (length > MaxPayloadBytes) {
-            result.damage = QStringLiteral("record %1 has an impossible length").arg(result.records + 1);
+            result.damage =
+                QStringLiteral("record %1 has an impossible length").arg(result.records + 1);
             break;
         }
         if (qsizetype(length) > left - RecordHeadBytes) {
@@ -262,7 +263,9 @@ bool JournalFile::open(const QString &path, qsizetype keepBytes, QString *error)
     m_fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (m_fd < 0)
         return systemError(error, "open the journal");
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (::fstat(m_fd, &st) != 0) {
         systemError(error, "open the journal");
         close();

@@ -46,8 +46,8 @@ std::int64_t dataFolderSizeKB(const AppState &state, std::int64_t limit)
     if (!repository.startsWith(folders.DataFolder))
         return FolderSizeKB(folders.DataFolder, limit);
     const QString journal = folders.SettingsFolder + QLatin1String(JournalFileName);
-    const std::int64_t saved =
-        std::max<std::int64_t>(FileSizeKB(repository), 0) + std::max<std::int64_t>(FileSizeKB(journal), 0);
+    const std::int64_t saved = std::max<std::int64_t>(FileSizeKB(repository), 0) +
+                               std::max<std::int64_t>(FileSizeKB(journal), 0);
     // A sum that passes the limit with the saved files taken out is over it whatever the
     // table's size, so the count may still stop early.
     const std::int64_t measured = FolderSizeKB(folders.DataFolder, limit > 0 ? limit + saved : 0);

@@ -244,7 +244,7 @@ OpResult LoadTablePacket(AppState &state, const QByteArray &packet, ItemTable &t
     return {};
 }
 
-bool SaveRepository(AppState &state, const ItemTable &table)
+bool SaveRepository(AppState &state, const ItemTable &table, QString *error)
 {
     if (state.RepositoryReadOnly)
         return false;
@@ -254,6 +254,8 @@ bool SaveRepository(AppState &state, const ItemTable &table)
     const QByteArray cipher = encipheredTablePacket(table.rows(), table.nextId());
     if (cipher.isEmpty()) {
         qCWarning(lcRepository) << "the item table is too large to be saved";
+        if (error)
+            *error = QStringLiteral("the item table is too large to be saved");
         return false;
     }
     const QString file = state.folders.SettingsFolder + QLatin1String(RepositoryFileName);
@@ -265,6 +267,8 @@ bool SaveRepository(AppState &state, const ItemTable &table)
         }
         qCWarning(lcRepository) << "saving the repository failed, attempt" << attempt << ":"
                                 << written.message;
+        if (error)
+            *error = written.message;
         if (attempt < SaveAttempts) {
             if (state.SaveRetryWait)
                 state.SaveRetryWait(SaveRetryMs);

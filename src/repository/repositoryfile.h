@@ -23,9 +23,10 @@ struct RepositoryLoad
 };
 
 // Loads `ClipboardContainer.stm` from folder (SettingsFolder when empty) into table and
-// replays the change journal beside it. A missing file gives an empty table. An unreadable or foreign file in SettingsFolder is
-// moved aside, so that the next save cannot overwrite it; the table starts empty and the
-// user is told once where the old file is. From any other folder it is an error.
+// replays the change journal beside it. A missing file gives an empty table. An unreadable or
+// foreign file in SettingsFolder is moved aside, so that the next save cannot overwrite it; the
+// table starts empty and the user is told once where the old file is. From any other folder it is
+// an error.
 RepositoryLoad LoadRepository(AppState &state, ItemTable &table, const QString &folder = {});
 
 // Puts a deciphered packet into table. A packet of another layout is migrated into the
@@ -37,7 +38,7 @@ OpResult LoadTablePacket(AppState &state, const QByteArray &packet, ItemTable &t
 // Writes table whole to SettingsFolder + `ClipboardContainer.stm` through a temporary file,
 // in up to three attempts 500 ms apart, and empties the journal, whose changes the file
 // then holds. Changes of the item table are saved through AppState::Saver, which reports
-// failures; this result is for the caller's own use.
-bool SaveRepository(AppState &state, const ItemTable &table);
+// failures; this result (and *error, the cause of a failure) is for the caller's own use.
+bool SaveRepository(AppState &state, const ItemTable &table, QString *error = nullptr);
 
 } // namespace quorvo

@@ -48,7 +48,7 @@ QString RepositorySaver::repositoryPath() const
 
 void RepositorySaver::attach(qsizetype journalKeep)
 {
-    m_worker.wait();
+    waitForCheckpoint();
     m_attached = true;
     // The folder of this load, which a later switch of the data folder does not change.
     m_folder = m_state.folders.SettingsFolder;
@@ -104,8 +104,7 @@ bool RepositorySaver::appendChanges(const ItemTable::Changes &changes, QString *
             m_journal.open(m_folder + QLatin1String(JournalFileName), m_journal.size(), error);
         if (m_journal.isOpen() && m_journal.append(bytes, error))
             return true;
-        qCWarning(lcRepository) << "saving the changes failed, attempt" << attempt << ":"
-                                << *error;
+        qCWarning(lcRepository) << "saving the changes failed, attempt" << attempt << ":" << *error;
         if (attempt < attempts) {
             if (m_state.SaveRetryWait)
                 m_state.SaveRetryWait(SaveRetryMs);
@@ -123,8 +122,11 @@ bool RepositorySaver::SaveChanges()
         return false;
     if (!attached()) {
         // A table that was not loaded from this folder starts it with the whole file.
-        if (!SaveRepository(m_state, table))
+        QString error;
+        if (!SaveRepository(m_state, table, &error)) {
+            reportProblem(error);
             return false;
+        }
         attach(0);
         return attached();
     }

@@ -71,9 +71,9 @@ private Q_SLOTS:
     void killedAtRandomMoments()
     {
         QVERIFY(QDir().mkpath(settingsFolder()));
-        QVERIFY(SaveStringsEnciphered(
-            {"[General Settings]", "StartWizard=0", "CheckVersionStartup=0"},
-            settingsFolder() + "VelmoraSettings.stm"));
+        QVERIFY(
+            SaveStringsEnciphered({"[General Settings]", "StartWizard=0", "CheckVersionStartup=0"},
+                                  settingsFolder() + "VelmoraSettings.stm"));
         const int rounds = qEnvironmentVariableIntValue("QUORVO_CRASH_ROUNDS") > 0
                                ? qEnvironmentVariableIntValue("QUORVO_CRASH_ROUNDS")
                                : 20;
@@ -125,7 +125,8 @@ private Q_SLOTS:
                                         .arg(text.trimmed())
                                         .arg(items.value(text))));
             for (auto it = items.cbegin(); it != items.cend(); ++it)
-                QVERIFY2(it.value() == 1, qPrintable(QStringLiteral("\"%1\" stored twice").arg(it.key())));
+                QVERIFY2(it.value() == 1,
+                         qPrintable(QStringLiteral("\"%1\" stored twice").arg(it.key())));
         }
         QVERIFY(!mustBeKept.isEmpty());
     }

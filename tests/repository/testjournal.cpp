@@ -204,9 +204,12 @@ private Q_SLOTS:
         QTest::addColumn<Damage>("damage");
         QTest::addColumn<int>("recordsKept");
         QTest::addColumn<bool>("told");
-        QTest::newRow("cut at every byte of the last record") << Damage::CutInLastRecord << 2 << false;
-        QTest::newRow("bit flipped in the last record") << Damage::BitFlippedInLastRecord << 2 << true;
-        QTest::newRow("bit flipped in the first record") << Damage::BitFlippedInFirstRecord << 0 << true;
+        QTest::newRow("cut at every byte of the last record")
+            << Damage::CutInLastRecord << 2 << false;
+        QTest::newRow("bit flipped in the last record")
+            << Damage::BitFlippedInLastRecord << 2 << true;
+        QTest::newRow("bit flipped in the first record")
+            << Damage::BitFlippedInFirstRecord << 0 << true;
         QTest::newRow("a few stray bytes after the last record")
             << Damage::StrayBytesAfterLastRecord << 3 << false;
         QTest::newRow("journal of another key") << Damage::ForeignKey << 0 << true;
@@ -232,8 +235,8 @@ private Q_SLOTS:
             break;
         case Damage::BitFlippedInLastRecord:
             // In the length, in the check sum, in the rows and in the last byte.
-            for (const qsizetype at : {qsizetype(0), qsizetype(5), qsizetype(20),
-                                       journal.size() - lastRecord - 1})
+            for (const qsizetype at :
+                 {qsizetype(0), qsizetype(5), qsizetype(20), journal.size() - lastRecord - 1})
                 damaged.append(flipBit(journal, lastRecord + at));
             break;
         case Damage::BitFlippedInFirstRecord:
@@ -275,12 +278,13 @@ private Q_SLOTS:
         }
         // Each unreadable journal was kept aside whole.
         const QStringList kept =
-            QDir(settingsFolder()).entryList({QStringLiteral("*.unreadable-*.journal")}, QDir::Files);
+            QDir(settingsFolder())
+                .entryList({QStringLiteral("*.unreadable-*.journal")}, QDir::Files);
         QSet<QByteArray> keptBytes;
         for (const QString &name : kept)
             keptBytes.insert(readFile(settingsFolder() + name));
-        QCOMPARE(keptBytes, told ? QSet<QByteArray>(damaged.cbegin(), damaged.cend())
-                                 : QSet<QByteArray>());
+        QCOMPARE(keptBytes,
+                 told ? QSet<QByteArray>(damaged.cbegin(), damaged.cend()) : QSet<QByteArray>());
     }
 
     // A random sequence of appends, edits and deletes, saved in records of one or more
@@ -346,7 +350,8 @@ private Q_SLOTS:
             << CheckpointStage::TemporaryFileWritten << true;
         QTest::newRow("before the journal is emptied, on the worker")
             << CheckpointStage::FileRenamed << true;
-        QTest::newRow("before the rename, at close") << CheckpointStage::TemporaryFileWritten << false;
+        QTest::newRow("before the rename, at close")
+            << CheckpointStage::TemporaryFileWritten << false;
         QTest::newRow("before the journal is emptied, at close")
             << CheckpointStage::FileRenamed << false;
     }

@@ -36,10 +36,14 @@ template <typename T> using XPtr = std::unique_ptr<T, FreeDeleter>;
 const char *const TextTargets[] = {"UTF8_STRING", "text/plain;charset=utf-8", "text/plain",
                                    "STRING"};
 // The targets the capture logic reads besides text and pictures.
-const char *const OtherTargets[] = {"text/uri-list",         "x-special/gnome-copied-files",
-                                    "text/html",             "text/x-moz-url-priv",
-                                    "chromium/x-source-url", "text/rtf",
-                                    "application/rtf",       "text/richtext"};
+const char *const OtherTargets[] = {"text/uri-list",
+                                    "x-special/gnome-copied-files",
+                                    "text/html",
+                                    "text/x-moz-url-priv",
+                                    "chromium/x-source-url",
+                                    "text/rtf",
+                                    "application/rtf",
+                                    "text/richtext"};
 
 class Session
 {
@@ -99,8 +103,8 @@ public:
         m_superseded = !m_changes.empty();
         // An owner that has gone already cannot be asked: the request would reach the next
         // one, whose content would then stand for this change too.
-        XPtr<xcb_get_selection_owner_reply_t> owner(xcb_get_selection_owner_reply(
-            m_c, xcb_get_selection_owner(m_c, m_clipboard), nullptr));
+        XPtr<xcb_get_selection_owner_reply_t> owner(
+            xcb_get_selection_owner_reply(m_c, xcb_get_selection_owner(m_c, m_clipboard), nullptr));
         if (!owner || owner->owner != change.owner) {
             qCDebug(lcFetch) << "the owner of a change went before it could be read";
             m_gone = true;
@@ -138,7 +142,8 @@ public:
                 picture = it.key();
         }
         if (!picture.isEmpty())
-            formats.append({picture, pictures ? convert(offered.value(picture), time) : QByteArray()});
+            formats.append(
+                {picture, pictures ? convert(offered.value(picture), time) : QByteArray()});
         return formats;
     }
 
@@ -174,7 +179,8 @@ private:
         for (;;) {
             while (xcb_generic_event_t *e = xcb_poll_for_event(m_c)) {
                 if ((e->response_type & 0x7f) == m_xfixesEvent + XCB_XFIXES_SELECTION_NOTIFY) {
-                    m_changes.push_back(*reinterpret_cast<xcb_xfixes_selection_notify_event_t *>(e));
+                    m_changes.push_back(
+                        *reinterpret_cast<xcb_xfixes_selection_notify_event_t *>(e));
                     std::free(e);
                     if (forChange)
                         return nullptr;
@@ -252,10 +258,11 @@ private:
 
     QByteArray takeProperty(xcb_atom_t *type)
     {
-        XPtr<xcb_get_property_reply_t> r(xcb_get_property_reply(
-            m_c, xcb_get_property(m_c, 1, m_window, m_property, XCB_GET_PROPERTY_TYPE_ANY, 0,
-                                  UINT32_MAX / 4),
-            nullptr));
+        XPtr<xcb_get_property_reply_t> r(
+            xcb_get_property_reply(m_c,
+                                   xcb_get_property(m_c, 1, m_window, m_property,
+                                                    XCB_GET_PROPERTY_TYPE_ANY, 0, UINT32_MAX / 4),
+                                   nullptr));
         xcb_flush(m_c);
         if (!r)
             return {};
