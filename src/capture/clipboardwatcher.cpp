@@ -334,6 +334,9 @@ void ClipboardWatcher::endStep(const Marks &marks)
             m_ctx.view.clearLastCopied();
         else
             TouchCurrentItem(m_ctx, true);
+        // The change is on the disk before the views follow it, which can take long (the
+        // first web preview starts a browser engine): a crash meanwhile must not lose it.
+        state.Saver.SaveChanges();
         state.fCurrentSelectedRow = -1;
         if (!state.cdsClipboardData.isEmpty())
             m_ctx.view.focusCapturedItem();
