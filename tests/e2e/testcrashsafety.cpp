@@ -86,12 +86,22 @@ private Q_SLOTS:
             env.insert("ASAN_OPTIONS", "detect_leaks=0");
             quorvo.setProcessEnvironment(env);
             quorvo.setStandardOutputFile(QProcess::nullDevice());
-            quorvo.setStandardErrorFile(QProcess::nullDevice());
+            quorvo.setStandardErrorFile(qEnvironmentVariable("QUORVO_CRASH_LOG", QProcess::nullDevice()), QIODevice::Append);
             quorvo.start(QStringLiteral(QUORVO_EXECUTABLE), {});
             const QDeadlineTimer ready(StepTimeoutMs);
             while (!windowShown() && !ready.hasExpired())
                 QThread::msleep(100);
             QVERIFY2(!ready.hasExpired(), "the program did not come up");
+            if (round == 0) {
+                // The first capture in a data folder adds the FAQ link item, whose preview
+                // starts the browser engine: a one-time stall of seconds under the sanitizers
+                // that holds every later change back. It is waited for once, not counted.
+                copy(QStringLiteral("warm-up"));
+                const QDeadlineTimer warm(StepTimeoutMs);
+                while (!stored().contains(QStringLiteral("warm-up\r\n")) && !warm.hasExpired())
+                    QThread::msleep(200);
+                QThread::msleep(3000);
+            }
 
             // Copies at 20 a second, and the kill somewhere between two of them.
             const qint64 killAt = 1500 + qint64(gen.bounded(2500));
@@ -118,12 +128,16 @@ private Q_SLOTS:
                     mustBeKept.append(text);
             }
             const QHash<QString, int> items = stored();
-            for (const QString &text : std::as_const(mustBeKept))
-                QVERIFY2(items.value(text) == 1,
-                         qPrintable(QStringLiteral("round %1: \"%2\" stored %3 times")
-                                        .arg(round)
-                                        .arg(text.trimmed())
-                                        .arg(items.value(text))));
+            QStringList missing;
+            for (const QString &text : std::as_const(mustBeKept)) {
+                if (items.value(text) != 1)
+                    missing.append(text.trimmed());
+            }
+            QVERIFY2(missing.isEmpty(),
+                     qPrintable(QStringLiteral("round %1, killed at %2 ms: not stored: %3")
+                                    .arg(round)
+                                    .arg(killed)
+                                    .arg(missing.join(QStringLiteral(", ")))));
             for (auto it = items.cbegin(); it != items.cend(); ++it)
                 QVERIFY2(it.value() == 1,
                          qPrintable(QStringLiteral("\"%1\" stored twice").arg(it.key())));

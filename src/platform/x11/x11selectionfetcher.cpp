@@ -7,6 +7,7 @@
 #include <cstring>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -97,20 +98,19 @@ public:
     SelectionFormats fetch(const xcb_xfixes_selection_notify_event_t &change, bool pictures)
     {
         SelectionFormats formats;
+        m_gone = false;
+        m_ownerChanged = false;
         if (change.owner == XCB_NONE)
             return formats;
         const xcb_timestamp_t time = change.selection_timestamp;
         m_superseded = !m_changes.empty();
         // An owner that has gone already cannot be asked: the request would reach the next
         // one, whose content would then stand for this change too.
-        XPtr<xcb_get_selection_owner_reply_t> owner(
-            xcb_get_selection_owner_reply(m_c, xcb_get_selection_owner(m_c, m_clipboard), nullptr));
-        if (!owner || owner->owner != change.owner) {
+        if (currentOwner() != change.owner) {
             qCDebug(lcFetch) << "the owner of a change went before it could be read";
             m_gone = true;
             return formats;
         }
-        m_gone = false;
         const QByteArray list = convert(m_targets, time);
         QHash<QString, xcb_atom_t> offered;
         for (qsizetype i = 0; i + 4 <= list.size(); i += 4) {
@@ -144,14 +144,26 @@ public:
         if (!picture.isEmpty())
             formats.append(
                 {picture, pictures ? convert(offered.value(picture), time) : QByteArray()});
+        m_ownerChanged = currentOwner() != change.owner;
         return formats;
     }
+
+    // The owner gave the clipboard away while it was being read: some answers may have
+    // come from the next owner.
+    bool ownerChanged() const { return m_ownerChanged; }
 
     bool stopping() const { return m_stopping; }
     // The last fetch found the change's owner gone.
     bool gone() const { return m_gone; }
 
 private:
+    xcb_window_t currentOwner()
+    {
+        XPtr<xcb_get_selection_owner_reply_t> owner(
+            xcb_get_selection_owner_reply(m_c, xcb_get_selection_owner(m_c, m_clipboard), nullptr));
+        return owner ? owner->owner : xcb_window_t(XCB_NONE);
+    }
+
     xcb_atom_t atom(const char *name)
     {
         XPtr<xcb_intern_atom_reply_t> r(xcb_intern_atom_reply(
@@ -282,6 +294,7 @@ private:
     bool m_superseded = false;
     bool m_stopping = false;
     bool m_gone = false;
+    bool m_ownerChanged = false;
     std::deque<xcb_xfixes_selection_notify_event_t> m_changes;
     QHash<xcb_atom_t, QString> m_names;
 };
@@ -320,11 +333,21 @@ bool X11SelectionFetcher::start()
         return false;
     m_thread = std::thread([this, session] {
         xcb_xfixes_selection_notify_event_t change{};
+        // Read while its owner gave way: perhaps the next owner's content, which the next
+        // change brings anyway. It counts only when that differs.
+        std::optional<SelectionFormats> doubtful;
         while (session->nextChange(change)) {
             const SelectionFormats formats = session->fetch(change, m_picturesWanted);
             if (session->stopping())
                 break;
-            if (!session->gone())
+            if (session->gone())
+                continue;
+            if (doubtful && *doubtful != formats)
+                Q_EMIT fetched(*doubtful);
+            doubtful.reset();
+            if (session->ownerChanged())
+                doubtful = formats;
+            else
                 Q_EMIT fetched(formats);
         }
     });
