@@ -193,10 +193,19 @@ public:
     Quorvo &operator=(const Quorvo &) = delete;
 
     qint64 pid() const { return m_process.processId(); }
+    bool hasEnded(int withinMs) { return m_process.waitForFinished(withinMs); }
+    QString howItEnded() const
+    {
+        return QStringLiteral("state %1, status %2, code %3")
+            .arg(m_process.state())
+            .arg(m_process.exitStatus())
+            .arg(m_process.exitCode());
+    }
     // True when the program ended by itself with exit code 0.
     bool endsCleanly()
     {
-        return m_process.waitForFinished(StepTimeoutMs) &&
+        return (m_process.state() == QProcess::NotRunning ||
+                m_process.waitForFinished(StepTimeoutMs)) &&
                m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
     }
 
@@ -452,8 +461,12 @@ private Q_SLOTS:
         QVERIFY(waitForItem("copied while active\r\n", 1));
         QVERIFY(!itemWithContent("copied while inactive\r\n"));
 
-        chooseFromMenu("Up"); // "Exit", the last entry
-        QVERIFY(quorvo.endsCleanly());
+        // "Exit", the last entry. The first item's FAQ link is saved before its preview
+        // starts the browser engine, whose new window can close a menu opened meanwhile: a
+        // user would choose again.
+        for (int attempt = 0; attempt < 3 && !quorvo.hasEnded(5000); ++attempt)
+            chooseFromMenu("Up");
+        QVERIFY2(quorvo.endsCleanly(), qPrintable(quorvo.howItEnded()));
         SettingsStore saved;
         QVERIFY(LoadSettings(settingsFolder() + "VelmoraSettings.stm", saved));
         QCOMPARE(saved.ReadString("General Settings", "VelmoraActive", {}), QStringLiteral("1"));

@@ -86,7 +86,9 @@ private Q_SLOTS:
             env.insert("ASAN_OPTIONS", "detect_leaks=0");
             quorvo.setProcessEnvironment(env);
             quorvo.setStandardOutputFile(QProcess::nullDevice());
-            quorvo.setStandardErrorFile(qEnvironmentVariable("QUORVO_CRASH_LOG", QProcess::nullDevice()), QIODevice::Append);
+            quorvo.setStandardErrorFile(
+                qEnvironmentVariable("QUORVO_CRASH_LOG", QProcess::nullDevice()),
+                QIODevice::Append);
             quorvo.start(QStringLiteral(QUORVO_EXECUTABLE), {});
             const QDeadlineTimer ready(StepTimeoutMs);
             while (!windowShown() && !ready.hasExpired())
