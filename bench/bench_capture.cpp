@@ -1,11 +1,13 @@
 // Clipboard capture of the real program, driven from outside with xclip as a user's other
-// programs would: K distinct texts copied at 5, 20 and 50 copies a second (how many became
-// items), and the median time from a copy to its item being in the repository file with
-// none and with 10,000 items already stored, reported as a ratio against the empty run.
+// programs would: K distinct texts copied at 5, 20 and 50 copies a second with no items and
+// at 20 and 50 with 100,000 items stored (how many became items), and the median time from
+// a copy to its item being saved (repository file and journal) with none, 10,000 and
+// 100,000 items already stored, reported as ratios against the empty run.
 // Needs an X server with a window manager: run it under tests/e2e/with-x.sh.
 #include "buildconfig.h"
 #include "core/cipher.h"
 #include "repository/appstate.h"
+#include "repository/journal.h"
 #include "repository/repositoryfile.h"
 
 #include <QDeadlineTimer>
@@ -28,6 +30,7 @@ namespace {
 constexpr int K = 200;
 constexpr int LatencySamples = 25;
 constexpr int StoredItems = 10000;
+constexpr int ManyStoredItems = 100000;
 constexpr int StepTimeoutMs = 60000;
 
 QString executable()
@@ -73,12 +76,23 @@ public:
     QString path() const { return m_dir.path(); }
     QString settingsFolder() const { return m_dir.filePath("quorvo/VelmoraSettings/"); }
     QString repository() const { return settingsFolder() + RepositoryFileName; }
+    QString journal() const { return settingsFolder() + JournalFileName; }
+    // Changes whenever a save lands: a record appended or a checkpoint written.
+    QString saveStamp() const
+    {
+        const QFileInfo file(repository());
+        const QFileInfo changes(journal());
+        return file.lastModified().toString(Qt::ISODateWithMs) + QString::number(file.size()) +
+               changes.lastModified().toString(Qt::ISODateWithMs) + QString::number(changes.size());
+    }
 
-    // The contents of the stored items; empty when the file cannot be read.
+    // The contents of the stored items; empty when nothing can be read.
     QSet<QString> contents() const
     {
+        // The journal first: a checkpoint in between leaves records the file holds already.
         QTemporaryDir copy;
-        if (!QFile::copy(repository(), copy.filePath(RepositoryFileName)))
+        const bool changes = QFile::copy(journal(), copy.filePath(JournalFileName));
+        if (!QFile::copy(repository(), copy.filePath(RepositoryFileName)) && !changes)
             return {};
         AppState state;
         state.folders.setDataFolder(copy.path());
@@ -98,15 +112,32 @@ private:
 class Quorvo
 {
 public:
-    explicit Quorvo(const DataHome &home)
+    explicit Quorvo(const DataHome &home) : m_log(home.path() + QStringLiteral("/stderr.log"))
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_DATA_HOME", home.path());
         env.insert("ASAN_OPTIONS", "detect_leaks=0");
+        env.insert("QUORVO_STALL_PROBE", "1");
+        env.insert("QT_LOGGING_RULES", "quorvo.stall.info=true");
         m_process.setProcessEnvironment(env);
         m_process.setStandardOutputFile(QProcess::nullDevice());
-        m_process.setStandardErrorFile(QProcess::nullDevice());
+        m_process.setStandardErrorFile(m_log);
         m_process.start(executable(), {});
+    }
+    // From here on, longestStall() counts.
+    void markStalls() { m_logFrom = QFileInfo(m_log).size(); }
+    // The longest time the program's user-interface thread did not run its event loop since
+    // markStalls(), as its stall probe logged it; -1 when it logged nothing.
+    int longestStall() const
+    {
+        QFile log(m_log);
+        if (!log.open(QIODevice::ReadOnly) || !log.seek(m_logFrom))
+            return -1;
+        static const QRegularExpression line(QStringLiteral("longest stall (\\d+) ms"));
+        int longest = -1;
+        for (auto m = line.globalMatch(QString::fromUtf8(log.readAll())); m.hasNext();)
+            longest = std::max(longest, m.next().captured(1).toInt());
+        return longest;
     }
     ~Quorvo()
     {
@@ -129,6 +160,8 @@ public:
     }
 
 private:
+    QString m_log;
+    qint64 m_logFrom = 0;
     QProcess m_process;
 };
 
@@ -145,13 +178,16 @@ void copy(const QString &text)
     xclip.waitForFinished(StepTimeoutMs);
 }
 
-// How many of K texts copied at `rate` a second became items.
-int capturedAt(int rate)
+// How many of K texts copied at `rate` a second became items; *stall gets the longest stall
+// of the user-interface thread meanwhile.
+int capturedAt(int rate, int storedItems, int *stall)
 {
-    DataHome home(0);
+    DataHome home(storedItems);
     Quorvo quorvo(home);
     if (!quorvo.waitUntilReady())
         return -1;
+    QThread::msleep(2000); // the start-up's own work done
+    quorvo.markStalls();
     QElapsedTimer clock;
     clock.start();
     for (int i = 0; i < K; ++i) {
@@ -171,6 +207,7 @@ int capturedAt(int rate)
     int captured = 0;
     for (int i = 0; i < K; ++i)
         captured += stored.contains(QStringLiteral("rate %1 copy %2\r\n").arg(rate).arg(i));
+    *stall = quorvo.longestStall();
     return captured;
 }
 
@@ -184,17 +221,16 @@ double medianLatency(int storedItems)
     std::vector<double> samples;
     for (int i = 0; i < LatencySamples; ++i) {
         const QString text = QStringLiteral("latency %1 sample %2").arg(storedItems).arg(i);
-        const QDateTime before = QFileInfo(home.repository()).lastModified();
+        const QString before = home.saveStamp();
         QElapsedTimer t;
         t.start();
         copy(text);
-        // The file is replaced whole by each save: watch its time stamp, then check that
-        // the save holds the item.
+        // Watch the saved files' stamps, then check that the save holds the item.
         const QDeadlineTimer deadline(StepTimeoutMs);
         double at = -1;
-        QDateTime seen = before;
+        QString seen = before;
         while (!deadline.hasExpired()) {
-            const QDateTime now = QFileInfo(home.repository()).lastModified();
+            const QString now = home.saveStamp();
             if (now != seen) {
                 seen = now;
                 const double elapsed = double(t.nsecsElapsed()) / 1e6;
@@ -222,19 +258,32 @@ int main(int argc, char *argv[])
         return 2;
     }
     std::printf("program: %s\n", qPrintable(executable()));
-    for (const int rate : {5, 20, 50}) {
-        const int captured = capturedAt(rate);
-        std::printf("%2d copies/s: %3d of %d captured%s\n", rate, captured, K,
-                    rate == 20 ? (captured == K ? "  (goal met: all)" : "  (goal missed: all)")
-                               : "");
-        std::fflush(stdout);
+    for (const int stored : {0, ManyStoredItems}) {
+        for (const int rate :
+             stored == 0 ? std::vector<int>{5, 20, 50} : std::vector<int>{20, 50}) {
+            int stall = -1;
+            const int captured = capturedAt(rate, stored, &stall);
+            std::printf(
+                "%2d copies/s with %6d items: %3d of %d captured%s; longest stall of the "
+                "user-interface thread %d ms%s\n",
+                rate, stored, captured, K,
+                rate >= 20 ? (captured == K ? " (goal met: all)" : " (goal missed: all)") : "",
+                stall, stall >= 0 && stall < 50 ? " (goal < 50: met)" : " (goal < 50: missed)");
+            std::fflush(stdout);
+        }
     }
     const double empty = medianLatency(0);
-    const double full = medianLatency(StoredItems);
-    std::printf("median copy-to-repository latency: %.1f ms with 0 items, %.1f ms with %d items\n",
-                empty, full, StoredItems);
-    const double ratio = empty > 0 ? full / empty : -1;
-    std::printf("latency ratio %d items / 0 items: %.2f  (goal <= 1.5: %s)\n", StoredItems, ratio,
-                ratio > 0 && ratio <= 1.5 ? "met" : "missed");
+    for (const int stored : {StoredItems, ManyStoredItems}) {
+        const double full = medianLatency(stored);
+        const double ratio = empty > 0 ? full / empty : -1;
+        std::printf(
+            "median copy-to-saved latency: %.1f ms with 0 items, %.1f ms with %d items; "
+            "ratio %.2f%s\n",
+            empty, full, stored, ratio,
+            stored == ManyStoredItems
+                ? (ratio > 0 && ratio <= 1.5 ? "  (goal <= 1.5: met)" : "  (goal <= 1.5: missed)")
+                : "");
+        std::fflush(stdout);
+    }
     return 0;
 }

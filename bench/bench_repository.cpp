@@ -1,10 +1,13 @@
 // Speed and memory of the repository file, as ratios against baselines measured in the same
 // run: SaveRepository against one plain write of as many bytes; LoadRepository against
 // reading and deciphering the same file; the resident memory of a loaded table against the
-// size of its packet (measured in a child process that only loads).
+// size of its packet (measured in a child process that only loads); the save of one change
+// through the journal against the whole-file save; LoadRepository with a journal of 10,000
+// records against the load without one.
 #include "core/cipher.h"
 #include "general/filewrite.h"
 #include "repository/appstate.h"
+#include "repository/journal.h"
 #include "repository/largebuffer.h"
 #include "repository/repositoryfile.h"
 #include "repository/tablepacket.h"
@@ -103,6 +106,59 @@ int measureLoad(const QString &settingsFolder)
     return 0;
 }
 
+constexpr int JournalRecords = 10000;
+
+// One change saved through the journal, and the load with a long journal behind the file.
+void journalFigures(AppState &state, int rounds, double wholeFileSave)
+{
+    ItemTable &table = state.cdsClipboardData;
+    if (!LoadRepository(state, table).ok)
+        return;
+    QRandomGenerator gen(7);
+    std::vector<double> change;
+    for (int i = 0; i < 50; ++i) {
+        const int row = int(gen.bounded(table.size()));
+        change.push_back(timeMs([&] { table.Edit(row, [](ItemRecord &r) { ++r.TimesUsed; }); }));
+    }
+    std::vector<double> loadBare;
+    for (int i = 0; i < rounds; ++i) {
+        ItemTable loaded;
+        loadBare.push_back(timeMs([&] { LoadRepository(state, loaded); }));
+    }
+    // Records as a day of use writes them: mostly one row touched, now and then one added.
+    QByteArray journal = journalHeader();
+    std::int32_t nextId = table.nextId();
+    for (int i = 0; i < JournalRecords; ++i) {
+        JournalChanges c;
+        ItemRecord r = table.at(int(gen.bounded(table.size())));
+        if (i % 4 == 0) {
+            r.ID = nextId++;
+            r.TimesUsed = 0;
+        } else {
+            ++r.TimesUsed;
+        }
+        c.rows.push_back(std::move(r));
+        c.nextId = nextId;
+        journal += encodeJournalRecord(c);
+    }
+    const QString journalFile = state.folders.SettingsFolder + QLatin1String(JournalFileName);
+    state.Saver.detach();
+    plainWrite(journalFile, journal, true);
+    std::vector<double> loadJournal;
+    for (int i = 0; i < rounds; ++i) {
+        ItemTable loaded;
+        loadJournal.push_back(timeMs([&] { LoadRepository(state, loaded); }));
+    }
+    QFile::remove(journalFile);
+    std::printf("One change saved (journal append + fdatasync) %7.2f ms   whole-file save %.1f ms "
+                "(ratio %.3f)\n",
+                median(change), wholeFileSave, median(change) / wholeFileSave);
+    std::printf("LoadRepository with a journal of %d records (%.1f MiB) %.1f ms, without %.1f ms"
+                "   ratio %.2f (goal <= 1.2)\n",
+                JournalRecords, double(journal.size()) / (1 << 20), median(loadJournal),
+                median(loadBare), median(loadJournal) / median(loadBare));
+}
+
 void run(int count, const QString &self)
 {
     QTemporaryDir dir;
@@ -187,6 +243,8 @@ void run(int count, const QString &self)
                 median(load) / median(readDecipher));
     std::printf("  parts: read %.1f ms, decipher %.1f ms, rows from the packet %.1f ms\n",
                 median(readOnly), median(decipher), median(parse));
+
+    journalFigures(state, rounds, median(save));
 
     if (count >= 100000) {
         QProcess child;

@@ -1,8 +1,10 @@
 #include "app/maincontroller.h"
+#include "app/stallprobe.h"
 #include "app/startup.h"
 #include "ui/mainwindow/look.h"
 
 #include <QApplication>
+#include <memory>
 
 int main(int argc, char *argv[])
 {
@@ -25,5 +27,8 @@ int main(int argc, char *argv[])
     if (!controller.FormCreate())
         return 1;
     controller.ShowMainWindow();
+    std::unique_ptr<quorvo::StallProbe> probe;
+    if (quorvo::StallProbe::wanted())
+        probe = std::make_unique<quorvo::StallProbe>();
     return app.exec();
 }

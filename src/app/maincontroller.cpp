@@ -29,6 +29,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLoggingCategory>
 #include <QMetaMethod>
 #include <QSessionManager>
@@ -123,6 +124,16 @@ bool MainController::FormCreate()
     connect(m_tray, &TrayCommands::settingsRequested, this, &MainController::Settings1Click);
     connect(m_tray, &TrayCommands::sidebarRecreateRequested, this,
             &MainController::sidebarRecreateRequested);
+    // A failing save is told in the status line for as long as it lasts (the saver has
+    // sent the notification and logged the cause).
+    connect(&m_state.Saver, &RepositorySaver::problemChanged, &frm,
+            [label = frm.cxLabel1(), shown = QString()](const QString &problem) mutable {
+                if (!problem.isEmpty())
+                    label->setText(problem);
+                else if (label->text() == shown)
+                    label->clear();
+                shown = problem;
+            });
     m_capture = std::make_unique<CaptureWiring>(m_state, frm);
     connect(m_capture.get(), &CaptureWiring::captureSettled, this, &MainController::closeIfAsked);
     connect(m_capture.get(), &CaptureWiring::selectionClearRequested, list,
@@ -283,6 +294,9 @@ void MainController::FormClose()
 {
     if (m_capture)
         m_capture->stop();
+    // The only wait for the disk the user sees: the journal folded into the file.
+    if (!m_state.Saver.close())
+        qCWarning(lcApp) << "the item list could not be saved at close:" << m_state.Saver.problem();
     quorvo::FormClose(m_state, *m_frmMain);
     if (m_quickAccess) {
         m_quickAccess->DestroySideBar();

@@ -52,21 +52,40 @@ ClipboardWatcher::ClipboardWatcher(CaptureContext &ctx, ClipboardReader &clipboa
     : QObject(parent), m_ctx(ctx), m_clipboard(clipboard)
 {
     connect(&m_clipboard, &ClipboardReader::changed, this, &ClipboardWatcher::onChanged);
+    if (m_ctx.state.Settings)
+        m_clipboard.setPicturesWanted(readSetting(*m_ctx.state.Settings, keys::CopyGraphics));
 }
 
 void ClipboardWatcher::onChanged()
 {
+    m_clipboard.setPicturesWanted(readSetting(*m_ctx.state.Settings, keys::CopyGraphics));
     if (m_handling) {
-        m_pending = true;
+        // The next copy replaces this content, perhaps before the handling in progress
+        // ends: it is taken now.
+        ClipboardContent c;
+        QString error;
+        if (m_clipboard.read(c, error, pictureWanted()))
+            m_pending.emplace_back(std::move(c));
+        else
+            m_pending.emplace_back(std::nullopt);
         return;
     }
     m_handling = true;
-    do {
-        m_pending = false;
-        WMDrawClipboard();
-    } while (m_pending);
+    WMDrawClipboard();
+    while (!m_pending.empty()) {
+        std::optional<ClipboardContent> next = std::move(m_pending.front());
+        m_pending.pop_front();
+        WMDrawClipboard(std::move(next));
+    }
     m_handling = false;
     Q_EMIT settled();
+}
+
+bool ClipboardWatcher::pictureWanted() const
+{
+    // A picture is fetched only when it will be kept.
+    const AppState &state = m_ctx.state;
+    return readSetting(*state.Settings, keys::CopyGraphics) && !state.CopyFromWithin;
 }
 
 void ClipboardWatcher::wait(int milliseconds)
@@ -85,7 +104,7 @@ void ClipboardWatcher::playSound()
                                   readSetting(settings, keys::SoundFile));
 }
 
-void ClipboardWatcher::WMDrawClipboard()
+void ClipboardWatcher::WMDrawClipboard(std::optional<ClipboardContent> fetched)
 {
     AppState &state = m_ctx.state;
     if (!m_ctx.view.captureActive() || !readSetting(*state.Settings, keys::ClipboardAsSource))
@@ -99,7 +118,7 @@ void ClipboardWatcher::WMDrawClipboard()
     m_filesDone.clear();
     for (int failures = 0;;) {
         marks = Marks{};
-        const OpResult attempt = handleContent(marks);
+        const OpResult attempt = handleContent(marks, fetched);
         if (attempt)
             break;
         ++failures;
@@ -123,16 +142,17 @@ void ClipboardWatcher::WMDrawClipboard()
                        << "ms";
 }
 
-OpResult ClipboardWatcher::handleContent(Marks &marks)
+OpResult ClipboardWatcher::handleContent(Marks &marks,
+                                         const std::optional<ClipboardContent> &fetched)
 {
     ClipboardContent c;
     QString error;
-    const AppState &state = m_ctx.state;
-    // A picture is fetched only when it will be kept.
-    const bool wantPicture =
-        readSetting(*state.Settings, keys::CopyGraphics) && !state.CopyFromWithin;
-    if (!m_clipboard.read(c, error, wantPicture))
+    // A retry of a change read when it came works on that content, not on a later one.
+    if (fetched) {
+        c = *fetched;
+    } else if (!m_clipboard.read(c, error, pictureWanted())) {
         return OpResult::failure(error);
+    }
     qCDebug(lcCapture) << "change: text" << c.hasText << "html" << c.hasHtml << "rtf" << c.hasRtf
                        << "picture" << c.hasPicture << "files" << c.fileNames.size()
                        << c.text.left(40);
@@ -314,6 +334,9 @@ void ClipboardWatcher::endStep(const Marks &marks)
             m_ctx.view.clearLastCopied();
         else
             TouchCurrentItem(m_ctx, true);
+        // The change is on the disk before the views follow it, which can take long (the
+        // first web preview starts a browser engine): a crash meanwhile must not lose it.
+        state.Saver.SaveChanges();
         state.fCurrentSelectedRow = -1;
         if (!state.cdsClipboardData.isEmpty())
             m_ctx.view.focusCapturedItem();

@@ -160,7 +160,10 @@ OpResult AddFaqItemOnFirst(CaptureContext &ctx)
 {
     if (ctx.state.cdsClipboardData.size() != 1)
         return {};
-    const AddItemResult added = AddItem(ctx, FaqAddress(), ctLink, QString(), true);
+    const AddItemResult added = AddItem(ctx, FaqAddress(), ctLink, QString(), false);
+    // Saved before its preview starts the browser engine, which can take seconds.
+    ctx.state.Saver.SaveChanges();
+    ctx.view.RefreshFocusedItem();
     ctx.state.fCurrentSelectedRow = -1;
     ctx.view.FocusFirstRecord();
     return added.result;

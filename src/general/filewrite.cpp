@@ -1,28 +1,78 @@
 #include "general/filewrite.h"
 
-#include <QSaveFile>
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace quorvo {
 
-bool writeFileAtomically(const QString &fileName, const QByteArray &data, QString *error)
+namespace {
+
+// The system's own words for the last failure ("No space left on device"), so that the
+// user learns the cause and not just that something failed.
+bool fail(QString *error, const char *step, int code)
 {
-    QSaveFile file(fileName);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
+    if (error)
+        *error = QStringLiteral("%1: %2").arg(QLatin1String(step),
+                                              QString::fromLocal8Bit(std::strerror(code)));
+    return false;
+}
+
+bool writeAll(int fd, const char *data, qsizetype size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size_t(size));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (n == 0) {
+            errno = ENOSPC;
+            return false;
+        }
+        data += n;
+        size -= n;
     }
-    if (file.write(data) != data.size()) {
-        if (error)
-            *error = file.errorString();
-        file.cancelWriting();
-        return false;
+    return true;
+}
+
+} // namespace
+
+bool writeFileAtomically(const QString &fileName, const QByteArray &data, QString *error,
+                         const std::function<void()> &beforeRename)
+{
+    const QByteArray target = QFile::encodeName(fileName);
+    QByteArray temp = target + ".XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0)
+        return fail(error, "create", errno);
+    if (!writeAll(fd, data.constData(), data.size()) || ::fsync(fd) != 0) {
+        const int code = errno;
+        ::close(fd);
+        ::unlink(temp.constData());
+        return fail(error, "write", code);
     }
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
+    if (::close(fd) != 0) {
+        const int code = errno;
+        ::unlink(temp.constData());
+        return fail(error, "write", code);
+    }
+    if (beforeRename)
+        beforeRename();
+    if (::rename(temp.constData(), target.constData()) != 0) {
+        const int code = errno;
+        ::unlink(temp.constData());
+        return fail(error, "rename", code);
+    }
+    // The new name is only durable once the folder is.
+    const QByteArray folder = QFile::encodeName(QFileInfo(fileName).absolutePath());
+    if (const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY); dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
     }
     return true;
 }

@@ -2,14 +2,17 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 namespace quorvo {
 
 // Writes data as the whole file: a temporary file in the same folder is written, flushed
 // and renamed over the old one, so a crash or a full disk never leaves a half-written file.
-// Returns false and sets *error (when given) on failure; the old file is then untouched.
-bool writeFileAtomically(const QString &fileName, const QByteArray &data,
-                         QString *error = nullptr);
+// Returns false and sets *error (when given, with the system's text of the cause) on
+// failure; the old file is then untouched. beforeRename runs once the temporary file is
+// complete on disk (crash tests stop there).
+bool writeFileAtomically(const QString &fileName, const QByteArray &data, QString *error = nullptr,
+                         const std::function<void()> &beforeRename = {});
 
 // Ends a path with '/' unless it is empty or ends with one already.
 QString withTrailingSeparator(const QString &path);

@@ -18,6 +18,9 @@ public:
     // fetched: a large picture costs the owner and the reader time for nothing when it will
     // not be kept.
     virtual bool read(ClipboardContent &content, QString &error, bool decodePicture = true) = 0;
+    // Whether pictures will be kept: a reader that fetches changes ahead of the reads
+    // fetches a picture's bytes only then.
+    virtual void setPicturesWanted(bool wanted) { Q_UNUSED(wanted); }
 
 Q_SIGNALS:
     void changed();

@@ -1,13 +1,11 @@
 #include "repository/appstate.h"
 
-#include "repository/repositoryfile.h"
-
 namespace quorvo {
 
 AppState::AppState()
 {
-    cdsClipboardData.setAfterPost([this] { SaveRepository(*this, cdsClipboardData); });
-    cdsClipboardData.setAfterDelete([this] { SaveRepository(*this, cdsClipboardData); });
+    cdsClipboardData.setAfterPost([this] { Saver.SaveChanges(); });
+    cdsClipboardData.setAfterDelete([this] { Saver.SaveChanges(); });
 }
 
 } // namespace quorvo

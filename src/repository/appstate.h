@@ -3,6 +3,7 @@
 #include "core/corecontext.h"
 #include "repository/iconlist.h"
 #include "repository/itemtable.h"
+#include "repository/repositorysaver.h"
 
 #include <functional>
 #include <mutex>
@@ -14,7 +15,7 @@ namespace quorvo {
 // the flags that keep re-entry harmless).
 struct AppState : CoreContext
 {
-    // Wires the item table's after-post and after-delete hooks to SaveRepository.
+    // Wires the item table's after-post and after-delete hooks to the saver.
     AppState();
     AppState(const AppState &) = delete;
     AppState &operator=(const AppState &) = delete;
@@ -27,6 +28,9 @@ struct AppState : CoreContext
     bool RepositoryReadOnly = false;
     // How SaveRepository waits between attempts; empty: the thread sleeps.
     std::function<void(int milliseconds)> SaveRetryWait;
+    // Saves the item table's changes (journal, checkpoints); after the table, so that it
+    // goes first.
+    RepositorySaver Saver{*this};
 
     bool CopyFromWithin = false; // the program itself is writing the clipboard
     bool UpdateHKMenu = false;   // the hot-key menu must be rebuilt

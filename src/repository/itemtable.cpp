@@ -79,6 +79,8 @@ void ItemTable::takeData(std::vector<ItemRecord> rows, std::int32_t nextId)
         i.valid = false;
     m_contentIndexValid = false;
     m_contentIndex.clear();
+    m_changed.clear();
+    m_deleted.clear();
     afterBulkChange();
     First();
 }
@@ -98,6 +100,24 @@ void ItemTable::ensureFreshIds()
     for (ItemRecord &r : m_rows)
         r.ID = ++id;
     m_nextId = id + 1;
+}
+
+ItemTable::Changes ItemTable::takeChanges()
+{
+    Changes c;
+    c.changed.assign(m_changed.cbegin(), m_changed.cend());
+    c.deleted.assign(m_deleted.cbegin(), m_deleted.cend());
+    m_changed.clear();
+    m_deleted.clear();
+    return c;
+}
+
+void ItemTable::restoreChanges(const Changes &changes)
+{
+    for (const std::int32_t id : changes.changed)
+        m_changed.insert(id);
+    for (const std::int32_t id : changes.deleted)
+        m_deleted.insert(id);
 }
 
 // ---------------------------------------------------------------- lookup
@@ -185,6 +205,7 @@ std::int32_t ItemTable::Append(ItemRecord record)
     if (m_contentIndexValid)
         addToContentIndex(row);
     const std::int32_t id = m_rows.back().ID;
+    m_changed.insert(id);
     if (rowSignalsLive())
         Q_EMIT rowInserted(row);
     positionOn(row);
@@ -214,6 +235,7 @@ void ItemTable::Edit(int row, const std::function<void(ItemRecord &)> &change)
     if (contentChanged)
         removeFromContentIndex(row);
     old = std::move(updated);
+    m_changed.insert(old.ID);
     if (contentChanged && m_contentIndexValid)
         addToContentIndex(row);
     m_filteredValid = false;
@@ -243,6 +265,7 @@ void ItemTable::deleteRow(int row)
         noteSuspendedChange();
     removeFromContentIndex(row);
     removeFromIndexes(row);
+    m_deleted.insert(at(row).ID);
     m_rows.erase(m_rows.begin() + row);
     invalidateAfterRemoval();
     if (rowSignalsLive())
@@ -277,8 +300,10 @@ void ItemTable::deleteRows(std::vector<int> rows)
     const int cursorRow = currentRow();
     beforeBulkChange();
     std::vector<bool> gone(m_rows.size(), false);
-    for (const int r : rows)
+    for (const int r : rows) {
         gone[static_cast<size_t>(r)] = true;
+        m_deleted.insert(at(r).ID);
+    }
     int newCursorRow = -1;
     size_t out = 0;
     for (size_t in = 0; in < m_rows.size(); ++in) {

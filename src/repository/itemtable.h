@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <functional>
 #include <vector>
 
@@ -107,6 +108,19 @@ public:
     void beginDeferredHooks() { ++m_deferDepth; }
     void endDeferredHooks();
 
+    // --- what has changed since the last takeChanges() (or load): the `ID`s of rows added
+    // or changed and of rows deleted, each once, so that a save can write only those.
+    struct Changes
+    {
+        std::vector<std::int32_t> changed;
+        std::vector<std::int32_t> deleted;
+        bool empty() const { return changed.empty() && deleted.empty(); }
+    };
+    bool hasChanges() const { return !m_changed.isEmpty() || !m_deleted.isEmpty(); }
+    Changes takeChanges();
+    // Gives back changes that could not be saved, to be saved with the next ones.
+    void restoreChanges(const Changes &changes);
+
 Q_SIGNALS:
     // Row signals come only while updates are not suspended.
     void rowAboutToBeInserted(int row);
@@ -171,6 +185,8 @@ private:
     bool m_afterPostEnabled = true;
     bool m_afterDeleteEnabled = true;
     int m_deferDepth = 0;
+    QSet<std::int32_t> m_changed;
+    QSet<std::int32_t> m_deleted;
     bool m_postPending = false;
     bool m_deletePending = false;
 };

@@ -4,6 +4,7 @@
 #include "repository/appstate.h"
 #include "repository/contentfiles.h"
 #include "repository/filesize.h"
+#include "repository/journal.h"
 #include "repository/repositoryfile.h"
 #include "repository/tablepacket.h"
 
@@ -36,16 +37,18 @@ private:
 };
 
 // What the data folder will occupy once the table is written: the repository file counts at
-// the size the table has now, not at the size of its last save, since the saves of one piece
-// of work (a clipboard change) are made together at its end.
+// the size the table has now, not at the size of its last save, and the journal (whose
+// changes the next checkpoint folds into that file) not at all.
 std::int64_t dataFolderSizeKB(const AppState &state, std::int64_t limit)
 {
     const Folders &folders = state.folders;
     const QString repository = folders.SettingsFolder + QLatin1String(RepositoryFileName);
     if (!repository.startsWith(folders.DataFolder))
         return FolderSizeKB(folders.DataFolder, limit);
-    const std::int64_t saved = std::max<std::int64_t>(FileSizeKB(repository), 0);
-    // A sum that passes the limit with the saved file taken out is over it whatever the
+    const QString journal = folders.SettingsFolder + QLatin1String(JournalFileName);
+    const std::int64_t saved = std::max<std::int64_t>(FileSizeKB(repository), 0) +
+                               std::max<std::int64_t>(FileSizeKB(journal), 0);
+    // A sum that passes the limit with the saved files taken out is over it whatever the
     // table's size, so the count may still stop early.
     const std::int64_t measured = FolderSizeKB(folders.DataFolder, limit > 0 ? limit + saved : 0);
     return measured - saved + BytesToKB(tablePacketSize(state.cdsClipboardData));
@@ -113,7 +116,7 @@ OpResult DeleteOldItems(AppState &state)
     table.deleteRows(std::move(gone));
     table.setAfterDeleteEnabled(deleteSaves);
     table.endUpdate();
-    SaveRepository(state, table);
+    state.Saver.SaveChanges();
     return result;
 }
 

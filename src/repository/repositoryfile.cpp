@@ -4,6 +4,8 @@
 #include "core/translation.h"
 #include "general/filewrite.h"
 #include "repository/appstate.h"
+#include "repository/checkpoint.h"
+#include "repository/journal.h"
 #include "repository/largebuffer.h"
 #include "repository/repositorylog.h"
 #include "repository/tablepacket.h"
@@ -28,16 +30,22 @@ bool isSameFolder(const QString &a, const QString &b)
 }
 
 // A name beside the damaged file that no other file has, so that nothing is replaced.
-QString asideName(const AppState &state)
+QString asideName(const AppState &state, const QString &suffix = QStringLiteral(".stm"))
 {
     const QDateTime now = state.clock ? state.clock->now() : QDateTime::currentDateTime();
     const QString base = state.folders.SettingsFolder +
                          QStringLiteral("ClipboardContainer.unreadable-") +
                          now.toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString name = base + QStringLiteral(".stm");
+    QString name = base + suffix;
     for (int n = 2; QFileInfo::exists(name); ++n)
-        name = base + u'-' + QString::number(n) + QStringLiteral(".stm");
+        name = base + u'-' + QString::number(n) + suffix;
     return name;
+}
+
+void tellUser(AppState &state, const QString &text)
+{
+    if (state.prompter)
+        state.prompter->messageBox(text, MessageButtons::Ok, MessageKind::Warning);
 }
 
 // Moves the file that could not be read out of the way of the next save, so that the table
@@ -47,12 +55,60 @@ void keepAside(AppState &state, const QString &file, RepositoryLoad &result)
     const QString aside = asideName(state);
     if (QFile::rename(file, aside)) {
         result.keptAsidePath = aside;
+        // The journal's changes were made to that file and go with it.
+        const QString journal = state.folders.SettingsFolder + QLatin1String(JournalFileName);
+        if (QFileInfo::exists(journal))
+            QFile::rename(journal, aside.chopped(4) + QStringLiteral(".journal"));
         qCWarning(lcRepository) << "unreadable repository kept as" << aside << ":" << result.error;
     } else {
         // Without a way to keep the old file, saving would destroy it: stay read-only.
         state.RepositoryReadOnly = true;
         qCWarning(lcRepository) << "unreadable repository could not be moved aside:" << file;
     }
+}
+
+// Replays the folder's journal onto the table just loaded from there and gives the number of
+// its bytes that are worth keeping. Damage (not a record cut short by a crash, which was
+// never reported saved) is told to the user once: the journal is then kept aside whole
+// and starts again from its readable part.
+qsizetype replayFolderJournal(AppState &state, ItemTable &table, const QString &folder,
+                              bool ownFile)
+{
+    const QString path = folder + QLatin1String(JournalFileName);
+    QFile in(path);
+    if (!in.exists() || !in.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray bytes = in.readAll();
+    in.close();
+    JournalReplay replay;
+    if (bytes.size() > journalHeaderSize()) {
+        std::vector<ItemRecord> rows = table.rows();
+        std::int32_t nextId = table.nextId();
+        replay = replayJournal(bytes, rows, nextId);
+        if (replay.records > 0)
+            table.takeData(std::move(rows), nextId);
+    } else {
+        std::vector<ItemRecord> none;
+        std::int32_t nextId = 1;
+        replay = replayJournal(bytes, none, nextId);
+    }
+    if (replay.records > 0)
+        qCInfo(lcRepository) << "replayed" << replay.records << "journal records";
+    if (replay.cutShort)
+        qCInfo(lcRepository) << "the journal's last record was cut short and is dropped";
+    if (replay.damage.isEmpty())
+        return replay.goodBytes;
+    qCWarning(lcRepository) << "journal" << path << ":" << replay.damage;
+    if (ownFile) {
+        const QString aside = asideName(state, QStringLiteral(".journal"));
+        QFile::copy(path, aside);
+        tellUser(state, Translate(state, QStringLiteral("The last changes of the item list could "
+                                                        "not be read, so the item list is as it "
+                                                        "was saved before them. The unreadable "
+                                                        "changes were kept as %1."))
+                            .arg(QDir::toNativeSeparators(aside)));
+    }
+    return replay.goodBytes;
 }
 
 void tellUnreadable(AppState &state, const QString &file, const RepositoryLoad &result,
@@ -81,8 +137,7 @@ void tellUnreadable(AppState &state, const QString &file, const RepositoryLoad &
                                                "with an empty item list."))
                    .arg(QDir::toNativeSeparators(result.keptAsidePath));
     }
-    if (state.prompter)
-        state.prompter->messageBox(text, MessageButtons::Ok, MessageKind::Warning);
+    tellUser(state, text);
 }
 
 // Puts rows read from a packet into table: unchanged, or as a migration with new `ID`s 1, 2, …
@@ -123,10 +178,18 @@ RepositoryLoad LoadRepository(AppState &state, ItemTable &table, const QString &
         folder.isEmpty() ? state.folders.SettingsFolder : withTrailingSeparator(folder);
     const bool ownFile = isSameFolder(from, state.folders.SettingsFolder);
     const QString file = from + QLatin1String(RepositoryFileName);
+    // Only the item table saves into the folder's journal; another table loaded from there
+    // (a look at what is saved) reads it and leaves it alone.
+    const bool ownTable = ownFile && &table == &state.cdsClipboardData;
+    if (ownTable)
+        state.Saver.detach();
     if (ownFile)
         state.RepositoryReadOnly = false;
     if (!QFileInfo::exists(file)) {
         table.CreateDataSet();
+        const qsizetype keep = replayFolderJournal(state, table, from, ownFile);
+        if (ownTable)
+            state.Saver.attach(keep);
         return result;
     }
 
@@ -151,8 +214,13 @@ RepositoryLoad LoadRepository(AppState &state, ItemTable &table, const QString &
         const auto n = static_cast<std::int32_t>(data.size());
         DecryptBuffer(bytes, n, bytes, key, n);
         const OpResult loaded = LoadTablePacket(state, data, table);
-        if (loaded)
+        if (loaded) {
+            data = QByteArray(); // a large repository is not held twice while the journal runs
+            const qsizetype keep = replayFolderJournal(state, table, from, ownFile);
+            if (ownTable)
+                state.Saver.attach(keep);
             return result;
+        }
         result.error = loaded.message;
     } else {
         data.clear(); // not the file's bytes: nothing to recover from
@@ -163,10 +231,13 @@ RepositoryLoad LoadRepository(AppState &state, ItemTable &table, const QString &
     keepAside(state, file, result);
     table.CreateDataSet();
     const quint32 held = recoverInto(table, data, result);
-    if (result.recoveredRows > 0) {
+    // Recovered rows go into the item table's own file; another table only looks.
+    if (result.recoveredRows > 0 && ownTable && !state.RepositoryReadOnly) {
         qCWarning(lcRepository) << "recovered" << result.recoveredRows << "of" << held << "items";
         SaveRepository(state, table);
     }
+    if (ownTable && !state.RepositoryReadOnly)
+        state.Saver.attach(0);
     tellUnreadable(state, file, result, held);
     return result;
 }
@@ -194,32 +265,31 @@ OpResult LoadTablePacket(AppState &state, const QByteArray &packet, ItemTable &t
     return {};
 }
 
-bool SaveRepository(AppState &state, const ItemTable &table)
+bool SaveRepository(AppState &state, const ItemTable &table, QString *error)
 {
     if (state.RepositoryReadOnly)
         return false;
+    // A checkpoint in progress writes the same file.
+    state.Saver.waitForCheckpoint();
     std::lock_guard lock(state.RepositoryLock);
-    QByteArray cipher;
-    {
-        const QByteArray packet = writeTablePacket(table);
-        if (packet.size() > std::numeric_limits<std::int32_t>::max()) {
-            // The cipher counts in 32 bits; the previous file is better than a broken one.
-            qCWarning(lcRepository) << "the item table is too large to be saved";
-            return false;
-        }
-        cipher = largeBuffer(packet.size());
-        const CipherKey key = cipherKey();
-        const auto n = static_cast<std::int32_t>(packet.size());
-        EncryptBuffer(reinterpret_cast<const std::uint8_t *>(packet.constData()), n,
-                      reinterpret_cast<std::uint8_t *>(cipher.data()), key, n);
+    const QByteArray cipher = encipheredTablePacket(table.rows(), table.nextId());
+    if (cipher.isEmpty()) {
+        qCWarning(lcRepository) << "the item table is too large to be saved";
+        if (error)
+            *error = QStringLiteral("the item table is too large to be saved");
+        return false;
     }
     const QString file = state.folders.SettingsFolder + QLatin1String(RepositoryFileName);
     for (int attempt = 1; attempt <= SaveAttempts; ++attempt) {
-        QString error;
-        if (writeFileAtomically(file, cipher, &error))
+        const OpResult written = writeRepositoryBytes(file, cipher);
+        if (written) {
+            state.Saver.repositoryWritten(&table == &state.cdsClipboardData);
             return true;
+        }
         qCWarning(lcRepository) << "saving the repository failed, attempt" << attempt << ":"
-                                << error;
+                                << written.message;
+        if (error)
+            *error = written.message;
         if (attempt < SaveAttempts) {
             if (state.SaveRetryWait)
                 state.SaveRetryWait(SaveRetryMs);

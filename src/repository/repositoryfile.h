@@ -25,11 +25,12 @@ struct RepositoryLoad
     int recoveredRows = 0;
 };
 
-// Loads `ClipboardContainer.stm` from folder (SettingsFolder when empty) into table. A
-// missing file gives an empty table. An unreadable or foreign file in SettingsFolder is
-// moved aside, so that the next save cannot overwrite it; the table starts with the rows
-// that lay wholly before the damaged place (saved at once), and the user is told once where
-// the old file is and how many items were recovered. From any other folder it is an error.
+// Loads `ClipboardContainer.stm` from folder (SettingsFolder when empty) into table and
+// replays the change journal beside it. A missing file gives an empty table. An unreadable or
+// foreign file in SettingsFolder is moved aside (with its journal), so that the next save
+// cannot overwrite it; the table starts with the rows that lay wholly before the damaged place
+// (saved at once), and the user is told once where the old file is and how many items were
+// recovered. From any other folder it is an error.
 RepositoryLoad LoadRepository(AppState &state, ItemTable &table, const QString &folder = {});
 
 // Puts a deciphered packet into table. A packet of another layout is migrated into the
@@ -38,9 +39,10 @@ RepositoryLoad LoadRepository(AppState &state, ItemTable &table, const QString &
 // above every `ID` is corrected (ItemTable::takeData). On failure the table is left as it was.
 OpResult LoadTablePacket(AppState &state, const QByteArray &packet, ItemTable &table);
 
-// Writes table to SettingsFolder + `ClipboardContainer.stm` through a temporary file, in
-// up to three attempts 500 ms apart. A failure is not reported to the user (the next change
-// saves again); the result is for the caller's own use.
-bool SaveRepository(AppState &state, const ItemTable &table);
+// Writes table whole to SettingsFolder + `ClipboardContainer.stm` through a temporary file,
+// in up to three attempts 500 ms apart, and empties the journal, whose changes the file
+// then holds. Changes of the item table are saved through AppState::Saver, which reports
+// failures; this result (and *error, the cause of a failure) is for the caller's own use.
+bool SaveRepository(AppState &state, const ItemTable &table, QString *error = nullptr);
 
 } // namespace quorvo

@@ -413,21 +413,78 @@ qsizetype packetRowBytes(const ItemRecord &r)
                                 r.Group.size() + r.ApplicationName.size());
 }
 
-qsizetype tablePacketSize(const ItemTable &table)
+namespace {
+
+qsizetype packetSize(const std::vector<ItemRecord> &rows)
 {
     qsizetype size = 4 + 2 + 2;
     for (const FieldDef &f : designedFields())
         size += 2 + f.name.size() * 2 + 1 + 2;
     size += 4 + 4;
-    for (const ItemRecord &r : table.rows())
+    for (const ItemRecord &r : rows)
         size += packetRowBytes(r);
     return size + 4;
 }
 
+// Field order as in designedFields(); the table keeps strings within their widths.
+void putRow(Writer &out, const ItemRecord &r)
+{
+    out.put(r.ID);
+    out.putShortString(r.Caption);
+    out.putLongString(r.TheContent);
+    out.putDouble(r.LastUsed);
+    out.putShortString(r.CopiedFrom);
+    out.putShortString(r.Group);
+    out.put(r.ContentType);
+    out.put(static_cast<quint8>(r.Protected));
+    out.put(static_cast<quint8>(r.Favorite));
+    out.put(static_cast<qint64>(r.TimesUsed));
+    out.putShortString(r.ApplicationName);
+    out.putDouble(r.ReminderDate);
+    out.putDouble(r.ItemSize);
+    out.put(r.WithReminder);
+    out.put(r.EventType);
+}
+
+} // namespace
+
+qsizetype tablePacketSize(const ItemTable &table)
+{
+    return packetSize(table.rows());
+}
+
+void writePacketRow(QByteArray &out, const ItemRecord &row)
+{
+    Writer w(packetRowBytes(row));
+    putRow(w, row);
+    out += w.take();
+}
+
+bool readPacketRow(const QByteArray &data, qsizetype *offset, ItemRecord &row)
+{
+    Reader in(data, *offset);
+    const auto fields = designedFields();
+    row = ItemRecord{};
+    Value v;
+    for (int i = 0; i < int(fields.size()); ++i) {
+        if (!readValue(in, fields[size_t(i)].type, v))
+            return false;
+        assign(row, i, v);
+    }
+    cutToWidths(row);
+    *offset = in.position() - data.constData();
+    return true;
+}
+
 QByteArray writeTablePacket(const ItemTable &table)
 {
+    return writeTablePacket(table.rows(), table.nextId());
+}
+
+QByteArray writeTablePacket(const std::vector<ItemRecord> &rows, std::int32_t nextId)
+{
     const auto fields = designedFields();
-    Writer out(tablePacketSize(table));
+    Writer out(packetSize(rows));
     out.putBytes(Magic, 4);
     out.put(FormatVersion);
     out.put(static_cast<quint16>(fields.size()));
@@ -436,26 +493,10 @@ QByteArray writeTablePacket(const ItemTable &table)
         out.put(static_cast<quint8>(f.type));
         out.put(f.size);
     }
-    out.put(static_cast<qint32>(table.nextId()));
-    out.put(static_cast<quint32>(table.rows().size()));
-    for (const ItemRecord &r : table.rows()) {
-        // Field order as in designedFields(); the table keeps strings within their widths.
-        out.put(r.ID);
-        out.putShortString(r.Caption);
-        out.putLongString(r.TheContent);
-        out.putDouble(r.LastUsed);
-        out.putShortString(r.CopiedFrom);
-        out.putShortString(r.Group);
-        out.put(r.ContentType);
-        out.put(static_cast<quint8>(r.Protected));
-        out.put(static_cast<quint8>(r.Favorite));
-        out.put(static_cast<qint64>(r.TimesUsed));
-        out.putShortString(r.ApplicationName);
-        out.putDouble(r.ReminderDate);
-        out.putDouble(r.ItemSize);
-        out.put(r.WithReminder);
-        out.put(r.EventType);
-    }
+    out.put(static_cast<qint32>(nextId));
+    out.put(static_cast<quint32>(rows.size()));
+    for (const ItemRecord &r : rows)
+        putRow(out, r);
     out.putBytes(EndMark, 4);
     return out.take();
 }

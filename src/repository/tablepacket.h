@@ -16,6 +16,12 @@ class ItemTable;
 
 // The packet of the table's rows and next `ID`, in the designed layout.
 QByteArray writeTablePacket(const ItemTable &table);
+QByteArray writeTablePacket(const std::vector<ItemRecord> &rows, std::int32_t nextId);
+
+// One row in the packet's row encoding of the designed layout, appended to out; and read
+// back from data at *offset, which moves past it (false when the row is cut short).
+void writePacketRow(QByteArray &out, const ItemRecord &row);
+bool readPacketRow(const QByteArray &data, qsizetype *offset, ItemRecord &row);
 
 // The length in bytes of writeTablePacket(table), and of one row within it, without writing
 // anything. The cipher keeps the length, so this is also the repository file's size.

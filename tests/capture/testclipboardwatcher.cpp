@@ -423,6 +423,27 @@ private Q_SLOTS:
         QCOMPARE(h.table().at(3).TimesUsed, 1);
         QCOMPARE(h.table().at(2).TimesUsed, 1);
     }
+
+    // Copies made faster than one is handled are each kept, in their order: every change
+    // is read when it comes, before the next one replaces it.
+    void changesDuringOneHandlingAreEachKept()
+    {
+        Harness h;
+        h.sound.whilePlaying = [&] {
+            if (h.table().at(h.table().size() - 1).Caption != QLatin1String("first"))
+                return;
+            h.clipboard.setContent(text("second"));
+            h.clipboard.setContent(text("third"));
+            h.clipboard.readFailures = 1; // the fourth is read again in its turn
+            h.clipboard.setContent(text("fourth"));
+        };
+        h.clipboard.setContent(text("first"));
+        QStringList captions;
+        for (int row = 2; row < h.table().size(); ++row)
+            captions.append(h.table().at(row).Caption);
+        QCOMPARE(captions, (QStringList{"first", "second", "third", "fourth"}));
+        QCOMPARE(h.prompter.messages.size(), 0);
+    }
 };
 
 QTEST_MAIN(TestClipboardWatcher)

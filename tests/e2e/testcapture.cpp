@@ -8,6 +8,7 @@
 #include "core/settingsstore.h"
 #include "repository/appstate.h"
 #include "repository/itemtable.h"
+#include "repository/journal.h"
 #include "repository/repositoryfile.h"
 
 #include <QBuffer>
@@ -192,10 +193,19 @@ public:
     Quorvo &operator=(const Quorvo &) = delete;
 
     qint64 pid() const { return m_process.processId(); }
+    bool hasEnded(int withinMs) { return m_process.waitForFinished(withinMs); }
+    QString howItEnded() const
+    {
+        return QStringLiteral("state %1, status %2, code %3")
+            .arg(m_process.state())
+            .arg(m_process.exitStatus())
+            .arg(m_process.exitCode());
+    }
     // True when the program ended by itself with exit code 0.
     bool endsCleanly()
     {
-        return m_process.waitForFinished(StepTimeoutMs) &&
+        return (m_process.state() == QProcess::NotRunning ||
+                m_process.waitForFinished(StepTimeoutMs)) &&
                m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
     }
 
@@ -235,8 +245,15 @@ class TestCapture : public QObject
     // The items as the program stored them, read from a copy of its repository file.
     QList<Item> items()
     {
+        // The journal (the changes since the file was last written whole) before the file:
+        // a checkpoint in between gives a newer file and an older journal, whose records
+        // the file holds already.
         QTemporaryDir copy;
-        if (!QFile::copy(settingsFolder() + RepositoryFileName, copy.filePath(RepositoryFileName)))
+        const bool journal =
+            QFile::copy(settingsFolder() + JournalFileName, copy.filePath(JournalFileName));
+        const bool file =
+            QFile::copy(settingsFolder() + RepositoryFileName, copy.filePath(RepositoryFileName));
+        if (!journal && !file)
             return {};
         AppState state;
         state.folders.setDataFolder(copy.path());
@@ -444,8 +461,12 @@ private Q_SLOTS:
         QVERIFY(waitForItem("copied while active\r\n", 1));
         QVERIFY(!itemWithContent("copied while inactive\r\n"));
 
-        chooseFromMenu("Up"); // "Exit", the last entry
-        QVERIFY(quorvo.endsCleanly());
+        // "Exit", the last entry. The first item's FAQ link is saved before its preview
+        // starts the browser engine, whose new window can close a menu opened meanwhile: a
+        // user would choose again.
+        for (int attempt = 0; attempt < 3 && !quorvo.hasEnded(5000); ++attempt)
+            chooseFromMenu("Up");
+        QVERIFY2(quorvo.endsCleanly(), qPrintable(quorvo.howItEnded()));
         SettingsStore saved;
         QVERIFY(LoadSettings(settingsFolder() + "VelmoraSettings.stm", saved));
         QCOMPARE(saved.ReadString("General Settings", "VelmoraActive", {}), QStringLiteral("1"));

@@ -217,13 +217,8 @@ private Q_SLOTS:
             const int now = f.state.cdsClipboardData.rowOfId(stored.ID);
             return now >= 0 && f.state.cdsClipboardData.at(now).TimesUsed > stored.TimesUsed;
         };
-        if (stored.ContentType != ctHtml) {
-            QEXPECT_FAIL("picture",
-                         "the watcher marks no item used for a picture the program "
-                         "put back itself",
-                         Continue);
+        if (stored.ContentType != ctHtml)
             QVERIFY(QTest::qWaitFor(used, 5000));
-        }
         QCOMPARE(f.state.cdsClipboardData.size(), items);
         QVERIFY(!f.state.CopyFromWithin);
     }

@@ -161,8 +161,9 @@ private Q_SLOTS:
             r.Caption = QStringLiteral("long %1").arg(rank);
             r.TheContent = QString(4000, QChar(u'a' + rank % 26));
             r.LastUsed = 46000 + rank;
-            table.Append(r); // each saved: the file holds all 40
+            table.Append(r);
         }
+        QVERIFY(SaveRepository(*m_state, table)); // the file holds all 40
         const QString file = m_state->folders.SettingsFolder + QLatin1String(RepositoryFileName);
         const std::int64_t fullKB = FileSizeKB(file);
         QVERIFY2(fullKB > 300, qPrintable(QString::number(fullKB)));
@@ -176,6 +177,7 @@ private Q_SLOTS:
         QVERIFY2(left >= 25 && left <= 32, qPrintable(QString::number(left)));
         // The oldest went, and no more than needed: one more item would not fit.
         QCOMPARE(remainingRanks().first(), 40 - int(left));
+        QVERIFY(SaveRepository(*m_state, table));
         QVERIFY(FileSizeKB(file) <= 250);
         QVERIFY(BytesToKB(QFileInfo(file).size() + packetRowBytes(table.at(0))) > 250);
     }

@@ -10,6 +10,17 @@ namespace quorvo {
 
 X11ClipboardReader::X11ClipboardReader(QObject *parent) : ClipboardReader(parent)
 {
+    m_fetching = m_fetcher.start();
+    if (m_fetching) {
+        connect(
+            &m_fetcher, &X11SelectionFetcher::fetched, this,
+            [this](const SelectionFormats &formats) {
+                m_current = formats;
+                Q_EMIT changed();
+            },
+            Qt::QueuedConnection);
+        return;
+    }
     // dataChanged is the CLIPBOARD selection only; the PRIMARY selection changes with every
     // text the user marks and is not a copy.
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
@@ -18,6 +29,13 @@ X11ClipboardReader::X11ClipboardReader(QObject *parent) : ClipboardReader(parent
 
 bool X11ClipboardReader::read(ClipboardContent &content, QString &, bool decodePicture)
 {
+    if (m_fetching) {
+        QMimeData mime;
+        for (const auto &[format, bytes] : std::as_const(m_current))
+            mime.setData(format, bytes);
+        content = ContentFromMimeData(mime, decodePicture);
+        return true;
+    }
     // An owner that does not answer in time gives no data, which reads as nothing offered.
     const QMimeData *mime = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
     content = mime ? ContentFromMimeData(*mime, decodePicture) : ClipboardContent{};

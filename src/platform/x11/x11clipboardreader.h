@@ -1,17 +1,25 @@
 #pragma once
 
 #include "platform/clipboardreader.h"
+#include "platform/x11/x11selectionfetcher.h"
 
 namespace quorvo {
 
-// The CLIPBOARD selection through Qt's X11 clipboard, which learns of every change of owner
-// through XFixes.
+// The CLIPBOARD selection. Each change is fetched the moment its owner takes the clipboard,
+// on the fetcher's own thread and connection, and read from that copy in its turn; without
+// XFixes, through Qt's X11 clipboard as it is when the change is handled.
 class X11ClipboardReader final : public ClipboardReader
 {
     Q_OBJECT
 public:
     explicit X11ClipboardReader(QObject *parent = nullptr);
     bool read(ClipboardContent &content, QString &error, bool decodePicture = true) override;
+    void setPicturesWanted(bool wanted) override { m_fetcher.setPicturesWanted(wanted); }
+
+private:
+    X11SelectionFetcher m_fetcher;
+    bool m_fetching = false;
+    SelectionFormats m_current; // the change last announced
 };
 
 } // namespace quorvo
