@@ -4,6 +4,7 @@
 // a copy to its item being saved (repository file and journal) with none, 10,000 and
 // 100,000 items already stored, reported as ratios against the empty run.
 // Needs an X server with a window manager: run it under tests/e2e/with-x.sh.
+#include "benchhome.h"
 #include "buildconfig.h"
 #include "core/cipher.h"
 #include "repository/appstate.h"
@@ -56,22 +57,7 @@ class DataHome
 public:
     explicit DataHome(int storedItems)
     {
-        QDir().mkpath(settingsFolder());
-        SaveStringsEnciphered({"[General Settings]", "StartWizard=0", "CheckVersionStartup=0"},
-                              settingsFolder() + "VelmoraSettings.stm");
-        if (storedItems == 0)
-            return;
-        AppState state;
-        state.folders.setDataFolder(m_dir.filePath("quorvo"));
-        state.cdsClipboardData.setAfterPostEnabled(false);
-        for (int i = 0; i < storedItems; ++i) {
-            ItemRecord r;
-            r.TheContent = QStringLiteral("stored item %1 with some words of text\r\n").arg(i);
-            r.Caption = r.TheContent.trimmed();
-            r.LastUsed = 45000 + i / 100.0;
-            state.cdsClipboardData.Append(r);
-        }
-        SaveRepository(state, state.cdsClipboardData);
+        bench::writeUnattendedHome(m_dir.filePath("quorvo"), storedItems);
     }
     QString path() const { return m_dir.path(); }
     QString settingsFolder() const { return m_dir.filePath("quorvo/VelmoraSettings/"); }

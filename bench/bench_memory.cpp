@@ -9,10 +9,8 @@
 // 10 % of the figure before the page.
 // Needs an X server with a window manager: run it under tests/e2e/with-x.sh, on a Release
 // build (QUORVO_EXECUTABLE names another program file).
+#include "benchhome.h"
 #include "buildconfig.h"
-#include "core/cipher.h"
-#include "repository/appstate.h"
-#include "repository/repositoryfile.h"
 #include "ui/preview/webpreview.h"
 
 #include <QCoreApplication>
@@ -51,22 +49,7 @@ public:
             m_dir.setAutoRemove(false);
             std::printf("data home with %d items: %s\n", storedItems, qPrintable(path()));
         }
-        const QString settings = m_dir.filePath("quorvo/VelmoraSettings/");
-        QDir().mkpath(settings);
-        SaveStringsEnciphered({"[General Settings]", "StartWizard=0", "CheckVersionStartup=0"},
-                              settings + "VelmoraSettings.stm");
-        AppState state;
-        state.folders.setDataFolder(m_dir.filePath("quorvo"));
-        state.cdsClipboardData.setAfterPostEnabled(false);
-        for (int i = 0; i < storedItems; ++i) {
-            ItemRecord r;
-            r.TheContent = QStringLiteral("stored item %1 with some words of text\r\n").arg(i);
-            r.Caption = r.TheContent.trimmed();
-            r.LastUsed = 45000 + i / 100.0;
-            state.cdsClipboardData.Append(r);
-        }
-        if (storedItems > 0)
-            SaveRepository(state, state.cdsClipboardData);
+        bench::writeUnattendedHome(m_dir.filePath("quorvo"), storedItems);
     }
     QString path() const { return m_dir.path(); }
 
