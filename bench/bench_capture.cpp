@@ -5,6 +5,7 @@
 // 100,000 items already stored, reported as ratios against the empty run.
 // Needs an X server with a window manager: run it under tests/e2e/with-x.sh.
 #include "benchhome.h"
+#include "xclipcopy.h"
 #include "buildconfig.h"
 #include "core/cipher.h"
 #include "repository/appstate.h"
@@ -151,19 +152,6 @@ private:
     QProcess m_process;
 };
 
-// Starts xclip owning the clipboard with text; returns once xclip has taken the selection
-// (its foreground part ends then).
-void copy(const QString &text)
-{
-    QProcess xclip;
-    xclip.setStandardOutputFile(QProcess::nullDevice());
-    xclip.setStandardErrorFile(QProcess::nullDevice());
-    xclip.start("xclip", {"-selection", "clipboard", "-i"});
-    xclip.write(text.toUtf8());
-    xclip.closeWriteChannel();
-    xclip.waitForFinished(StepTimeoutMs);
-}
-
 // How many of K texts copied at `rate` a second became items; *stall gets the longest stall
 // of the user-interface thread meanwhile.
 int capturedAt(int rate, int storedItems, int *stall)
@@ -180,7 +168,7 @@ int capturedAt(int rate, int storedItems, int *stall)
         const qint64 due = qint64(i) * 1000 / rate;
         if (const qint64 wait = due - clock.elapsed(); wait > 0)
             QThread::msleep(static_cast<unsigned long>(wait));
-        copy(QStringLiteral("rate %1 copy %2").arg(rate).arg(i));
+        test::xclipCopy(QStringLiteral("rate %1 copy %2").arg(rate).arg(i).toUtf8());
     }
     // Until the last copy is in, or the program has had its time.
     const QString last = QStringLiteral("rate %1 copy %2\r\n").arg(rate).arg(K - 1);
@@ -210,7 +198,7 @@ double medianLatency(int storedItems)
         const QString before = home.saveStamp();
         QElapsedTimer t;
         t.start();
-        copy(text);
+        test::xclipCopy(text.toUtf8());
         // Watch the saved files' stamps, then check that the save holds the item.
         const QDeadlineTimer deadline(StepTimeoutMs);
         double at = -1;

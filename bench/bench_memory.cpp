@@ -10,6 +10,7 @@
 // Needs an X server with a window manager: run it under tests/e2e/with-x.sh, on a Release
 // build (QUORVO_EXECUTABLE names another program file).
 #include "benchhome.h"
+#include "xclipcopy.h"
 #include "buildconfig.h"
 #include "ui/preview/webpreview.h"
 
@@ -138,16 +139,6 @@ private:
     QElapsedTimer m_clock;
 };
 
-void copy(const QByteArray &data, const QString &type)
-{
-    QProcess xclip;
-    xclip.start("xclip", {"-selection", "clipboard", "-t", type, "-i"});
-    xclip.waitForStarted();
-    xclip.write(data);
-    xclip.closeWriteChannel();
-    xclip.waitForFinished(StepTimeoutMs);
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -172,10 +163,10 @@ int main(int argc, char **argv)
         // shown with items stored.
         if (items != 10000)
             continue;
-        copy("<html><body><p>a page <b>of words</b></p></body></html>", "text/html");
+        test::xclipCopy("<html><body><p>a page <b>of words</b></p></body></html>", "text/html");
         QThread::msleep(RestMs * 2);
         const double withPage = run.pssMiB();
-        copy("only words", "UTF8_STRING");
+        test::xclipCopy("only words", "UTF8_STRING");
         const int idle = int(std::chrono::milliseconds(WebEngineIdleRelease).count());
         QThread::msleep(idle + RestMs * 2);
         const double released = run.pssMiB();

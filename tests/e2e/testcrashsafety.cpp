@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
+#include "xclipcopy.h"
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThread>
@@ -30,18 +31,6 @@ bool windowShown()
                              QStringLiteral("^Quorvo " QUORVO_VERSION "$")});
     search.waitForFinished(StepTimeoutMs);
     return !search.readAllStandardOutput().trimmed().isEmpty();
-}
-
-// xclip takes the clipboard with text; returns once it owns it.
-void copy(const QString &text)
-{
-    QProcess xclip;
-    xclip.setStandardOutputFile(QProcess::nullDevice());
-    xclip.setStandardErrorFile(QProcess::nullDevice());
-    xclip.start("xclip", {"-selection", "clipboard", "-i"});
-    xclip.write(text.toUtf8());
-    xclip.closeWriteChannel();
-    xclip.waitForFinished(StepTimeoutMs);
 }
 
 } // namespace
@@ -98,7 +87,7 @@ private Q_SLOTS:
                 // The first capture in a data folder adds the FAQ link item, whose preview
                 // starts the browser engine: a one-time stall of seconds under the sanitizers
                 // that holds every later change back. It is waited for once, not counted.
-                copy(QStringLiteral("warm-up"));
+                test::xclipCopy("warm-up");
                 const QDeadlineTimer warm(StepTimeoutMs);
                 while (!stored().contains(QStringLiteral("warm-up\r\n")) && !warm.hasExpired())
                     QThread::msleep(200);
@@ -117,7 +106,7 @@ private Q_SLOTS:
                 if (clock.elapsed() >= killAt)
                     break;
                 const QString text = QStringLiteral("round %1 copy %2").arg(round).arg(i);
-                copy(text);
+                test::xclipCopy(text.toUtf8());
                 copies.append({text + QStringLiteral("\r\n"), clock.elapsed()});
             }
             ::kill(pid_t(quorvo.processId()), SIGKILL);

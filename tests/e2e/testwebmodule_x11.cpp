@@ -7,6 +7,7 @@
 #include "ui/preview/previewarea.h"
 #include "ui/preview/textpreview.h"
 #include "ui/preview/webpreview.h"
+#include "xclipcopy.h"
 
 #include <QDir>
 #include <QFile>
@@ -60,16 +61,6 @@ int pageProcesses()
     return count;
 }
 
-void copyToClipboard(const QByteArray &data, const QString &type)
-{
-    QProcess xclip;
-    xclip.start("xclip", {"-selection", "clipboard", "-t", type, "-i"});
-    QVERIFY(xclip.waitForStarted());
-    xclip.write(data);
-    xclip.closeWriteChannel();
-    QVERIFY(xclip.waitForFinished(10000));
-}
-
 } // namespace
 
 // The web engine is a module of its own: a program that shows only texts and pictures never
@@ -110,12 +101,12 @@ private Q_SLOTS:
             QBuffer buffer(&png);
             QVERIFY(picture.save(&buffer, "PNG"));
         }
-        copyToClipboard(png, "image/png");
+        QVERIFY(xclipCopy(png, "image/png"));
         QTRY_COMPARE_WITH_TIMEOUT(table.size(), 2, 20000);
         frm.itemList()->FocusFirstRecord();
         auto *shownPicture = frm.preview()->findChild<PicturePreview *>();
         QTRY_VERIFY_WITH_TIMEOUT(shownPicture && shownPicture->isVisible(), 10000);
-        copyToClipboard("only words", "UTF8_STRING");
+        QVERIFY(xclipCopy("only words", "UTF8_STRING"));
         QTRY_COMPARE_WITH_TIMEOUT(table.size(), 3, 20000);
         frm.itemList()->FocusFirstRecord();
         auto *text = frm.preview()->findChild<TextPreview *>("mClipboardItemContent");
@@ -125,7 +116,7 @@ private Q_SLOTS:
         // A page: the module comes, and the page is drawn.
         const QByteArray html = "<html><body style=\"background:#12ab34\"><p>page</p></body>"
                                 "</html>";
-        copyToClipboard(html, "text/html");
+        QVERIFY(xclipCopy(html, "text/html"));
         QTRY_COMPARE_WITH_TIMEOUT(table.size(), 4, 20000);
         frm.itemList()->FocusFirstRecord();
         WebPreview *web = frm.preview()->findChild<WebPreview *>();
