@@ -11,9 +11,13 @@
 #include <QDeadlineTimer>
 #include <atomic>
 #include <cstdio>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <thread>
 #include <unistd.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/allocator_interface.h>
+#endif
 
 using namespace quorvo;
 using namespace quorvo::test;
@@ -41,6 +45,16 @@ double residentMiB()
     const QList<QByteArray> fields = statm.readAll().split(' ');
     return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1 << 20)
                              : -1;
+}
+
+// Live heap bytes; under the address sanitizer without the freed blocks it holds back.
+double heapMiB()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return double(__sanitizer_get_current_allocated_bytes()) / (1 << 20);
+#else
+    return double(mallinfo2().uordblks) / (1 << 20);
+#endif
 }
 
 QString leaf(const QString &root, int top, int sub)
@@ -128,10 +142,12 @@ int main(int argc, char **argv)
     TSHChangeNotify wide;
     wide.OnCreate = [](TSHChangeNotify &, quint32, const QString &) {};
     wide.Folders = {big};
-    const double before = residentMiB();
+    const double rssBefore = residentMiB();
+    const double heapBefore = heapMiB();
     wide.Execute();
-    const double after = residentMiB();
-    std::printf("watching %d folders: %.2f MiB of process memory (goal under 20 MiB, ratio %.3f)\n",
-                wide.tree().watchedFolders(), after - before, (after - before) / 20.0);
+    const double heap = heapMiB() - heapBefore;
+    std::printf("watching %d folders: %.2f MiB of heap (goal under 20 MiB, ratio %.3f); "
+                "resident memory grew by %.2f MiB\n",
+                wide.tree().watchedFolders(), heap, heap / 20.0, residentMiB() - rssBefore);
     return 0;
 }

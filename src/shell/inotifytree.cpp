@@ -81,7 +81,6 @@ void InotifyTree::stop()
         ::close(m_fd);
     m_fd = -1;
     m_paths.clear();
-    m_watches.clear();
     m_pending = {};
 }
 
@@ -101,15 +100,12 @@ InotifyTree::WatchOutcome InotifyTree::addWatch(const QByteArray &dir)
     if (m_paths.contains(wd))
         return WatchOutcome::Skipped;
     m_paths.insert(wd, dir);
-    m_watches.insert(dir, wd);
     return WatchOutcome::Added;
 }
 
 void InotifyTree::addTree(const QByteArray &root, bool reportFiles)
 {
-    struct stat rootStat
-    {
-    };
+    struct stat rootStat = {};
     if (::lstat(root.constData(), &rootStat) != 0 || !S_ISDIR(rootStat.st_mode))
         return;
     struct Folder
@@ -128,12 +124,12 @@ void InotifyTree::addTree(const QByteArray &root, bool reportFiles)
         if (!dir)
             continue;
         while (const dirent *entry = ::readdir(dir)) {
-            if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+            const unsigned char type = entry->d_type;
+            if (type == DT_LNK || (type == DT_REG && !reportFiles) ||
+                std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
                 continue;
             const QByteArray path = joined(folder.path, entry->d_name);
-            struct stat st
-            {
-            };
+            struct stat st = {};
             if (::lstat(path.constData(), &st) != 0)
                 continue; // gone meanwhile
             if (S_ISDIR(st.st_mode)) {
@@ -155,11 +151,8 @@ void InotifyTree::renameTree(const QByteArray &oldPath, const QByteArray &newPat
         if (isUnder(it.value(), oldPath))
             moved.insert(it.key(), newPath + it.value().mid(oldPath.size()));
     }
-    for (auto it = moved.cbegin(); it != moved.cend(); ++it) {
-        m_watches.remove(m_paths.value(it.key()));
+    for (auto it = moved.cbegin(); it != moved.cend(); ++it)
         m_paths.insert(it.key(), it.value());
-        m_watches.insert(it.value(), it.key());
-    }
 }
 
 void InotifyTree::dropTree(const QByteArray &path)
@@ -171,7 +164,7 @@ void InotifyTree::dropTree(const QByteArray &path)
     }
     for (const int wd : gone) {
         inotify_rm_watch(m_fd, wd);
-        m_watches.remove(m_paths.take(wd));
+        m_paths.remove(wd);
     }
 }
 
@@ -216,7 +209,7 @@ void InotifyTree::readEvents()
                 continue;
             }
             if (ev->mask & IN_IGNORED) {
-                m_watches.remove(m_paths.take(ev->wd));
+                m_paths.remove(ev->wd);
                 continue;
             }
             // Settled first: notices queued below a folder that moved out are dropped with it.

@@ -70,7 +70,6 @@ private:
     bool m_localOnly = false;
     MountTable m_mounts;
     QHash<int, QByteArray> m_paths; // watch descriptor -> folder
-    QHash<QByteArray, int> m_watches;
     PendingMove m_pending;
     int m_unwatched = 0;
     int m_unwatchedReported = 0;
