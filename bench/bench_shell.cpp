@@ -16,7 +16,8 @@
 #include <thread>
 #include <unistd.h>
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
+// The address sanitizer's runtime; its header is not always installed.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 using namespace quorvo;

@@ -51,6 +51,14 @@ QString trimmedControls(const QString &text)
     return text.mid(begin, end - begin);
 }
 
+// The desktop's trash (the home trash and the per-disk ones): a deleted file moved there is
+// not a saved one.
+bool inTrash(const QString &path)
+{
+    return path.contains(QLatin1String("/Trash/files/")) ||
+           path.contains(QLatin1String("/.Trash-")) || path.contains(QLatin1String("/.Trash/"));
+}
+
 } // namespace
 
 bool ShellFileWatched(const AppState &state, bool active, const QString &path)
@@ -68,7 +76,7 @@ bool ShellFileWatched(const AppState &state, bool active, const QString &path)
     const QFileInfo info(path);
     if (info.isDir() || !info.isFile())
         return false;
-    if (asciiLower(path).contains(QLatin1String("recycle.bin")))
+    if (asciiLower(path).contains(QLatin1String("recycle.bin")) || inTrash(path))
         return false;
     const QString folders = readSetting(settings, keys::SelectedFolders);
     if (!folders.isEmpty() && !folders.contains(u':' + folder))

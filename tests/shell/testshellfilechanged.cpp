@@ -59,6 +59,10 @@ private Q_SLOTS:
             << "" << true << false;
         QTest::newRow("recycle bin") << any << builtIn << "w/ReCycle.Bin/a.txt"
                                      << "" << true << false;
+        QTest::newRow("home trash") << any << builtIn << "w/.local/share/Trash/files/a.txt"
+                                    << "" << true << false;
+        QTest::newRow("trash of another disk") << any << builtIn << "w/.Trash-1000/files/a.txt"
+                                               << "" << true << false;
         QTest::newRow("data folder itself") << any << builtIn << "DATA/a.txt"
                                             << "" << true << false;
         QTest::newRow("sub-folder of the data folder") << any << builtIn << "DATA/own/a.txt"
