@@ -3,6 +3,7 @@
 #include "app/capturewiring.h"
 #include "app/closesequence.h"
 #include "app/programdata.h"
+#include "app/shellwiring.h"
 #include "app/startup.h"
 #include "app/traycommands.h"
 #include "app/windowposition.h"
@@ -64,6 +65,7 @@ MainController::MainController(const QString &appFolder, Prompter *prompter)
 
 MainController::~MainController()
 {
+    m_shell.reset();
     m_capture.reset();
     // The menu and its hot key go before the platform objects they use.
     delete m_quickAccess;
@@ -175,6 +177,8 @@ bool MainController::FormCreate()
     list->CollapseGroupsAndFocusFirst();
     m_quickAccess->ApplyHotKey();
     ApplySideBarSetting();
+    m_shell = std::make_unique<ShellWiring>(m_state, m_capture->context());
+    m_shell->ApplyShellAsSource();
     return true;
 }
 
@@ -246,6 +250,8 @@ void MainController::SettingsDialogClosed(bool ok, bool changedWorkingFolder, bo
         }
         if (changeHotKey)
             Q_EMIT hotKeyApplyRequested();
+        if (m_shell)
+            m_shell->ApplyShellAsSource();
     }
     Q_EMIT sidebarRecreateRequested();
     if (m_state.Settings)
@@ -292,6 +298,8 @@ void MainController::closeIfAsked()
 
 void MainController::FormClose()
 {
+    if (m_shell)
+        m_shell->Stop();
     if (m_capture)
         m_capture->stop();
     // The only wait for the disk the user sees: the journal folded into the file.
@@ -334,6 +342,8 @@ void MainController::onCommitDataRequest(QSessionManager &)
     // The session is ending: the window may close without a question. Nothing is asked and
     // nothing saved here; every change was saved when it was made.
     m_state.fCloseForUpdate = true;
+    if (m_shell)
+        m_shell->EndSession();
 }
 
 void MainController::onAboutToQuit()

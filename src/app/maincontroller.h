@@ -17,6 +17,7 @@ namespace quorvo {
 class CaptureWiring;
 class GlobalHotKey;
 class KeyInjector;
+class ShellWiring;
 class TfrmSettings;
 class TrayCommands;
 class WidgetPrompter;
@@ -88,6 +89,7 @@ private:
     SystemClock m_clock;
     std::unique_ptr<TfrmMain> m_frmMain;
     std::unique_ptr<CaptureWiring> m_capture; // the clipboard watcher and file drops
+    std::unique_ptr<ShellWiring> m_shell;     // files saved in watched folders
     TrayCommands *m_tray = nullptr;           // a child of the main window
     QPointer<TfrmSettings> m_settingsDialog;  // while it is open
     bool m_closeWhenSettled = false;
