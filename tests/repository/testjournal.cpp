@@ -10,6 +10,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <atomic>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -365,14 +366,21 @@ private Q_SLOTS:
         const pid_t child = fork();
         QVERIFY(child >= 0);
         if (child == 0) {
-            setCheckpointStageHook([stage](CheckpointStage reached) {
-                if (reached == stage)
-                    ::kill(::getpid(), SIGKILL);
+            // On the worker the kill waits for the append (saved while the checkpoint runs):
+            // killed before it, the seventh item would rightly be lost.
+            static std::atomic<bool> appended{false};
+            setCheckpointStageHook([stage, onWorker](CheckpointStage reached) {
+                if (reached != stage)
+                    return;
+                for (int i = 0; onWorker && !appended && i < 1000; ++i)
+                    ::usleep(5000);
+                ::kill(::getpid(), SIGKILL);
             });
             ItemTable &t = m_state->cdsClipboardData;
             if (onWorker) {
                 m_state->Saver.startCheckpoint();
                 t.Append(item(7)); // appended while the checkpoint runs
+                appended = true;
                 m_state->Saver.waitForCheckpoint();
             } else {
                 t.Append(item(7));
