@@ -4,6 +4,7 @@
 #include "capture/captureview.h"
 #include "capture/filecapture.h"
 #include "capture/iteminserter.h"
+#include "capture/textlines.h"
 #include "core/commatext.h"
 #include "core/selectionstring.h"
 #include "core/settingkeys.h"
@@ -40,17 +41,6 @@ QString extensionOf(const QString &path)
     return dot < 0 ? QString() : asciiLower(name.mid(dot));
 }
 
-QString trimmedControls(const QString &text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin].unicode() <= 32)
-        ++begin;
-    while (end > begin && text[end - 1].unicode() <= 32)
-        --end;
-    return text.mid(begin, end - begin);
-}
-
 // The desktop's trash (the home trash and the per-disk ones): a deleted file moved there is
 // not a saved one.
 bool inTrash(const QString &path)
@@ -66,7 +56,7 @@ bool ShellFileWatched(const AppState &state, bool active, const QString &path)
     if (!active || !state.Settings)
         return false;
     const SettingsStore &settings = *state.Settings;
-    if (!readSetting(settings, keys::ShellAsSource) || trimmedControls(path).isEmpty())
+    if (!readSetting(settings, keys::ShellAsSource) || TrimControls(path).isEmpty())
         return false;
     const QString folder = folderPart(path);
     const Folders &own = state.folders;

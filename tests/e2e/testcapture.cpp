@@ -11,6 +11,8 @@
 #include "repository/journal.h"
 #include "repository/repositoryfile.h"
 
+#include "waituntil.h"
+
 #include <QBuffer>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -49,16 +51,9 @@ QString run(const QString &program, const QStringList &args, const QByteArray &i
                              : QString();
 }
 
-// Waits, serving this process's own clipboard offers meanwhile, until done() holds.
 bool waitUntil(const std::function<bool()> &done)
 {
-    const QDeadlineTimer deadline(StepTimeoutMs);
-    while (!deadline.hasExpired()) {
-        if (done())
-            return true;
-        QTest::qWait(100);
-    }
-    return done();
+    return test::waitUntil(done, StepTimeoutMs);
 }
 
 bool waitForWindow(const QString &title)

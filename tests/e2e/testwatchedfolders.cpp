@@ -10,6 +10,8 @@
 #include "repository/itemtable.h"
 #include "repository/repositoryfile.h"
 
+#include "waituntil.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QGuiApplication>
@@ -27,13 +29,7 @@ constexpr int StepTimeoutMs = 30000;
 
 bool waitUntil(const std::function<bool()> &done)
 {
-    const QDeadlineTimer deadline(StepTimeoutMs);
-    while (!deadline.hasExpired()) {
-        if (done())
-            return true;
-        QTest::qWait(100);
-    }
-    return done();
+    return test::waitUntil(done, StepTimeoutMs);
 }
 
 QByteArray readAll(const QString &path)

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QDeadlineTimer>
+#include <QtTest>
+#include <functional>
+
+namespace quorvo::test {
+
+// Waits, serving this process's events meanwhile (its own clipboard offers among them),
+// until done() holds or timeoutMs have passed.
+inline bool waitUntil(const std::function<bool()> &done, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        if (done())
+            return true;
+        QTest::qWait(100);
+    }
+    return done();
+}
+
+} // namespace quorvo::test
