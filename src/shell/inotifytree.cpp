@@ -82,6 +82,7 @@ void InotifyTree::stop()
     m_fd = -1;
     m_paths.clear();
     m_pending = {};
+    m_fresh.clear();
 }
 
 InotifyTree::WatchOutcome InotifyTree::addWatch(const QByteArray &dir)
@@ -176,6 +177,30 @@ void InotifyTree::settlePendingMove()
     m_pending = {};
 }
 
+void InotifyTree::holdFresh(const QByteArray &path)
+{
+    struct stat st = {};
+    if (::lstat(path.constData(), &st) != 0)
+        return; // gone before it could be read
+    // A second link to a file, a symbolic link or a special file is complete as it appears.
+    if (!S_ISREG(st.st_mode) || st.st_nlink != 1) {
+        if (created)
+            created(path);
+        return;
+    }
+    // Files deleted while still open never report their close: past this many, report
+    // rather than hold on.
+    constexpr qsizetype MaxHeld = 4096;
+    if (m_fresh.size() >= MaxHeld) {
+        const QSet<QByteArray> held = std::exchange(m_fresh, {});
+        for (const QByteArray &p : held) {
+            if (created)
+                created(p);
+        }
+    }
+    m_fresh.insert(path);
+}
+
 void InotifyTree::reportLimit()
 {
     if (m_unwatched > m_unwatchedReported && limitReached) {
@@ -224,12 +249,16 @@ void InotifyTree::readEvents()
             if (ev->mask & IN_CREATE) {
                 if (isDir)
                     addTree(path, true);
-                else if (created)
-                    created(path);
+                else
+                    holdFresh(path);
             } else if (ev->mask & IN_CLOSE_WRITE) {
-                if (updated)
-                    updated(path);
+                // The first close of a new file completes its creation: one notice, with
+                // the content in place.
+                const auto &notice = m_fresh.remove(path) ? created : updated;
+                if (notice)
+                    notice(path);
             } else if (ev->mask & IN_MOVED_FROM) {
+                m_fresh.remove(path);
                 m_pending = {ev->cookie, path, isDir};
             } else if (ev->mask & IN_MOVED_TO) {
                 if (!m_pending.path.isEmpty()) {

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QPointer>
 #include <functional>
 
@@ -63,6 +64,8 @@ private:
     void settlePendingMove();
     void rebuild();
     void reportLimit();
+    // A file created empty and open for writing is reported when its writer closes it.
+    void holdFresh(const QByteArray &path);
 
     int m_fd = -1;
     QPointer<QSocketNotifier> m_notifier;
@@ -71,6 +74,7 @@ private:
     MountTable m_mounts;
     QHash<int, QByteArray> m_paths; // watch descriptor -> folder
     PendingMove m_pending;
+    QSet<QByteArray> m_fresh; // created, not yet closed after writing
     int m_unwatched = 0;
     int m_unwatchedReported = 0;
     int m_overflows = 0;

@@ -13,6 +13,7 @@
 #include "shell/shelllog.h"
 #include "shell/tshchangenotify.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace quorvo {
@@ -80,6 +81,12 @@ bool ShellFileWatched(const AppState &state, bool active, const QString &path)
 bool ShellFileChanged(CaptureContext &ctx, const QString &path)
 {
     AppState &state = ctx.state;
+    // Qt reaches files by UTF-8 names only; such a file is named in the log instead of being
+    // kept under a name that is not its own.
+    if (EncodePath(path) != QFile::encodeName(path)) {
+        qCInfo(lcShell) << "a file whose name is not UTF-8 is not kept:" << EncodePath(path);
+        return false;
+    }
     if (!ShellFileWatched(state, ctx.view.captureActive(), path))
         return false;
     const KeepResult kept = KeepFileOrFolder(ctx, path);

@@ -56,7 +56,7 @@ struct EventRecorder
         if (!f.open(QIODevice::WriteOnly))
             return false;
         f.close();
-        const QString mark = QStringLiteral("update:") + rel(f.fileName());
+        const QString mark = QStringLiteral("create:") + rel(f.fileName());
         const bool seen = QTest::qWaitFor([&] { return events.contains(mark); }, 20000);
         events.removeIf([&](const QString &e) { return e.contains(name); });
         QFile::remove(f.fileName());

@@ -18,7 +18,7 @@ class TestTSHChangeNotify : public QObject
     QString at(const QString &rel) const { return m_dir.filePath(rel); }
 
     // Runs one step of a table row: "write P", "append P", "mv P Q", "mkdir P", "rm P",
-    // "ln P Q" (a symbolic link P to the folder Q).
+    // "ln P Q" (a symbolic link P to the folder Q), "hardlink P Q".
     bool run(const QString &step)
     {
         const QStringList w = step.split(u' ');
@@ -37,6 +37,8 @@ class TestTSHChangeNotify : public QObject
             return QDir(at(w[1])).removeRecursively();
         if (op == "ln")
             return QFile::link(at(w[2]), at(w[1]));
+        if (op == "hardlink")
+            return ::link(QFile::encodeName(at(w[2])), QFile::encodeName(at(w[1]))) == 0;
         return false;
     }
 
@@ -56,7 +58,10 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("steps");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("create") << QStringList{} << QStringList{"write t/a/new.txt"}
-                                << QStringList{"create:t/a/new.txt", "update:t/a/new.txt"};
+                                << QStringList{"create:t/a/new.txt"};
+        QTest::newRow("a second link is complete as it appears")
+            << QStringList{} << QStringList{"hardlink t/a/h.txt o/in.txt"}
+            << QStringList{"create:t/a/h.txt"};
         QTest::newRow("write and close") << QStringList{} << QStringList{"append t/a/old.txt"}
                                          << QStringList{"update:t/a/old.txt"};
         QTest::newRow("rename within a folder")
@@ -71,7 +76,7 @@ private Q_SLOTS:
                                          << QStringList{"create:t/a/in.txt"};
         QTest::newRow("renamed folder keeps its watches")
             << QStringList{} << QStringList{"mv t/b t/c", "append t/c/sub/x.txt"}
-            << QStringList{"create:t/c/sub/x.txt", "update:t/c/sub/x.txt"};
+            << QStringList{"create:t/c/sub/x.txt"};
         QTest::newRow("folder moved out is no longer watched")
             << QStringList{} << QStringList{"mv t/b o/b", "write o/b/sub/y.txt"} << QStringList{};
         QTest::newRow("folder moved in is watched")
@@ -79,13 +84,13 @@ private Q_SLOTS:
             << QStringList{"create:t/n/y.txt", "create:t/n/z.txt"};
         QTest::newRow("deleted watched folder, the rest goes on")
             << QStringList{} << QStringList{"rm t/b", "write t/a/z.txt"}
-            << QStringList{"create:t/a/z.txt", "update:t/a/z.txt"};
+            << QStringList{"create:t/a/z.txt"};
         QTest::newRow("link to a folder is not followed")
             << QStringList{"ln t/a/link o"} << QStringList{"write o/s.txt", "write t/a/link/s2.txt"}
             << QStringList{};
         QTest::newRow("name with a newline")
             << QStringList{} << QStringList{"write t/a/line\nbreak.txt"}
-            << QStringList{"create:t/a/line\nbreak.txt", "update:t/a/line\nbreak.txt"};
+            << QStringList{"create:t/a/line\nbreak.txt"};
     }
 
     void fileOperations()
@@ -128,7 +133,7 @@ private Q_SLOTS:
         rec.events.clear();
         QVERIFY(writeFile(at("t/n/deep/er/3.txt")));
         QVERIFY(rec.settle(at("t/a")));
-        QCOMPARE(rec.events, (QStringList{"create:t/n/deep/er/3.txt", "update:t/n/deep/er/3.txt"}));
+        QCOMPARE(rec.events, (QStringList{"create:t/n/deep/er/3.txt"}));
     }
 
     void deletedFolderDropsItsWatches()
@@ -157,7 +162,7 @@ private Q_SLOTS:
         QVERIFY(fd >= 0);
         ::close(fd);
         QVERIFY(rec.settle(at("t/a")));
-        QCOMPARE(rec.events.size(), 2);
+        QCOMPARE(rec.events.size(), 1);
         const QString created = rec.events[0].mid(int(std::strlen("create:")));
         QCOMPARE(EncodePath(m_dir.path() + u'/' + created), raw);
         QCOMPARE(::unlink(EncodePath(m_dir.path() + u'/' + created).constData()), 0);
@@ -166,7 +171,7 @@ private Q_SLOTS:
     void unreadableFolderIsSkipped()
     {
         if (::geteuid() == 0)
-            QSKIP("permissions do not hold for root");
+            QSKIP("permissions do not hold for root: run through limited-user.sh");
         QVERIFY(QDir().mkpath(at("t/locked/inner")));
         QVERIFY(::chmod(QFile::encodeName(at("t/locked")).constData(), 0) == 0);
         TSHChangeNotify cn;
@@ -178,7 +183,36 @@ private Q_SLOTS:
         QCOMPARE(cn.tree().watchedFolders(), 4);
         QVERIFY(writeFile(at("t/b/ok.txt")));
         QVERIFY(rec.settle(at("t/a")));
-        QCOMPARE(rec.events, (QStringList{"create:t/b/ok.txt", "update:t/b/ok.txt"}));
+        QCOMPARE(rec.events, (QStringList{"create:t/b/ok.txt"}));
+    }
+
+    void watchLimitIsToldOnceAndTheRestGoesOn()
+    {
+        const int limit = qEnvironmentVariableIntValue("QUORVO_TEST_WATCH_LIMIT");
+        if (limit <= 0)
+            QSKIP("needs a watch limit of its own: run through limited-user.sh");
+        const int folders = limit + 50;
+        for (int i = 0; i < folders; ++i)
+            QVERIFY(QDir().mkpath(at(QStringLiteral("t/many/%1").arg(i))));
+        TSHChangeNotify cn;
+        EventRecorder rec(m_dir.path() + u'/');
+        rec.attach(cn);
+        QList<int> told;
+        cn.OnWatchLimit = [&](int unwatched) { told.append(unwatched); };
+        cn.Folders = {at("t")};
+        QVERIFY(cn.Execute());
+        const int total = folders + 5; // t, t/a, t/b, t/b/sub, t/many
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(told[0], cn.tree().unwatchedFolders());
+        QVERIFY(told[0] >= 50);
+        QCOMPARE(cn.tree().watchedFolders() + cn.tree().unwatchedFolders(), total);
+        // Still over the limit: new folders are not watched, and nobody is told again.
+        QVERIFY(writeFile(at("t/a/new/later.txt")));
+        QVERIFY(writeFile(at("t/a/fine.txt")));
+        QVERIFY(rec.settle(at("t/a")));
+        QVERIFY2(rec.events.contains("create:t/a/fine.txt"), qPrintable(rec.events.join(u'|')));
+        QCOMPARE(told.size(), 1);
+        QVERIFY(cn.registered());
     }
 
     void queueOverflowRebuildsTheWatches()
@@ -202,7 +236,7 @@ private Q_SLOTS:
         rec.events.clear();
         QVERIFY(writeFile(at("t/b/sub/after.txt")));
         QVERIFY(rec.settle(at("t/a")));
-        QCOMPARE(rec.events, (QStringList{"create:t/b/sub/after.txt", "update:t/b/sub/after.txt"}));
+        QCOMPARE(rec.events, (QStringList{"create:t/b/sub/after.txt"}));
     }
 
     void duplicateTest_data()
