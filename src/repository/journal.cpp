@@ -216,6 +216,8 @@ JournalReplay replayJournal(const QByteArray &journal, std::vector<ItemRecord> &
     }
     result.goodBytes = headerSize;
     Applier applier(rows, nextId);
+    const CipherKey key = cipherKey();
+    QByteArray piece;
     qsizetype at = headerSize;
     while (at < journal.size()) {
         const qsizetype left = journal.size() - at;
@@ -223,7 +225,12 @@ JournalReplay replayJournal(const QByteArray &journal, std::vector<ItemRecord> &
             result.cutShort = true;
             break;
         }
-        const QByteArray head = cipherPiece(journal.mid(at, RecordHeadBytes), false);
+        // Each record is deciphered once into a buffer used again for the next one.
+        const auto *source = reinterpret_cast<const std::uint8_t *>(journal.constData() + at);
+        std::uint8_t headBytes[RecordHeadBytes];
+        DecryptBuffer(source, RecordHeadBytes, headBytes, key, RecordHeadBytes);
+        const QByteArray head =
+            QByteArray::fromRawData(reinterpret_cast<const char *>(headBytes), RecordHeadBytes);
         qsizetype h = 0;
         quint32 length = 0;
         quint32 crc = 0;
@@ -238,8 +245,13 @@ JournalReplay replayJournal(const QByteArray &journal, std::vector<ItemRecord> &
             result.cutShort = true;
             break;
         }
+        const auto recordBytes = static_cast<std::int32_t>(RecordHeadBytes + length);
+        if (piece.size() < recordBytes)
+            piece.resize(recordBytes);
+        DecryptBuffer(source, recordBytes, reinterpret_cast<std::uint8_t *>(piece.data()), key,
+                      recordBytes);
         const QByteArray payload =
-            cipherPiece(journal.mid(at, RecordHeadBytes + length), false).mid(RecordHeadBytes);
+            QByteArray::fromRawData(piece.constData() + RecordHeadBytes, qsizetype(length));
         JournalChanges changes;
         if (crc32Of(payload) != crc || !decodePayload(payload, changes)) {
             result.damage = QStringLiteral("record %1 is damaged").arg(result.records + 1);

@@ -67,31 +67,22 @@ void keepAside(AppState &state, const QString &file, RepositoryLoad &result)
     }
 }
 
-// Replays the folder's journal onto the table just loaded from there and gives the number of
+// Replays the folder's journal onto the rows just read from there and gives the number of
 // its bytes that are worth keeping. Damage (not a record cut short by a crash, which was
 // never reported saved) is told to the user once: the journal is then kept aside whole
 // and starts again from its readable part.
-qsizetype replayFolderJournal(AppState &state, ItemTable &table, const QString &folder,
-                              bool ownFile)
+qsizetype replayFolderJournal(AppState &state, std::vector<ItemRecord> &rows,
+                              std::int32_t &nextId, const QString &folder, bool ownFile)
 {
     const QString path = folder + QLatin1String(JournalFileName);
     QFile in(path);
     if (!in.exists() || !in.open(QIODevice::ReadOnly))
         return 0;
-    const QByteArray bytes = in.readAll();
+    QByteArray bytes = largeBuffer(in.size());
+    if (in.read(bytes.data(), bytes.size()) != bytes.size())
+        bytes.clear();
     in.close();
-    JournalReplay replay;
-    if (bytes.size() > journalHeaderSize()) {
-        std::vector<ItemRecord> rows = table.rows();
-        std::int32_t nextId = table.nextId();
-        replay = replayJournal(bytes, rows, nextId);
-        if (replay.records > 0)
-            table.takeData(std::move(rows), nextId);
-    } else {
-        std::vector<ItemRecord> none;
-        std::int32_t nextId = 1;
-        replay = replayJournal(bytes, none, nextId);
-    }
+    const JournalReplay replay = replayJournal(bytes, rows, nextId);
     if (replay.records > 0)
         qCInfo(lcRepository) << "replayed" << replay.records << "journal records";
     if (replay.cutShort)
@@ -142,7 +133,8 @@ void tellUnreadable(AppState &state, const QString &file, const RepositoryLoad &
 
 // Puts rows read from a packet into table: unchanged, or as a migration with new `ID`s 1, 2, …
 // in packet order. One reset of the table instead of one post per row.
-void putRows(ItemTable &table, std::vector<ItemRecord> rows, std::int32_t nextId, bool migrate)
+void putRows(ItemTable &table, std::vector<ItemRecord> rows, std::int32_t nextId, bool migrate,
+             const RowsHook &beforePut = {})
 {
     if (migrate) {
         std::int32_t id = 0;
@@ -150,6 +142,8 @@ void putRows(ItemTable &table, std::vector<ItemRecord> rows, std::int32_t nextId
             r.ID = ++id;
         nextId = id + 1;
     }
+    if (beforePut)
+        beforePut(rows, nextId);
     table.takeData(std::move(rows), nextId);
 }
 
@@ -186,8 +180,12 @@ RepositoryLoad LoadRepository(AppState &state, ItemTable &table, const QString &
     if (ownFile)
         state.RepositoryReadOnly = false;
     if (!QFileInfo::exists(file)) {
+        std::vector<ItemRecord> rows;
+        std::int32_t nextId = 1;
+        const qsizetype keep = replayFolderJournal(state, rows, nextId, from, ownFile);
         table.CreateDataSet();
-        const qsizetype keep = replayFolderJournal(state, table, from, ownFile);
+        if (!rows.empty() || nextId != 1)
+            table.takeData(std::move(rows), nextId);
         if (ownTable)
             state.Saver.attach(keep);
         return result;
@@ -213,10 +211,14 @@ RepositoryLoad LoadRepository(AppState &state, ItemTable &table, const QString &
         auto *bytes = reinterpret_cast<std::uint8_t *>(data.data());
         const auto n = static_cast<std::int32_t>(data.size());
         DecryptBuffer(bytes, n, bytes, key, n);
-        const OpResult loaded = LoadTablePacket(state, data, table);
+        // The journal goes onto the rows before they go into the table: one reset of the
+        // table, no copy of its rows.
+        qsizetype keep = 0;
+        const OpResult loaded = LoadTablePacket(
+            state, data, table, [&](std::vector<ItemRecord> &rows, std::int32_t &nextId) {
+                keep = replayFolderJournal(state, rows, nextId, from, ownFile);
+            });
         if (loaded) {
-            data = QByteArray(); // a large repository is not held twice while the journal runs
-            const qsizetype keep = replayFolderJournal(state, table, from, ownFile);
             if (ownTable)
                 state.Saver.attach(keep);
             return result;
@@ -242,7 +244,8 @@ RepositoryLoad LoadRepository(AppState &state, ItemTable &table, const QString &
     return result;
 }
 
-OpResult LoadTablePacket(AppState &state, const QByteArray &packet, ItemTable &table)
+OpResult LoadTablePacket(AppState &state, const QByteArray &packet, ItemTable &table,
+                         const RowsHook &beforePut)
 {
     TablePacketReader reader;
     QString error;
@@ -257,8 +260,8 @@ OpResult LoadTablePacket(AppState &state, const QByteArray &packet, ItemTable &t
         return OpResult::failure(error);
     if (migrate)
         qCInfo(lcRepository) << "migrating" << rows.size() << "items from another table layout";
-    putRows(table, std::move(rows), reader.nextId(), migrate);
-    if (!migrate && table.nextId() != reader.nextId())
+    putRows(table, std::move(rows), reader.nextId(), migrate, beforePut);
+    if (!migrate && !beforePut && table.nextId() != reader.nextId())
         qCWarning(lcRepository) << "next ID" << reader.nextId() << "corrected to" << table.nextId();
     if (migrate)
         SaveRepository(state, table); // the file in the designed layout, once

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "repository/itemrecord.h"
 #include "repository/opresult.h"
 
 #include <QByteArray>
 #include <QString>
+#include <cstdint>
+#include <functional>
+#include <vector>
 
 namespace quorvo {
 
@@ -33,11 +37,16 @@ struct RepositoryLoad
 // recovered. From any other folder it is an error.
 RepositoryLoad LoadRepository(AppState &state, ItemTable &table, const QString &folder = {});
 
+// Changes made to rows read from a packet before they go into a table (the journal's).
+using RowsHook = std::function<void(std::vector<ItemRecord> &rows, std::int32_t &nextId)>;
+
 // Puts a deciphered packet into table. A packet of another layout is migrated into the
 // designed layout (new `ID`s from 1, values of the fields whose names remain) and saved
 // once at the end; a table without fields takes any layout unchanged. A next `ID` that is not
 // above every `ID` is corrected (ItemTable::takeData). On failure the table is left as it was.
-OpResult LoadTablePacket(AppState &state, const QByteArray &packet, ItemTable &table);
+// beforePut changes the rows read (migrated already) before they go into the table.
+OpResult LoadTablePacket(AppState &state, const QByteArray &packet, ItemTable &table,
+                         const RowsHook &beforePut = {});
 
 // Writes table whole to SettingsFolder + `ClipboardContainer.stm` through a temporary file,
 // in up to three attempts 500 ms apart, and empties the journal, whose changes the file
