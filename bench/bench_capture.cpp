@@ -160,6 +160,12 @@ int capturedAt(int rate, int storedItems, int *stall)
     Quorvo quorvo(home);
     if (!quorvo.waitUntilReady())
         return -1;
+    // The first copy of a fresh install adds the FAQ link and previews it, which starts the
+    // web engine (seconds, once in the program's life): done before the burst is measured.
+    test::xclipCopy("warm-up");
+    const QDeadlineTimer warm(StepTimeoutMs);
+    while (!home.contents().contains("warm-up\r\n") && !warm.hasExpired())
+        QThread::msleep(200);
     QThread::msleep(2000); // the start-up's own work done
     quorvo.markStalls();
     QElapsedTimer clock;

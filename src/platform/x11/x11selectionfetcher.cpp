@@ -1,6 +1,9 @@
 #include "platform/x11/x11selectionfetcher.h"
 
 #include <QHash>
+#include <algorithm>
+#include <initializer_list>
+#include <vector>
 #include <QLoggingCategory>
 #include <chrono>
 #include <cstdlib>
@@ -73,6 +76,8 @@ public:
         m_targets = atom("TARGETS");
         m_incr = atom("INCR");
         m_property = atom("QUORVO_SELECTION");
+        m_textProperty = atom("QUORVO_TEXT");
+        m_utf8String = atom("UTF8_STRING");
         xcb_xfixes_select_selection_input(m_c, m_window, m_clipboard,
                                           XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER);
         xcb_flush(m_c);
@@ -111,7 +116,35 @@ public:
             m_gone = true;
             return formats;
         }
-        const QByteArray list = convert(m_targets, time);
+        // The text most owners offer is asked for together with the list of targets: one
+        // exchange with the owner instead of two, while the owner is still there.
+        const xcb_atom_t likelyText = m_utf8String;
+        request(m_targets, m_property, time);
+        request(likelyText, m_textProperty, time);
+        xcb_flush(m_c);
+        QByteArray list;
+        QByteArray likely;
+        bool likelyAnswered = false;
+        for (int answers = 0; answers < 2; ++answers) {
+            XPtr<xcb_generic_event_t> notify(awaitNotify({m_targets, likelyText}));
+            if (!notify)
+                break;
+            const auto *n = reinterpret_cast<const xcb_selection_notify_event_t *>(notify.get());
+            const bool forTargets = n->target == m_targets;
+            QByteArray data = n->property == XCB_NONE
+                                  ? QByteArray()
+                                  : takeData(forTargets ? m_property : m_textProperty);
+            if (forTargets) {
+                list = std::move(data);
+                // An owner without that text may never answer for it.
+                if (!likelyAnswered && !offers(list, likelyText))
+                    break;
+            } else {
+                // A refusal may be a late one left over from the last owner: asked again.
+                likely = std::move(data);
+                likelyAnswered = !likely.isEmpty();
+            }
+        }
         QHash<QString, xcb_atom_t> offered;
         for (qsizetype i = 0; i + 4 <= list.size(); i += 4) {
             xcb_atom_t a;
@@ -120,7 +153,7 @@ public:
         }
         for (const char *target : TextTargets) {
             if (const auto it = offered.constFind(QLatin1String(target)); it != offered.cend()) {
-                QByteArray text = convert(*it, time);
+                QByteArray text = *it == likelyText && likelyAnswered ? likely : convert(*it, time);
                 if (qstrcmp(target, "STRING") == 0)
                     text = QString::fromLatin1(text).toUtf8();
                 formats.append({QStringLiteral("text/plain"), text});
@@ -157,6 +190,17 @@ public:
     bool gone() const { return m_gone; }
 
 private:
+    static bool offers(const QByteArray &targetList, xcb_atom_t target)
+    {
+        for (qsizetype i = 0; i + 4 <= targetList.size(); i += 4) {
+            xcb_atom_t a;
+            std::memcpy(&a, targetList.constData() + i, 4);
+            if (a == target)
+                return true;
+        }
+        return false;
+    }
+
     xcb_window_t currentOwner()
     {
         XPtr<xcb_get_selection_owner_reply_t> owner(
@@ -224,55 +268,74 @@ private:
         }
     }
 
+    void request(xcb_atom_t target, xcb_atom_t property, xcb_timestamp_t time)
+    {
+        xcb_delete_property(m_c, m_window, property);
+        xcb_convert_selection(m_c, m_window, m_clipboard, target, property, time);
+    }
+
+    // The owner's answer for one of targets (not every owner repeats the request's time in
+    // it); nullptr when none came in time.
+    xcb_generic_event_t *awaitNotify(std::initializer_list<xcb_atom_t> targets)
+    {
+        const auto deadline = Clock::now() + (m_superseded ? SupersededTimeout : ReplyTimeout);
+        const std::vector<xcb_atom_t> wanted(targets);
+        return waitFor(
+            [this, &wanted](const xcb_generic_event_t *e) {
+                const auto *n = reinterpret_cast<const xcb_selection_notify_event_t *>(e);
+                return (e->response_type & 0x7f) == XCB_SELECTION_NOTIFY &&
+                       n->requestor == m_window &&
+                       std::find(wanted.begin(), wanted.end(), n->target) != wanted.end();
+            },
+            deadline);
+    }
+
     // The selection converted to target, INCR transfers included; empty on failure.
     QByteArray convert(xcb_atom_t target, xcb_timestamp_t time)
     {
         if (target == XCB_ATOM_NONE || m_stopping)
             return {};
-        xcb_delete_property(m_c, m_window, m_property);
-        xcb_convert_selection(m_c, m_window, m_clipboard, target, m_property, time);
+        request(target, m_property, time);
         xcb_flush(m_c);
-        const auto deadline = Clock::now() + (m_superseded ? SupersededTimeout : ReplyTimeout);
-        // The answer for this target (not every owner repeats the request's time in it).
-        XPtr<xcb_generic_event_t> notify(waitFor(
-            [this, target](const xcb_generic_event_t *e) {
-                const auto *n = reinterpret_cast<const xcb_selection_notify_event_t *>(e);
-                return (e->response_type & 0x7f) == XCB_SELECTION_NOTIFY &&
-                       n->requestor == m_window && n->target == target;
-            },
-            deadline));
+        XPtr<xcb_generic_event_t> notify(awaitNotify({target}));
         if (!notify ||
             reinterpret_cast<xcb_selection_notify_event_t *>(notify.get())->property == XCB_NONE)
             return {};
+        return takeData(m_property);
+    }
+
+    // The answer left in property, INCR transfers included.
+    QByteArray takeData(xcb_atom_t property)
+    {
         xcb_atom_t type = XCB_ATOM_NONE;
-        QByteArray data = takeProperty(&type);
+        QByteArray data = takeProperty(property, &type);
         if (type != m_incr)
             return data;
         // Large data comes in pieces, each announced by a new value of the property.
         QByteArray whole;
         for (;;) {
             XPtr<xcb_generic_event_t> piece(waitFor(
-                [this](const xcb_generic_event_t *e) {
+                [this, property](const xcb_generic_event_t *e) {
                     const auto *p = reinterpret_cast<const xcb_property_notify_event_t *>(e);
                     return (e->response_type & 0x7f) == XCB_PROPERTY_NOTIFY &&
-                           p->window == m_window && p->atom == m_property &&
+                           p->window == m_window && p->atom == property &&
                            p->state == XCB_PROPERTY_NEW_VALUE;
                 },
                 Clock::now() + ReplyTimeout));
             if (!piece)
                 return {};
-            const QByteArray chunk = takeProperty(&type);
+            const QByteArray chunk = takeProperty(property, &type);
             if (chunk.isEmpty())
                 return whole;
             whole += chunk;
         }
     }
 
-    QByteArray takeProperty(xcb_atom_t *type)
+    QByteArray takeProperty(xcb_atom_t property, xcb_atom_t *type)
     {
         XPtr<xcb_get_property_reply_t> r(
             xcb_get_property_reply(m_c,
-                                   xcb_get_property(m_c, 1, m_window, m_property,
+                                   xcb_get_property(m_c, 1, m_window, property,
                                                     XCB_GET_PROPERTY_TYPE_ANY, 0, UINT32_MAX / 4),
                                    nullptr));
         xcb_flush(m_c);
@@ -290,6 +353,8 @@ private:
     xcb_atom_t m_targets = XCB_ATOM_NONE;
     xcb_atom_t m_incr = XCB_ATOM_NONE;
     xcb_atom_t m_property = XCB_ATOM_NONE;
+    xcb_atom_t m_textProperty = XCB_ATOM_NONE;
+    xcb_atom_t m_utf8String = XCB_ATOM_NONE;
     uint8_t m_xfixesEvent = 0;
     bool m_superseded = false;
     bool m_stopping = false;
