@@ -11,6 +11,12 @@ if(QUORVO_SANITIZE)
   target_compile_options(quorvo_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(quorvo_options INTERFACE -fsanitize=address,undefined)
 endif()
+# lld links the many test programs several times faster than the default linker, and the
+# links are what a compiler cache cannot save.
+find_program(QUORVO_LLD ld.lld)
+if(QUORVO_LLD AND NOT QUORVO_FUZZ)
+  target_link_options(quorvo_options INTERFACE -fuse-ld=lld)
+endif()
 if(QUORVO_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     message(FATAL_ERROR "QUORVO_FUZZ needs clang: -DCMAKE_CXX_COMPILER=clang++")

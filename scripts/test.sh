@@ -10,7 +10,9 @@ bash scripts/install-deps.sh
 
 build="${QUORVO_TEST_BUILD:-$root/build/test}"
 # A compiler cache outside the work tree serves every clone on this machine.
+# Without the working folder in the hash, a clone in another folder hits the same entries.
 export CCACHE_DIR="${CCACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/quorvo-ccache}" CCACHE_BASEDIR="$root"
+export CCACHE_NOHASHDIR=1
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUORVO_SANITIZE=ON -DQUORVO_BUILD_BENCH=ON
 cmake --build "$build" --parallel "$(nproc)"
 
