@@ -105,8 +105,7 @@ struct Rest
 class Run
 {
 public:
-    // heaptrackOutput: the program runs under heaptrack, which writes its profile there.
-    Run(const QString &program, const QString &dataHome, const QString &heaptrackOutput = {})
+    Run(const QString &program, const QString &dataHome)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         if (!dataHome.isEmpty())
@@ -115,17 +114,11 @@ public:
         m_process.setStandardOutputFile(QProcess::nullDevice());
         m_process.setStandardErrorFile(QProcess::nullDevice());
         m_clock.start();
-        if (heaptrackOutput.isEmpty())
-            m_process.start(program, {});
-        else
-            m_process.start("heaptrack", {"-o", heaptrackOutput, program});
+        m_process.start(program, {});
     }
     ~Run()
     {
-        // Under heaptrack the program ends on its own, so that the profile is complete.
-        m_process.terminate();
-        if (!m_process.waitForFinished(30000))
-            m_process.kill();
+        m_process.kill();
         m_process.waitForFinished();
     }
     Rest atRest()
@@ -159,21 +152,16 @@ int main(int argc, char **argv)
     const Rest floor = floorRun.atRest();
     std::printf("floor: PSS %7.1f MiB  start-up %5.2f s\n", floor.pssMiB, floor.startSeconds);
 
-    // QUORVO_BENCH_HEAPTRACK=<folder>: each program's heap profiled by heaptrack into that
-    // folder (the figures then include heaptrack's own cost).
-    const QString heaptrack = qEnvironmentVariable("QUORVO_BENCH_HEAPTRACK");
     for (int items : {0, 10000, 100000}) {
         DataHome home(items);
-        Run run(program, home.path(),
-                heaptrack.isEmpty() ? QString()
-                                    : QStringLiteral("%1/quorvo-%2").arg(heaptrack).arg(items));
+        Run run(program, home.path());
         const Rest rest = run.atRest();
         std::printf("%6d items: PSS %7.1f MiB (floor + %6.1f)  start-up %5.2f s (%4.2fx)\n",
                     items, rest.pssMiB, rest.pssMiB - floor.pssMiB, rest.startSeconds,
                     rest.startSeconds / floor.startSeconds);
         // The very first copy of an empty table brings a link of its own, so the page is
         // shown with items stored.
-        if (items != 10000 || !heaptrack.isEmpty())
+        if (items != 10000)
             continue;
         test::xclipCopy("<html><body><p>a page <b>of words</b></p></body></html>", "text/html");
         QThread::msleep(RestMs * 2);
