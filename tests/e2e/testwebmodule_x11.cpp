@@ -39,25 +39,37 @@ QStringList mappedPageLibraries()
     return found;
 }
 
-// The page processes of the web engine: forked by its zygote, so they carry the zygote's
-// command line and are told apart by their parent. The zygotes themselves stay for the life
-// of the engine's context and hold no page.
+// The page processes of this test's web engine: forked by its zygote, so they carry the
+// zygote's command line and are told apart by their parent. The zygotes themselves stay for
+// the life of the engine's context and hold no page. Engines of other programs running
+// meanwhile do not count.
 int pageProcesses()
 {
-    QHash<QString, QString> engineParents; // engine process -> its parent
+    QHash<QString, QString> parentOf;
+    QSet<QString> engine;
     for (const QString &pid : QDir("/proc").entryList({"[0-9]*"}, QDir::Dirs)) {
-        QFile cmdline("/proc/" + pid + "/cmdline");
         QFile stat("/proc/" + pid + "/stat");
-        if (!cmdline.open(QIODevice::ReadOnly) || !stat.open(QIODevice::ReadOnly) ||
-            !cmdline.readAll().contains("QtWebEngineProcess"))
+        if (!stat.open(QIODevice::ReadOnly))
             continue;
         const QString line = QString::fromLatin1(stat.readAll());
         // pid (comm) state ppid ...
-        engineParents.insert(pid, line.mid(line.lastIndexOf(')') + 2).section(' ', 1, 1));
+        parentOf.insert(pid, line.mid(line.lastIndexOf(')') + 2).section(' ', 1, 1));
+        QFile cmdline("/proc/" + pid + "/cmdline");
+        if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains("QtWebEngineProcess"))
+            engine.insert(pid);
     }
+    const QString self = QString::number(QCoreApplication::applicationPid());
+    const auto ours = [&](QString pid) {
+        for (int depth = 0; depth < 64 && !pid.isEmpty() && pid != "0"; ++depth) {
+            if (pid == self)
+                return true;
+            pid = parentOf.value(pid);
+        }
+        return false;
+    };
     int count = 0;
-    for (const QString &parent : std::as_const(engineParents))
-        count += engineParents.contains(parent) ? 1 : 0;
+    for (const QString &pid : std::as_const(engine))
+        count += engine.contains(parentOf.value(pid)) && ours(pid) ? 1 : 0;
     return count;
 }
 
@@ -138,6 +150,27 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(pageProcesses(), 0, 20000);
         web->show();
         QTRY_VERIFY_WITH_TIMEOUT(web->engineRunning() && web->url().isLocalFile(), 60000);
+    }
+
+    // A page on top at start-up waits for the window: the engine takes seconds to start.
+    void pageOnTopStartsAfterTheWindowIsUp()
+    {
+        AppFixture fx;
+        MainController controller(fx.appFolder(), &fx.prompter);
+        QVERIFY(controller.FormCreate());
+        TfrmMain &frm = controller.frmMain();
+        ItemRecord link;
+        link.ContentType = ctLink;
+        link.Caption = link.TheContent = "http://127.0.0.1:9/";
+        link.LastUsed = dateTimeToDays(QDateTime::currentDateTime());
+        controller.state().cdsClipboardData.Append(link);
+        frm.itemList()->FocusFirstRecord();
+        WebPreview *web = frm.preview()->findChild<WebPreview *>();
+        QVERIFY(web);
+        QVERIFY(!web->engineRunning());
+        controller.ShowMainWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(&frm));
+        QTRY_VERIFY_WITH_TIMEOUT(web->engineRunning(), 60000);
     }
 };
 

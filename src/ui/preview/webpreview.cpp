@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QPluginLoader>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -135,6 +136,10 @@ void WebPreview::showUrl(const QUrl &url, const QString &mediaFile)
 {
     m_shownUrl = url;
     m_mediaFile = mediaFile;
+    // Before the window is first shown the engine would only hold it back: it starts once
+    // the window is up.
+    if (!m_view && !window()->isVisible())
+        return;
     if (!startEngine()) {
         Q_EMIT pageLoaded(false);
         return;
@@ -178,9 +183,13 @@ void WebPreview::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     m_idle.stop();
-    // Shown again after the engine went: the same page, loaded anew.
-    if (!m_view && !m_shownUrl.isEmpty() && m_shownUrl != QUrl(QStringLiteral("about:blank")))
-        showUrl(m_shownUrl, m_mediaFile);
+    // Shown for the first time, or again after the engine went: the page, after the window's
+    // first paint.
+    QTimer::singleShot(0, this, [this] {
+        if (!m_view && isVisible() && !m_shownUrl.isEmpty() &&
+            m_shownUrl != QUrl(QStringLiteral("about:blank")))
+            showUrl(m_shownUrl, m_mediaFile);
+    });
 }
 
 void WebPreview::hideEvent(QHideEvent *event)
