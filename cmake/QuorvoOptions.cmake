@@ -1,7 +1,13 @@
 # One INTERFACE target carries the language level, warnings and Qt strictness for every target.
 add_library(quorvo_options INTERFACE)
 target_compile_features(quorvo_options INTERFACE cxx_std_20)
-target_compile_options(quorvo_options INTERFACE -Wall -Wextra -Werror -Wno-error=deprecated-declarations)
+target_compile_options(quorvo_options INTERFACE -Wall -Wextra)
+# The project's own builds turn warnings into errors; a packager's build with another
+# compiler or optimisation level is not stopped by a warning it brings.
+option(QUORVO_WERROR "Treat compiler warnings as errors" OFF)
+if(QUORVO_WERROR)
+  target_compile_options(quorvo_options INTERFACE -Werror -Wno-error=deprecated-declarations)
+endif()
 target_compile_definitions(quorvo_options INTERFACE
   QT_NO_URL_CAST_FROM_STRING
   QT_NO_NARROWING_CONVERSIONS_IN_CONNECT

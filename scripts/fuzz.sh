@@ -9,8 +9,9 @@ seconds="${1:-60}"
 
 build="${QUORVO_FUZZ_BUILD:-$root/build/fuzz}"
 export CCACHE_DIR="${CCACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/quorvo-ccache}" CCACHE_BASEDIR="$root"
+export CCACHE_NOHASHDIR=1
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
-  -DQUORVO_FUZZ=ON -DQUORVO_BUILD_TESTS=OFF -DQUORVO_BUILD_BENCH=OFF >/dev/null
+  -DQUORVO_FUZZ=ON -DQUORVO_BUILD_TESTS=OFF -DQUORVO_BUILD_BENCH=OFF -DQUORVO_WERROR=ON >/dev/null
 cmake --build "$build" --parallel "$(nproc)" --target fuzz_tablepacket
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"

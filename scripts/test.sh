@@ -13,7 +13,7 @@ build="${QUORVO_TEST_BUILD:-$root/build/test}"
 # Without the working folder in the hash, a clone in another folder hits the same entries.
 export CCACHE_DIR="${CCACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/quorvo-ccache}" CCACHE_BASEDIR="$root"
 export CCACHE_NOHASHDIR=1
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUORVO_SANITIZE=ON -DQUORVO_BUILD_BENCH=ON
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUORVO_SANITIZE=ON -DQUORVO_BUILD_BENCH=ON -DQUORVO_WERROR=ON
 cmake --build "$build" --parallel "$(nproc)"
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"

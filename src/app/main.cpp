@@ -10,7 +10,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quorvo"));
-    QApplication::setDesktopFileName(QStringLiteral("quorvo"));
+    QApplication::setDesktopFileName(QStringLiteral("org.quorvo.Quorvo"));
 
     // The updater copy only replaces the program; the update itself is not part of this
     // build, so such a process ends before anything of the ordinary start-up runs.
