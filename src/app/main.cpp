@@ -1,13 +1,71 @@
+#include "app/commandline.h"
+#include "buildconfig.h"
+#include "app/instancechannel.h"
 #include "app/maincontroller.h"
 #include "app/stallprobe.h"
 #include "app/startup.h"
 #include "ui/mainwindow/look.h"
 
 #include <QApplication>
+#include <QFile>
+#include <cstdio>
 #include <memory>
+
+namespace {
+
+QStringList rawArguments(int argc, char *argv[])
+{
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    return args;
+}
+
+QByteArray readStandardInput(qsizetype limit)
+{
+    QFile in;
+    if (!in.open(stdin, QIODevice::ReadOnly))
+        return {};
+    return in.read(limit);
+}
+
+int answer(const quorvo::CliReply &reply)
+{
+    std::fputs(reply.out.toLocal8Bit().constData(), stdout);
+    std::fputs(reply.err.toLocal8Bit().constData(), stderr);
+    return reply.code;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
+    using Kind = quorvo::CliRequest::Kind;
+    // The command line is read before Qt takes its own options out of it.
+    const quorvo::CliParse parsed = quorvo::parseCommandLine(rawArguments(argc, argv),
+                                                             readStandardInput);
+    if (parsed.error.code != 0)
+        return answer(parsed.error);
+    const quorvo::CliRequest &request = parsed.request;
+    if (request.kind == Kind::Help)
+        return answer({0, quorvo::commandLineHelp(), {}});
+    if (request.kind == Kind::Version)
+        return answer({0, QStringLiteral("quorvo " QUORVO_VERSION "\n"), {}});
+
+    QString socketError;
+    const QString socket = quorvo::instanceSocketPath(&socketError);
+    if (request.kind != Kind::Start) {
+        QCoreApplication app(argc, argv);
+        if (const auto reply = quorvo::askRunningInstance(socket, request, &socketError))
+            return answer(*reply);
+        if (request.kind == Kind::List || request.kind == Kind::Search)
+            return answer(
+                quorvo::listStoredItems(request, QCoreApplication::applicationDirPath()));
+        return answer({quorvo::ExitNotRunning, {},
+                       QStringLiteral("Quorvo is not running%1.\n")
+                           .arg(socketError.isEmpty() ? QString() : QStringLiteral(": ") + socketError)});
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quorvo"));
     QApplication::setDesktopFileName(QStringLiteral("org.quorvo.Quorvo"));
@@ -15,6 +73,9 @@ int main(int argc, char *argv[])
     // The updater copy only replaces the program; the update itself is not part of this
     // build, so such a process ends before anything of the ordinary start-up runs.
     if (quorvo::IsUpdaterProcess(QApplication::applicationFilePath()))
+        return 0;
+    // One Quorvo a session: a second start brings the first one's window to the front.
+    if (quorvo::askRunningInstance(socket, {}))
         return 0;
 
     // The program ends when its main window has run the close sequence, and only then: it
@@ -26,6 +87,11 @@ int main(int argc, char *argv[])
                      &QCoreApplication::quit, Qt::QueuedConnection);
     if (!controller.FormCreate())
         return 1;
+    quorvo::InstanceServer server;
+    server.handler = [&controller](const quorvo::CliRequest &r) { return controller.runCommand(r); };
+    if (socket.isEmpty() || !server.listen(socket, &socketError))
+        std::fprintf(stderr, "quorvo: later starts cannot reach this one: %s\n",
+                     qPrintable(socketError));
     controller.ShowMainWindow();
     std::unique_ptr<quorvo::StallProbe> probe;
     if (quorvo::StallProbe::wanted())

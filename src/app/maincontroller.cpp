@@ -2,6 +2,7 @@
 
 #include "app/capturewiring.h"
 #include "app/closesequence.h"
+#include "app/instancecommands.h"
 #include "app/programdata.h"
 #include "app/shellwiring.h"
 #include "app/startup.h"
@@ -159,6 +160,7 @@ bool MainController::FormCreate()
     // Opening, editing, new text items and "Save Item As..." on the focused item.
     auto *edit = new EditCommands(m_state, frm, *list, preview->panel());
     m_quickAccess = new QuickAccess(m_state, frm, *list, *preview, *edit, *m_hotKey, *m_keys);
+    m_commands = std::make_unique<InstanceCommands>(m_state, frm, *list, *edit, *m_tray);
     // The settings dialog and the tray menu ask for the hot key and the sidebar anew.
     connect(this, &MainController::hotKeyApplyRequested, m_quickAccess, &QuickAccess::ApplyHotKey);
     connect(this, &MainController::sidebarRecreateRequested, this,
@@ -349,6 +351,13 @@ void MainController::onCommitDataRequest(QSessionManager &)
 void MainController::onAboutToQuit()
 {
     m_state.fCloseForUpdate = true;
+}
+
+CliReply MainController::runCommand(const CliRequest &request)
+{
+    if (!m_commands)
+        return {ExitFailed, {}, QStringLiteral("Quorvo is still starting.\n")};
+    return m_commands->run(request);
 }
 
 } // namespace quorvo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/commandline.h"
 #include "app/instancelock.h"
 #include "repository/appstate.h"
 #include "ui/mainwindow/fMain.h"
@@ -17,6 +18,7 @@ namespace quorvo {
 class CaptureWiring;
 class GlobalHotKey;
 class KeyInjector;
+class InstanceCommands;
 class ShellWiring;
 class TfrmSettings;
 class TrayCommands;
@@ -62,6 +64,9 @@ public:
     // the preview's font size.
     void SettingsDialogClosed(bool ok, bool changedWorkingFolder, bool changeHotKey);
 
+    // A command line of a later start, carried out by this program.
+    CliReply runCommand(const CliRequest &request);
+
     bool FormCloseQuery() override;
     void FormClose() override;
     bool CloseMinimizes() override;
@@ -97,6 +102,7 @@ private:
     std::unique_ptr<GlobalHotKey> m_hotKey;
     std::unique_ptr<KeyInjector> m_keys;
     QPointer<QuickAccess> m_quickAccess; // a child of the main window
+    std::unique_ptr<InstanceCommands> m_commands;
 };
 
 } // namespace quorvo

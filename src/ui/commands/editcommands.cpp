@@ -187,13 +187,23 @@ void EditCommands::storeNewText()
         return;
     }
     editor->setPlainText(text);
+    QString error;
+    if (!addText(text, &error))
+        m_state.prompter->messageBox(error, MessageButtons::Ok, MessageKind::Error);
+}
+
+bool EditCommands::addText(const QString &text, QString *error)
+{
     // The clipboard watcher stores it like any copied text, or marks the item that already
     // holds it as used.
+    const QString trimmed = TrimControls(text);
     ClipboardOffer offer;
-    offer.text = text;
-    QString error;
-    if (!m_writer->write(offer, error))
-        m_state.prompter->messageBox(error, MessageButtons::Ok, MessageKind::Error);
+    offer.text = trimmed;
+    QString problem = trimmed.isEmpty() ? QStringLiteral("there is no text") : QString();
+    const bool written = !trimmed.isEmpty() && m_writer->write(offer, problem);
+    if (error)
+        *error = problem;
+    return written;
 }
 
 void EditCommands::SaveEdit()

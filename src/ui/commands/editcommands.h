@@ -33,6 +33,9 @@ public:
     void OpenContent();
     void dxNavBar1OpenEditClick();
     void dxNavBar1AddTextClick();
+    // Puts text (trimmed) on the clipboard, where the watcher stores it as a new item or
+    // marks the item holding it as used. False, with the reason, when nothing was put there.
+    bool addText(const QString &text, QString *error = nullptr);
     void btnSaveChangesClick();
     // Writes the editor's text back to the focused text or rich-text item.
     void SaveEdit();

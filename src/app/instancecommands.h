@@ -1,0 +1,30 @@
+#pragma once
+
+#include "app/commandline.h"
+
+namespace quorvo {
+
+struct AppState;
+class EditCommands;
+class ItemList;
+class TfrmMain;
+class TrayCommands;
+
+// What the running program does for a later start's command line: the same commands the
+// window, the tray menu and the list offer.
+class InstanceCommands final
+{
+public:
+    InstanceCommands(AppState &state, TfrmMain &frm, ItemList &list, EditCommands &edit,
+                     TrayCommands &tray);
+    CliReply run(const CliRequest &request);
+
+private:
+    AppState &m_state;
+    TfrmMain &m_frm;
+    ItemList &m_list;
+    EditCommands &m_edit;
+    TrayCommands &m_tray;
+};
+
+} // namespace quorvo

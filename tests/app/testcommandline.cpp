@@ -1,0 +1,214 @@
+#include "app/commandline.h"
+#include "app/instancechannel.h"
+#include "repository/itemtable.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLocalServer>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+using namespace quorvo;
+
+// The command line of `quorvo` as scripts use it, and the socket its starts talk over.
+class TestCommandLine : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void parse_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("input"); // standard input for "--add -"
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("outcome"); // the kind and its value, or the error's start
+        const QByteArray none;
+        QTest::newRow("start") << QStringList{} << none << 0 << "start";
+        QTest::newRow("list") << QStringList{"--list", "--limit", "5", "--json"} << none << 0
+                              << "list 5 json";
+        QTest::newRow("search") << QStringList{"--search", "budget"} << none << 0
+                                << "search budget";
+        QTest::newRow("copy") << QStringList{"--copy", "42"} << none << 0 << "copy 42";
+        QTest::newRow("add") << QStringList{"--add", " text "} << none << 0 << "add  text ";
+        QTest::newRow("add from standard input")
+            << QStringList{"--add", "-"} << QByteArray("piped \xc3\xa4") << 0 << "add piped ä";
+        QTest::newRow("quit") << QStringList{"--quit"} << none << 0 << "quit";
+        QTest::newRow("unknown option") << QStringList{"--bogus"} << none << ExitUsage
+                                        << "Unknown option 'bogus'.";
+        QTest::newRow("stray argument") << QStringList{"list"} << none << ExitUsage
+                                        << "Unexpected argument 'list'.";
+        QTest::newRow("two commands") << QStringList{"--show", "--quit"} << none << ExitUsage
+                                      << "Give one command at a time.";
+        QTest::newRow("a command twice") << QStringList{"--copy", "1", "--copy", "2"} << none
+                                         << ExitUsage << "Give one command at a time.";
+        QTest::newRow("limit alone") << QStringList{"--limit", "3"} << none << ExitUsage
+                                     << "--limit and --json go with";
+        QTest::newRow("limit not a number") << QStringList{"--list", "--limit", "x"} << none
+                                            << ExitUsage << "--limit needs a whole number";
+        QTest::newRow("negative limit") << QStringList{"--list", "--limit", "-1"} << none
+                                        << ExitUsage << "--limit needs a whole number";
+        QTest::newRow("copy without ID") << QStringList{"--copy"} << none << ExitUsage
+                                         << "Missing value after '--copy'.";
+        QTest::newRow("ID not a number") << QStringList{"--copy", "4x"} << none << ExitUsage
+                                         << "--copy needs the ID";
+        QTest::newRow("ID zero") << QStringList{"--copy", "0"} << none << ExitUsage
+                                 << "--copy needs the ID";
+        QTest::newRow("ID past the field") << QStringList{"--copy", "2147483648"} << none
+                                           << ExitUsage << "--copy needs the ID";
+        QTest::newRow("empty search") << QStringList{"--search", " "} << none << ExitUsage
+                                      << "--search needs a word.";
+        QTest::newRow("blank text") << QStringList{"--add", " \t "} << none << ExitUsage
+                                    << "There is no text to add.";
+        QTest::newRow("invalid UTF-8") << QStringList{"--add", "-"} << QByteArray("ok \xff\xfe")
+                                       << ExitUsage << "The text to add is not valid UTF-8.";
+        QTest::newRow("50 MB on standard input")
+            << QStringList{"--add", "-"} << QByteArray(50 << 20, 'a') << ExitUsage
+            << "The text to add is larger than 16 MiB.";
+    }
+
+    void parse()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, input);
+        QFETCH(int, code);
+        QFETCH(QString, outcome);
+        qsizetype asked = -1;
+        const CliParse p = parseCommandLine(QStringList{"quorvo"} + args, [&](qsizetype limit) {
+            asked = limit;
+            return input.left(limit);
+        });
+        QCOMPARE(p.error.code, code);
+        if (code != 0) {
+            QVERIFY2(p.error.err.startsWith(outcome), qPrintable(p.error.err));
+            QVERIFY(p.error.out.isEmpty());
+            return;
+        }
+        const CliRequest &r = p.request;
+        QString got = r.toJson().value("command").toString();
+        if (r.kind == CliRequest::Kind::List)
+            got += QStringLiteral(" %1%2").arg(r.limit).arg(r.json ? " json" : "");
+        if (r.kind == CliRequest::Kind::Search)
+            got += u' ' + r.word;
+        if (r.kind == CliRequest::Kind::Copy)
+            got += u' ' + QString::number(r.id);
+        if (r.kind == CliRequest::Kind::Add)
+            got += u' ' + r.text;
+        QCOMPARE(got, outcome);
+        // Standard input is read only for "-", never more than the limit allows to see.
+        QCOMPARE(asked >= 0, args.contains("-"));
+        QVERIFY(asked <= MaxAddBytes + 1);
+    }
+
+    void requestsCheckedAgainWhenReceived_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("copy") << QByteArray(R"({"command":"copy","id":7})") << true;
+        QTest::newRow("unknown command") << QByteArray(R"({"command":"format-disk"})") << false;
+        QTest::newRow("copy without ID") << QByteArray(R"({"command":"copy"})") << false;
+        QTest::newRow("blank text") << QByteArray(R"({"command":"add","text":"  "})") << false;
+        QTest::newRow("bad limit") << QByteArray(R"({"command":"list","limit":-5})") << false;
+    }
+
+    void requestsCheckedAgainWhenReceived()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(bool, accepted);
+        CliRequest r;
+        QString error;
+        QCOMPARE(CliRequest::fromJson(QJsonDocument::fromJson(json).object(), r, &error),
+                 accepted);
+        QCOMPARE(error.isEmpty(), accepted);
+    }
+
+    void listingsKeepEveryCaptionWhole()
+    {
+        ItemTable table;
+        table.setAfterPostEnabled(false);
+        const QString hostile = QStringLiteral("line\nbreak\ttab\x01\x1f\"quote\\ \u00e4");
+        for (const auto &[caption, used] :
+             {std::pair{QStringLiteral("older budget"), 10.0}, std::pair{hostile, 20.0},
+              std::pair{QStringLiteral("newest budget"), 30.0}}) {
+            ItemRecord r;
+            r.Caption = r.TheContent = caption;
+            r.LastUsed = used;
+            table.Append(r);
+        }
+        CliRequest list;
+        list.kind = CliRequest::Kind::List;
+        list.json = true;
+        const QJsonArray items = QJsonDocument::fromJson(listItems(table, list).out.toUtf8()).array();
+        QCOMPARE(items.size(), 3);
+        QCOMPARE(items[0].toObject().value("caption").toString(), "newest budget");
+        QCOMPARE(items[1].toObject().value("caption").toString(), hostile);
+        QCOMPARE(items[1].toObject().value("id").toInt(), 2);
+
+        list.json = false;
+        const QStringList lines = listItems(table, list).out.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines[1], QStringLiteral("2\tline break tab  \"quote\\ \u00e4"));
+
+        CliRequest search;
+        search.kind = CliRequest::Kind::Search;
+        search.word = "budget";
+        search.limit = 1;
+        QCOMPARE(listItems(table, search).out, QStringLiteral("3\tnewest budget\n"));
+    }
+
+    void socketOnlyInAFolderOfTheUsersOwn()
+    {
+        QTemporaryDir dir;
+        const QByteArray runtime = QFile::encodeName(dir.filePath("runtime"));
+        QVERIFY(::mkdir(runtime.constData(), 0700) == 0);
+        qputenv("XDG_RUNTIME_DIR", runtime);
+        QString error;
+        const QString path = instanceSocketPath(&error);
+        QCOMPARE(path, dir.filePath("runtime/quorvo/instance"));
+        struct stat st = {};
+        QVERIFY(::stat(QFile::encodeName(dir.filePath("runtime/quorvo")).constData(), &st) == 0);
+        QCOMPARE(st.st_mode & 0777, 0700u);
+        InstanceServer server;
+        server.handler = [](const CliRequest &) { return CliReply{}; };
+        QVERIFY2(server.listen(path, &error), qPrintable(error));
+
+        // A folder others may enter is neither listened in nor asked through.
+        QVERIFY(::chmod(QFile::encodeName(dir.filePath("runtime/quorvo")).constData(), 0755) == 0);
+        QVERIFY(instanceSocketPath(&error).isEmpty());
+        QVERIFY2(error.contains("others may enter it"), qPrintable(error));
+        error.clear();
+        QVERIFY(!askRunningInstance(path, CliRequest{}, &error));
+        QVERIFY2(error.contains("others may enter it"), qPrintable(error));
+        QVERIFY(::chmod(QFile::encodeName(dir.filePath("runtime/quorvo")).constData(), 0700) == 0);
+    }
+
+    void staleSocketIsReplacedAndALiveOneKept()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("instance");
+        // What a program killed while listening leaves: a socket file nobody answers.
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address = {};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, QFile::encodeName(path).constData(),
+                     sizeof address.sun_path - 1);
+        QVERIFY(::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0);
+        ::close(fd);
+        InstanceServer first;
+        QString error;
+        QVERIFY2(first.listen(path, &error), qPrintable(error));
+        struct stat st = {};
+        QVERIFY(::stat(QFile::encodeName(path).constData(), &st) == 0);
+        QCOMPARE(st.st_mode & 077, 0u);
+        // The first one answers, so a second stays away.
+        InstanceServer second;
+        QVERIFY(!second.listen(path, &error));
+        QVERIFY2(error.contains("another Quorvo answers"), qPrintable(error));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCommandLine)
+#include "testcommandline.moc"
