@@ -45,11 +45,7 @@ public:
     {
         if (whileAsking)
             whileAsking();
-        if (inputs.empty())
-            return std::nullopt;
-        auto a = inputs.front();
-        inputs.pop_front();
-        return a;
+        return takeFront(inputs);
     }
     void notify(const QString &text) override { notifications.append(text); }
     std::optional<QString> saveFileName(const QString &name, const QString &extension,
@@ -69,13 +65,20 @@ public:
     }
 
 private:
-    std::optional<QString> nextFile()
+    std::optional<QString> nextFile() { return takeFront(files); }
+
+    // The value is taken out before the optional is rebuilt: copying a possibly empty
+    // optional<QString> whole makes GCC 12 at -O3 warn about uninitialised members.
+    static std::optional<QString> takeFront(std::deque<std::optional<QString>> &queue)
     {
-        if (files.empty())
+        if (queue.empty())
             return std::nullopt;
-        auto a = files.front();
-        files.pop_front();
-        return a;
+        const bool given = queue.front().has_value();
+        QString value = given ? std::move(*queue.front()) : QString();
+        queue.pop_front();
+        if (!given)
+            return std::nullopt;
+        return value;
     }
 };
 
