@@ -77,6 +77,16 @@ bool writeFileAtomically(const QString &fileName, const QByteArray &data, QStrin
     return true;
 }
 
+bool syncToDisk(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
 QString withTrailingSeparator(const QString &path)
 {
     if (path.isEmpty() || path.endsWith(u'/'))

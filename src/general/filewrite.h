@@ -14,6 +14,11 @@ namespace quorvo {
 bool writeFileAtomically(const QString &fileName, const QByteArray &data, QString *error = nullptr,
                          const std::function<void()> &beforeRename = {});
 
+// Flushes a file's bytes, or a folder's entries, to the disk; false when that failed. A
+// file is only safe to count on, and its old form only safe to remove, once both it and
+// the folder that names it are synced.
+bool syncToDisk(const QString &path);
+
 // Ends a path with '/' unless it is empty or ends with one already.
 QString withTrailingSeparator(const QString &path);
 

@@ -2,6 +2,7 @@
 
 #include "core/corecontext.h"
 #include "core/settingkeys.h"
+#include "general/filewrite.h"
 #include "repository/itemrecord.h"
 #include "repository/repositorylog.h"
 #include "repository/ziparchive.h"
@@ -123,6 +124,8 @@ OpResult ZipAndDeleteFile(const QString &path)
     const OpResult zipped = ZipArchive::create(zipPath, {{fi.fileName(), fi.absoluteFilePath()}});
     if (!zipped)
         return zipped;
+    if (!syncToDisk(zipPath) || !syncToDisk(fi.absolutePath()))
+        return OpResult::failure(QStringLiteral("%1: could not be synced to the disk").arg(zipPath));
     return removeFile(path);
 }
 
@@ -149,6 +152,8 @@ OpResult ZipAndDeleteFolder(const QString &path)
     const OpResult zipped = ZipArchive::create(zipPath, entries);
     if (!zipped)
         return zipped;
+    if (!syncToDisk(zipPath) || !syncToDisk(fi.absolutePath()))
+        return OpResult::failure(QStringLiteral("%1: could not be synced to the disk").arg(zipPath));
     if (!DeleteFolderContents(root, true))
         return OpResult::failure(QStringLiteral("%1: could not be removed completely").arg(path));
     return {};
