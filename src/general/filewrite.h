@@ -19,6 +19,10 @@ bool writeFileAtomically(const QString &fileName, const QByteArray &data, QStrin
 // the folder that names it are synced.
 bool syncToDisk(const QString &path);
 
+// Renames from to to in one step, replacing a file at to (or an empty folder, when from is a
+// folder); false when the system refused.
+bool renameReplacing(const QString &from, const QString &to);
+
 // Ends a path with '/' unless it is empty or ends with one already.
 QString withTrailingSeparator(const QString &path);
 

@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
-#include <cstdio>
 
 namespace quorvo {
 
@@ -32,11 +31,6 @@ bool nameTaken(const QString &path)
             return true;
     }
     return false;
-}
-
-bool moveInto(const QString &from, const QString &to)
-{
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
 } // namespace
@@ -146,7 +140,7 @@ bool DataImport::copyFile(const QString &from, const QString &to, QString *error
         QFile::remove(work);
         return false;
     }
-    if (!syncToDisk(work) || !moveInto(work, to)) {
+    if (!syncToDisk(work) || !renameReplacing(work, to)) {
         *error = QStringLiteral("%1: could not be written").arg(to);
         QFile::remove(work);
         return false;
@@ -177,7 +171,7 @@ bool DataImport::copyFolder(const QString &from, const QString &to, QString *err
                 *error = fi.filePath() + QStringLiteral(": ") + in.errorString();
         }
     }
-    if (ok && !(syncToDisk(staging) && moveInto(staging, to) &&
+    if (ok && !(syncToDisk(staging) && renameReplacing(staging, to) &&
                 syncToDisk(m_folders.DataFolder))) {
         ok = false;
         *error = QStringLiteral("%1: could not be written").arg(to);

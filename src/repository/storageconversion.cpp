@@ -12,17 +12,10 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <cstdio>
 
 namespace quorvo {
 
 namespace {
-
-// Replaces to (a file, or nothing) with from in one step.
-bool renameOver(const QString &from, const QString &to)
-{
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
-}
 
 // Syncs every file and folder under root, and root itself.
 bool syncTree(const QString &root)
@@ -158,7 +151,7 @@ bool StorageConversion::unpackFile(const QString &zip, const QString &caption, Q
         *error = unpacked.message;
     else if (QFileInfo(target).isDir())
         *error = QStringLiteral("a folder of that name is in the way");
-    else if (!syncToDisk(staging + caption) || !renameOver(staging + caption, target) ||
+    else if (!syncToDisk(staging + caption) || !renameReplacing(staging + caption, target) ||
              !syncToDisk(m_folders.DataFolder))
         *error = QStringLiteral("%1: could not be written").arg(target);
     else
@@ -182,7 +175,7 @@ bool StorageConversion::unpackFolder(const QString &zip, const QString &caption,
     } else if (QFileInfo(target).isDir() && !DeleteFolderContents(target, true)) {
         // What is left of an earlier plain form; the archive still holds the item.
         *error = QStringLiteral("%1: the old folder could not be removed").arg(target);
-    } else if (!renameOver(staging, target) || !syncToDisk(m_folders.DataFolder)) {
+    } else if (!renameReplacing(staging, target) || !syncToDisk(m_folders.DataFolder)) {
         *error = QStringLiteral("%1: could not be written").arg(target);
     } else {
         ok = true;

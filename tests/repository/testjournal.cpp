@@ -89,8 +89,6 @@ QByteArray underOtherKey(const QByteArray &journal, const QList<qsizetype> &ends
     return out;
 }
 
-};
-
 } // namespace
 
 class TestJournal : public QObject

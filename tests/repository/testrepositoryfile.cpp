@@ -101,8 +101,6 @@ QVariant valueOf(const ItemRecord &r, const QString &field)
     return r.Caption;
 }
 
-};
-
 } // namespace
 
 class TestRepositoryFile : public QObject
