@@ -19,6 +19,10 @@ bool writeFileAtomically(const QString &fileName, const QByteArray &data, QStrin
 // the folder that names it are synced.
 bool syncToDisk(const QString &path);
 
+// Flushes everything written on the file system that holds path to the disk, in one go:
+// cheaper than a sync per file when many files were written.
+bool syncFileSystem(const QString &path);
+
 // Renames from to to in one step, replacing a file at to (or an empty folder, when from is a
 // folder); false when the system refused.
 bool renameReplacing(const QString &from, const QString &to);

@@ -9,25 +9,18 @@
 #include "repository/ziparchive.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <utility>
 
 namespace quorvo {
 
 namespace {
 
-// Syncs every file and folder under root, and root itself.
-bool syncTree(const QString &root)
-{
-    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        if (!syncToDisk(it.next()))
-            return false;
-    }
-    return syncToDisk(root);
-}
+// How much new content is synced at once: few syncs, and not much written twice over when
+// a run is stopped.
+constexpr int BatchItems = 512;
+constexpr qint64 BatchBytes = qint64(256) << 20;
 
 } // namespace
 
@@ -44,7 +37,8 @@ bool ConfirmStorageConversion(CoreContext &ctx, bool currentlyZipped)
 }
 
 StorageConversion::StorageConversion(const AppState &state, bool toZip)
-    : m_folders(state.folders), m_toZip(toZip)
+    : m_folders(state.folders), m_toZip(toZip),
+      m_staging(state.folders.TempFolder + QStringLiteral("convert/"))
 {
     for (const ItemRecord &r : state.cdsClipboardData.rows())
         m_captions.insert(r.Caption);
@@ -62,10 +56,11 @@ void StorageConversion::run(MaintenanceProgress &progress)
                                                          QDir::System | QDir::NoDotAndDotDot,
                                                      QDir::Name);
     progress.setTotal(int(entries.size()));
+    DeleteFolderContents(m_staging, true);
     for (const QFileInfo &entry : entries) {
         if (!progress.next(entry.fileName())) {
             m_report.cancelled = true;
-            return;
+            break;
         }
         // A link's target is not ours to pack or replace.
         if (entry.isSymLink()) {
@@ -76,7 +71,34 @@ void StorageConversion::run(MaintenanceProgress &progress)
             zipEntry(entry);
         else
             unzipEntry(entry);
+        if (int(m_pending.size()) >= BatchItems || m_pendingBytes >= BatchBytes)
+            settle();
     }
+    settle();
+    DeleteFolderContents(m_staging, true);
+}
+
+void StorageConversion::written(const QString &oldPath, qint64 bytes)
+{
+    m_pending.push_back({oldPath, QFileInfo(oldPath).isDir()});
+    m_pendingBytes += bytes;
+}
+
+void StorageConversion::settle()
+{
+    if (m_pending.empty())
+        return;
+    const bool synced = syncFileSystem(m_folders.DataFolder);
+    for (const Pending &p : std::exchange(m_pending, {})) {
+        const QString name = QFileInfo(p.oldPath).fileName();
+        if (!synced)
+            skip(name, QStringLiteral("the new form could not be synced to the disk; both are kept"));
+        else if (p.folder ? !DeleteFolderContents(p.oldPath, true) : !QFile::remove(p.oldPath))
+            skip(name, QStringLiteral("converted, but the old form could not be removed"));
+        else
+            ++m_report.converted;
+    }
+    m_pendingBytes = 0;
 }
 
 void StorageConversion::zipEntry(const QFileInfo &entry)
@@ -86,7 +108,7 @@ void StorageConversion::zipEntry(const QFileInfo &entry)
     if (entry.isDir()) {
         if (QDir::cleanPath(entry.absoluteFilePath()) == QDir::cleanPath(m_folders.SettingsFolder))
             return;
-        result = ZipAndDeleteFolder(entry.absoluteFilePath());
+        result = ZipFolder(entry.absoluteFilePath());
     } else {
         // An archive already (an earlier run that stopped) unless an item is named so.
         const bool archive = name.endsWith(QLatin1String(FileZipSuffix)) ||
@@ -100,10 +122,10 @@ void StorageConversion::zipEntry(const QFileInfo &entry)
             QFile::remove(entry.absoluteFilePath());
             return;
         }
-        result = ZipAndDeleteFile(entry.absoluteFilePath());
+        result = ZipFile(entry.absoluteFilePath());
     }
     if (result)
-        ++m_report.converted;
+        written(entry.absoluteFilePath(), entry.isDir() ? 0 : entry.size());
     else
         skip(name, result.message);
 }
@@ -122,10 +144,8 @@ void StorageConversion::unzipEntry(const QFileInfo &entry)
     } else {
         return; // plain already
     }
-    if (done && !QFile::remove(entry.absoluteFilePath()))
-        error = QStringLiteral("unpacked, but the archive could not be removed");
-    if (error.isEmpty())
-        ++m_report.converted;
+    if (done)
+        written(entry.absoluteFilePath(), entry.size());
     else
         skip(name, error);
 }
@@ -143,39 +163,38 @@ bool StorageConversion::unpackFile(const QString &zip, const QString &caption, Q
         *error = QStringLiteral("the archive holds other names than \"%1\"").arg(caption);
         return false;
     }
-    const QString staging = m_folders.TempFolder + QStringLiteral("convert-file/");
-    DeleteFolderContents(staging, true);
     const QString target = m_folders.DataFolder + caption;
+    const QString unpacked = m_staging + caption;
     bool ok = false;
-    if (const OpResult unpacked = ZipArchive::extractAll(zip, staging); !unpacked)
-        *error = unpacked.message;
+    if (const OpResult r = ZipArchive::extractAll(zip, m_staging, nullptr,
+                                                  ZipArchive::Extract::Unsynced);
+        !r)
+        *error = r.message;
     else if (QFileInfo(target).isDir())
         *error = QStringLiteral("a folder of that name is in the way");
-    else if (!syncToDisk(staging + caption) || !renameReplacing(staging + caption, target) ||
-             !syncToDisk(m_folders.DataFolder))
+    else if (!renameReplacing(unpacked, target))
         *error = QStringLiteral("%1: could not be written").arg(target);
     else
         ok = true;
-    DeleteFolderContents(staging, true);
+    QFile::remove(unpacked);
     return ok;
 }
 
 bool StorageConversion::unpackFolder(const QString &zip, const QString &caption, QString *error)
 {
-    const QString staging = m_folders.TempFolder + QStringLiteral("convert-folder");
-    DeleteFolderContents(staging, true);
+    const QString staging = m_staging + QStringLiteral("folder");
     const QString target = m_folders.DataFolder + caption;
     bool ok = false;
-    if (const OpResult unpacked = ZipArchive::extractAll(zip, staging); !unpacked) {
-        *error = unpacked.message;
-    } else if (!syncTree(staging)) {
-        *error = QStringLiteral("%1: could not be synced to the disk").arg(staging);
+    if (const OpResult r = ZipArchive::extractAll(zip, staging, nullptr,
+                                                  ZipArchive::Extract::Unsynced);
+        !r) {
+        *error = r.message;
     } else if (QFileInfo(target).isFile() || QFileInfo(target).isSymLink()) {
         *error = QStringLiteral("a file of that name is in the way");
     } else if (QFileInfo(target).isDir() && !DeleteFolderContents(target, true)) {
         // What is left of an earlier plain form; the archive still holds the item.
         *error = QStringLiteral("%1: the old folder could not be removed").arg(target);
-    } else if (!renameReplacing(staging, target) || !syncToDisk(m_folders.DataFolder)) {
+    } else if (!renameReplacing(staging, target)) {
         *error = QStringLiteral("%1: could not be written").arg(target);
     } else {
         ok = true;

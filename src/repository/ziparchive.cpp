@@ -131,7 +131,7 @@ OpResult ZipArchive::entryNames(const QString &zipPath, QStringList &names)
 }
 
 OpResult ZipArchive::extractAll(const QString &zipPath, const QString &targetFolder,
-                                QStringList *written)
+                                QStringList *written, Extract mode)
 {
     QString error;
     const ArchivePtr archive = openForReading(zipPath, error);
@@ -170,8 +170,10 @@ OpResult ZipArchive::extractAll(const QString &zipPath, const QString &targetFol
         zip_file_t *zf = zip_fopen_index(za, zip_uint64_t(i), 0);
         if (!zf)
             return OpResult::failure(QStringLiteral("%1: %2").arg(target, archiveError(za)));
-        QSaveFile out(target);
-        bool good = out.open(QIODevice::WriteOnly);
+        QSaveFile synced(target);
+        QFile direct(target);
+        QFileDevice &out = mode == Extract::Synced ? static_cast<QFileDevice &>(synced) : direct;
+        bool good = out.open(QIODevice::WriteOnly | QIODevice::Truncate);
         while (good) {
             const zip_int64_t got = zip_fread(zf, buffer.data(), zip_uint64_t(buffer.size()));
             if (got < 0) {
@@ -185,7 +187,9 @@ OpResult ZipArchive::extractAll(const QString &zipPath, const QString &targetFol
             }
         }
         zip_fclose(zf);
-        if (!good || !out.commit()) {
+        if (good)
+            good = mode == Extract::Synced ? synced.commit() : direct.flush();
+        if (!good) {
             if (error.isEmpty())
                 error = out.errorString();
             return OpResult::failure(QStringLiteral("%1: %2").arg(target, error));

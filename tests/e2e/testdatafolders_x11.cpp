@@ -95,6 +95,7 @@ private Q_SLOTS:
         // Add the folder, make it current, OK: the program reloads from there.
         TfrmSettings *dialog = controller.Settings1Click();
         SettingsControls *ui = &dialog->controls();
+        dialog->showPage(2); // "Data Folders"
         fx.prompter.files = {work};
         QTest::mouseClick(ui->btnAddWorkingFolder, Qt::LeftButton);
         QCOMPARE(ui->lbFolders->count(), 2);
@@ -109,7 +110,7 @@ private Q_SLOTS:
         QTest::qWait(200);
         dialog = controller.Settings1Click();
         ui = &dialog->controls();
-        dialog->showPage(7);
+        dialog->showPage(7); // "Integrity"
         QVERIFY(ui->btnCheckData->isEnabled());
         QTest::mouseClick(ui->btnCheckData, Qt::LeftButton);
         QVERIFY(ui->mLog->toPlainText().contains("Checking " + work + "stray.tmp: Deleted"));
@@ -118,6 +119,7 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(work + "stray.tmp"));
 
         // Import from another data folder: its clashing file comes under a numbered name.
+        dialog->showPage(2);
         fx.prompter.files = {other};
         QTest::mouseClick(ui->btnAddWorkingFolder, Qt::LeftButton);
         ui->lbFolders->setCurrentRow(ui->lbFolders->count() - 1);

@@ -208,9 +208,10 @@ private Q_SLOTS:
     void killedMidwayLeavesEveryItemReadable()
     {
         for (const bool toZip : {true, false}) {
-            for (const int delayMs : {2, 15, 40, 90}) {
+            int interrupted = 0; // rounds whose kill came before the end
+            for (const int delayMs : {1, 5, 20, 60}) {
                 MaintenanceFixture fx;
-                fillPlain(fx, 6);
+                fillPlain(fx, 10);
                 const QMap<QString, QByteArray> original = plainContent(fx.data());
                 if (!toZip) {
                     MaintenanceProgress first;
@@ -234,9 +235,12 @@ private Q_SLOTS:
                 MaintenanceProgress rest;
                 const ConvertReport report = ConvertStorage(*fx.state, toZip, rest);
                 QCOMPARE(report.skipped, QStringList{});
+                if (report.converted > 0)
+                    ++interrupted;
                 if (!toZip)
                     QCOMPARE(plainContent(fx.data()), original);
             }
+            QVERIFY2(interrupted >= 2, qPrintable(QString("only %1 rounds were cut").arg(interrupted)));
         }
     }
 

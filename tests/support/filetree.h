@@ -19,11 +19,10 @@ inline void writeFile(const QString &path, const QByteArray &bytes)
 
 inline QByteArray randomBytes(int n, quint32 seed)
 {
-    QByteArray b(n, Qt::Uninitialized);
-    QRandomGenerator gen(seed);
-    for (char &c : b)
-        c = char(gen.bounded(256));
-    return b;
+    // Whole words at a time: large fixtures are made quickly under the sanitizers too.
+    QList<quint32> words((n + 3) / 4);
+    QRandomGenerator(seed).fillRange(words.data(), words.size());
+    return QByteArray(reinterpret_cast<const char *>(words.constData()), n);
 }
 
 // Relative path -> content ("<dir>" for folders) of everything under root.
