@@ -12,6 +12,10 @@ namespace quorvo {
 
 namespace {
 
+// zlib's own default, as the zip tools use it; libzip's default is the slowest level, which
+// packs a few per cent smaller at several times the time.
+constexpr zip_uint32_t DeflateLevel = 6;
+
 QString zipError(int code)
 {
     zip_error_t error;
@@ -103,7 +107,8 @@ OpResult ZipArchive::create(const QString &zipPath, const std::vector<Entry> &en
             }
         }
         if (index < 0 || (!e.filePath.isEmpty() &&
-                          zip_set_file_compression(za, zip_uint64_t(index), ZIP_CM_DEFLATE, 0) < 0))
+                          zip_set_file_compression(za, zip_uint64_t(index), ZIP_CM_DEFLATE,
+                                                   DeflateLevel) < 0))
             return OpResult::failure(QStringLiteral("%1: %2").arg(e.name, archiveError(za)));
     }
     // libzip writes a temporary file and renames it over zipPath only when all went well.
