@@ -97,9 +97,8 @@ int main(int argc, char **argv)
     // The baseline first: the files are as warm in the page cache for both.
     const double zipMs = timeMs([&] {
         QDir::setCurrent(tools);
-        run(QStringLiteral("zip"), {QStringLiteral("-q"), QStringLiteral("all.zip"),
-                                    QStringLiteral("-@")},
-            names);
+        run(QStringLiteral("zip"),
+            {QStringLiteral("-q"), QStringLiteral("all.zip"), QStringLiteral("-@")}, names);
         syncAll();
     });
     MaintenanceProgress toZip;
@@ -109,9 +108,9 @@ int main(int argc, char **argv)
         syncAll();
     });
     const double unzipMs = timeMs([&] {
-        run(QStringLiteral("unzip"), {QStringLiteral("-q"), QStringLiteral("-o"),
-                                      tools + QStringLiteral("all.zip"), QStringLiteral("-d"),
-                                      dir.filePath(QStringLiteral("unzipped"))});
+        run(QStringLiteral("unzip"),
+            {QStringLiteral("-q"), QStringLiteral("-o"), tools + QStringLiteral("all.zip"),
+             QStringLiteral("-d"), dir.filePath(QStringLiteral("unzipped"))});
         syncAll();
     });
     MaintenanceProgress toPlain;
@@ -123,8 +122,8 @@ int main(int argc, char **argv)
     QDir::setCurrent(QDir::tempPath());
 
     if (zipped.converted != items || plain.converted != items) {
-        std::fprintf(stderr, "converted %d and %d of %d items\n", zipped.converted,
-                     plain.converted, items);
+        std::fprintf(stderr, "converted %d and %d of %d items\n", zipped.converted, plain.converted,
+                     items);
         return 1;
     }
     std::printf("to zip:   ConvertStorage %8.0f ms   zip   %8.0f ms   ratio %.2f (goal <= 1.5)\n",

@@ -152,7 +152,8 @@ OpResult syncArchive(const QString &path, const char *suffix)
     const QFileInfo fi(path);
     const QString zipPath = fi.absoluteFilePath() + QLatin1String(suffix);
     if (!syncToDisk(zipPath) || !syncToDisk(fi.absolutePath()))
-        return OpResult::failure(QStringLiteral("%1: could not be synced to the disk").arg(zipPath));
+        return OpResult::failure(
+            QStringLiteral("%1: could not be synced to the disk").arg(zipPath));
     return {};
 }
 

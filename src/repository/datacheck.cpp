@@ -28,7 +28,8 @@ QFileInfoList topLevel(const QString &folder, QDir::Filters kinds)
 // The caption an archive name stands for; empty for a name that is no archive.
 QString archiveOwner(const QString &name)
 {
-    for (const QLatin1String suffix : {QLatin1String(FileZipSuffix), QLatin1String(FolderZipSuffix)}) {
+    for (const QLatin1String suffix :
+         {QLatin1String(FileZipSuffix), QLatin1String(FolderZipSuffix)}) {
         if (name.endsWith(suffix) && name.size() > suffix.size())
             return name.chopped(suffix.size());
     }
@@ -40,14 +41,13 @@ QString archiveOwner(const QString &name)
 CheckTexts CheckTexts::translated(const CoreContext &ctx)
 {
     const auto t = [&](const char *text) { return Translate(ctx, QString::fromLatin1(text)); };
-    return {t("Checking"), t("Deleted"),       t("Could not be deleted"),
+    return {t("Checking"), t("Deleted"),        t("Could not be deleted"),
             t("OK"),       t("Checking image"), t("Problems were found and fixed"),
             t("Cancelled")};
 }
 
 DataCheck::DataCheck(const AppState &state)
-    : m_folders(state.folders),
-      m_zipped(readSetting(*state.Settings, keys::ZipFolder)),
+    : m_folders(state.folders), m_zipped(readSetting(*state.Settings, keys::ZipFolder)),
       m_versionsToKeep(readSetting(*state.Settings, keys::FileVersionsToKeep)),
       m_started(QDateTime::currentDateTime().addMSecs(-NewContentMarginMs)),
       m_texts(CheckTexts::translated(state))
@@ -182,8 +182,8 @@ void DataCheck::checkPictures(AppState &state)
     for (int index = IconList::BuiltInCount; index < icons.count(); ++index) {
         // The index as the log shows it: the pictures after a removed one have moved down.
         const int shown = index - int(unused.size());
-        const QString subject =
-            m_texts.checkingImage + QStringLiteral(": ") + QString::number(shown) + QStringLiteral(": ");
+        const QString subject = m_texts.checkingImage + QStringLiteral(": ") +
+                                QString::number(shown) + QStringLiteral(": ");
         if (used[size_t(index)] > 0) {
             m_report.log.append(subject + m_texts.ok);
             continue;

@@ -24,8 +24,8 @@ bool isInside(const QString &path, const QString &folder)
 
 bool nameTaken(const QString &path)
 {
-    for (const QString &p : {path, path + QLatin1String(FileZipSuffix),
-                             path + QLatin1String(FolderZipSuffix)}) {
+    for (const QString &p :
+         {path, path + QLatin1String(FileZipSuffix), path + QLatin1String(FolderZipSuffix)}) {
         const QFileInfo fi(p);
         if (fi.exists() || fi.isSymLink())
             return true;
@@ -55,8 +55,7 @@ ImportCheck CheckImportFolder(const CoreContext &ctx, const QString &from, const
 
 DataImport::DataImport(const AppState &state, const QString &from,
                        std::function<bool(const QString &)> isLinkText)
-    : m_folders(state.folders),
-      m_from(withTrailingSeparator(from.trimmed())),
+    : m_folders(state.folders), m_from(withTrailingSeparator(from.trimmed())),
       m_isLinkText(std::move(isLinkText))
 {}
 

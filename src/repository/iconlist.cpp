@@ -15,7 +15,6 @@
 #include <QStandardPaths>
 #include <QtEndian>
 #include <cstring>
-
 #include <utility>
 
 namespace quorvo {

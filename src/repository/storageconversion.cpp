@@ -92,7 +92,8 @@ void StorageConversion::settle()
     for (const Pending &p : std::exchange(m_pending, {})) {
         const QString name = QFileInfo(p.oldPath).fileName();
         if (!synced)
-            skip(name, QStringLiteral("the new form could not be synced to the disk; both are kept"));
+            skip(name,
+                 QStringLiteral("the new form could not be synced to the disk; both are kept"));
         else if (p.folder ? !DeleteFolderContents(p.oldPath, true) : !QFile::remove(p.oldPath))
             skip(name, QStringLiteral("converted, but the old form could not be removed"));
         else
@@ -117,7 +118,8 @@ void StorageConversion::zipEntry(const QFileInfo &entry)
             return;
         // The work file of an archive whose writing was cut off: its item is whole in its
         // plain form, which this run packs again.
-        static const QRegularExpression unfinished(QStringLiteral("-(File|Folder)\\.zip\\.\\w{6}$"));
+        static const QRegularExpression unfinished(
+            QStringLiteral("-(File|Folder)\\.zip\\.\\w{6}$"));
         if (unfinished.match(name).hasMatch() && !m_captions.contains(name)) {
             QFile::remove(entry.absoluteFilePath());
             return;
@@ -166,8 +168,8 @@ bool StorageConversion::unpackFile(const QString &zip, const QString &caption, Q
     const QString target = m_folders.DataFolder + caption;
     const QString unpacked = m_staging + caption;
     bool ok = false;
-    if (const OpResult r = ZipArchive::extractAll(zip, m_staging, nullptr,
-                                                  ZipArchive::Extract::Unsynced);
+    if (const OpResult r =
+            ZipArchive::extractAll(zip, m_staging, nullptr, ZipArchive::Extract::Unsynced);
         !r)
         *error = r.message;
     else if (QFileInfo(target).isDir())
@@ -185,8 +187,8 @@ bool StorageConversion::unpackFolder(const QString &zip, const QString &caption,
     const QString staging = m_staging + QStringLiteral("folder");
     const QString target = m_folders.DataFolder + caption;
     bool ok = false;
-    if (const OpResult r = ZipArchive::extractAll(zip, staging, nullptr,
-                                                  ZipArchive::Extract::Unsynced);
+    if (const OpResult r =
+            ZipArchive::extractAll(zip, staging, nullptr, ZipArchive::Extract::Unsynced);
         !r) {
         *error = r.message;
     } else if (QFileInfo(target).isFile() || QFileInfo(target).isSymLink()) {

@@ -106,9 +106,9 @@ OpResult ZipArchive::create(const QString &zipPath, const std::vector<Entry> &en
                     zip_source_free(source);
             }
         }
-        if (index < 0 || (!e.filePath.isEmpty() &&
-                          zip_set_file_compression(za, zip_uint64_t(index), ZIP_CM_DEFLATE,
-                                                   DeflateLevel) < 0))
+        if (index < 0 ||
+            (!e.filePath.isEmpty() &&
+             zip_set_file_compression(za, zip_uint64_t(index), ZIP_CM_DEFLATE, DeflateLevel) < 0))
             return OpResult::failure(QStringLiteral("%1: %2").arg(e.name, archiveError(za)));
     }
     // libzip writes a temporary file and renames it over zipPath only when all went well.

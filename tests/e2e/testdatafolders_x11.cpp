@@ -6,6 +6,7 @@
 #include "app/maincontroller.h"
 #include "core/cipher.h"
 #include "core/settingkeys.h"
+#include "filetree.h"
 #include "repository/repositoryfile.h"
 #include "repository/tablepacket.h"
 #include "repository/ziparchive.h"
@@ -15,7 +16,6 @@
 #include "ui/mainwindow/fMain.h"
 #include "ui/settings/fSettings.h"
 #include "ui/settings/settingspages.h"
-#include "filetree.h"
 
 #include <QCheckBox>
 #include <QLabel>

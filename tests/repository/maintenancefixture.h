@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/settingkeys.h"
+#include "filetree.h"
 #include "repository/appstate.h"
 #include "repository/repositoryfile.h"
-#include "filetree.h"
 #include "scriptedprompter.h"
 
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
 #include "core/settingkeys.h"
+#include "filetree.h"
 #include "repository/appstate.h"
 #include "repository/contentfiles.h"
 #include "repository/ziparchive.h"
-#include "filetree.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -1,6 +1,6 @@
+#include "maintenancefixture.h"
 #include "repository/datacheck.h"
 #include "repository/iconlist.h"
-#include "maintenancefixture.h"
 
 #include <QtTest>
 
@@ -54,13 +54,12 @@ private Q_SLOTS:
             << 2;
         QTest::newRow("unowned plain files and folders")
             << false << 1 << QStringList{"1:Report.txt", "2:Docs"}
-            << QStringList{"Report.txt", "report.txt", "stray.bin", "Docs/x", "Old/y/z",
-                           "VelmoraSettings/s"}
+            << QStringList{"Report.txt", "report.txt", "stray.bin",
+                           "Docs/x",     "Old/y/z",    "VelmoraSettings/s"}
             << QStringList{"Checking @report.txt: OK", "Checking @stray.bin: Deleted",
                            "Checking @Old: Deleted", "Checking @Docs: OK"}
             << QStringList{"Report.txt", "Docs"}
-            << QStringList{"Docs/", "Docs/x", "Report.txt", "VelmoraSettings/s", "report.txt"}
-            << 2;
+            << QStringList{"Docs/", "Docs/x", "Report.txt", "VelmoraSettings/s", "report.txt"} << 2;
         QTest::newRow("unowned archives")
             << true << 1 << QStringList{"1:report.docx", "2:Docs"}
             << QStringList{"report.docx-File.zip", "Docs-Folder.zip", "zz-File.zip", "Kept/f"}
@@ -69,7 +68,8 @@ private Q_SLOTS:
             << QStringList{"report.docx", "Docs"}
             << QStringList{"Docs-Folder.zip", "Kept/", "Kept/f", "report.docx-File.zip"} << 1;
         QTest::newRow("both forms left by an interrupted conversion")
-            << true << 1 << QStringList{"1:a.txt", "1:b.txt"} << QStringList{"a.txt", "b.txt", "b.txt-File.zip"}
+            << true << 1 << QStringList{"1:a.txt", "1:b.txt"}
+            << QStringList{"a.txt", "b.txt", "b.txt-File.zip"}
             << QStringList{"Checking a.txt: OK", "Checking @a.txt: OK", "Checking @b.txt: OK"}
             << QStringList{"a.txt", "b.txt"} << QStringList{"a.txt", "b.txt", "b.txt-File.zip"}
             << 0;
@@ -95,8 +95,7 @@ private Q_SLOTS:
             << true << 1 << QStringList{"1:a.txt"}
             << QStringList{"a.txt-File.zip", "VelmoraSettings/Versions/0;a.txt"}
             << QStringList{"Checking @VelmoraSettings/Versions/0;a.txt: Deleted"}
-            << QStringList{"a.txt"}
-            << QStringList{"a.txt-File.zip"} << 1;
+            << QStringList{"a.txt"} << QStringList{"a.txt-File.zip"} << 1;
     }
     void check()
     {
@@ -158,8 +157,8 @@ private Q_SLOTS:
         icons.addMissingChoices();
         QCOMPARE(icons.count(), 12);
         const QImage ten = icons.picture(10);
-        for (const auto &[kind, caption] :
-             std::vector<std::pair<int, QString>>{{7, "a"}, {8, "b"}, {10, "c"}, {11, "d"}, {3, "e"}}) {
+        for (const auto &[kind, caption] : std::vector<std::pair<int, QString>>{
+                 {7, "a"}, {8, "b"}, {10, "c"}, {11, "d"}, {3, "e"}}) {
             fx.add(kind, caption);
             writeFile(fx.data() + caption, "x");
         }

@@ -1,10 +1,10 @@
 #include "capture/contentclassification.h"
 #include "core/cipher.h"
-#include "repository/dataimport.h"
-#include "repository/tablepacket.h"
 #include "filesizelimit.h"
 #include "maintenancefixture.h"
 #include "packetwriter.h"
+#include "repository/dataimport.h"
+#include "repository/tablepacket.h"
 
 #include <QtTest>
 
@@ -96,9 +96,9 @@ private Q_SLOTS:
         QCOMPARE(report.imported, 9);
         QCOMPARE(saves, 1);
         QCOMPARE(tree(other), before);
-        const QStringList expected{"photo.jpg",  "photo.jpg1.jpg",  "README1",
-                                   "Docs1",      "Notes1",          "fresh.bin",
-                                   "www.example.org", "just words", "html block", "rich"};
+        const QStringList expected{
+            "photo.jpg", "photo.jpg1.jpg",  "README1",    "Docs1",      "Notes1",
+            "fresh.bin", "www.example.org", "just words", "html block", "rich"};
         QCOMPARE(fx.captions(), expected);
         QCOMPARE(fx.savedCaptions(), expected);
         const ItemTable &t = fx.table();
@@ -128,7 +128,8 @@ private Q_SLOTS:
     {
         MaintenanceFixture fx;
         const QString other = source(fx);
-        const QList<Field> fields{{"ID", 2}, {"Caption", 7, 100}, {"TheContent", 8}, {"Colour", 7, 9}};
+        const QList<Field> fields{
+            {"ID", 2}, {"Caption", 7, 100}, {"TheContent", 8}, {"Colour", 7, 9}};
         writeFile(other + "VelmoraSettings/" + RepositoryFileName,
                   encrypted(packet(fields, 9,
                                    {{4, "mail@example.org", "mail@example.org", "red"},
@@ -211,18 +212,27 @@ private Q_SLOTS:
 
     void hostileFolders_data()
     {
-        QTest::addColumn<QString>("from"); // "@" is the data folder, "~" the test's folder
+        QTest::addColumn<QString>("from");    // "@" is the data folder, "~" the test's folder
         QTest::addColumn<QString>("verdict"); // "go", "refused" (told) or "silent"
 
-        QTest::newRow("another data folder") << "~other/" << "go";
-        QTest::newRow("empty") << "  " << "silent";
-        QTest::newRow("the current folder as written") << "@" << "silent";
-        QTest::newRow("the current folder written otherwise") << "@./" << "refused";
-        QTest::newRow("a link to the current folder") << "~link" << "refused";
-        QTest::newRow("inside the current folder") << "@inner/" << "refused";
-        QTest::newRow("holding the current folder") << "~" << "refused";
-        QTest::newRow("not a folder") << "~nothing/" << "silent";
-        QTest::newRow("without settings folder") << "~plain/" << "silent";
+        QTest::newRow("another data folder") << "~other/"
+                                             << "go";
+        QTest::newRow("empty") << "  "
+                               << "silent";
+        QTest::newRow("the current folder as written") << "@"
+                                                       << "silent";
+        QTest::newRow("the current folder written otherwise") << "@./"
+                                                              << "refused";
+        QTest::newRow("a link to the current folder") << "~link"
+                                                      << "refused";
+        QTest::newRow("inside the current folder") << "@inner/"
+                                                   << "refused";
+        QTest::newRow("holding the current folder") << "~"
+                                                    << "refused";
+        QTest::newRow("not a folder") << "~nothing/"
+                                      << "silent";
+        QTest::newRow("without settings folder") << "~plain/"
+                                                 << "silent";
     }
     void hostileFolders()
     {

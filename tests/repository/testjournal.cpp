@@ -1,10 +1,10 @@
 #include "core/cipher.h"
+#include "filesizelimit.h"
 #include "repository/appstate.h"
 #include "repository/checkpoint.h"
 #include "repository/journal.h"
 #include "repository/repositoryfile.h"
 #include "repository/tablepacket.h"
-#include "filesizelimit.h"
 #include "scriptedprompter.h"
 
 #include <QDir>

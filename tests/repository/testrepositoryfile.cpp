@@ -1,9 +1,9 @@
 #include "core/cipher.h"
+#include "filesizelimit.h"
+#include "packetwriter.h"
 #include "repository/appstate.h"
 #include "repository/repositoryfile.h"
 #include "repository/tablepacket.h"
-#include "filesizelimit.h"
-#include "packetwriter.h"
 #include "scriptedprompter.h"
 
 #include <QDataStream>

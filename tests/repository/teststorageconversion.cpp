@@ -1,9 +1,9 @@
-#include "repository/contentfiles.h"
-#include "repository/storageconversion.h"
-#include "repository/ziparchive.h"
 #include "core/settingsfile.h"
 #include "filesizelimit.h"
 #include "maintenancefixture.h"
+#include "repository/contentfiles.h"
+#include "repository/storageconversion.h"
+#include "repository/ziparchive.h"
 
 #include <QtTest>
 #include <csignal>
@@ -53,8 +53,7 @@ QMap<QString, QByteArray> under(const QMap<QString, QByteArray> &all, const QStr
 }
 
 // Each item's content whole in one of its two forms: the plain one, or its archive.
-bool readableInOneForm(const QString &data, const QMap<QString, QByteArray> &original,
-                       QString *why)
+bool readableInOneForm(const QString &data, const QMap<QString, QByteArray> &original, QString *why)
 {
     const QMap<QString, QByteArray> now = plainContent(data);
     for (const auto &[top, bytes] : original.asKeyValueRange()) {
@@ -139,8 +138,8 @@ private Q_SLOTS:
         for (const QString &line : report.skipped)
             skipped.append(line.section(u':', 0, 0));
         skipped.sort();
-        QCOMPARE(skipped, (QStringList{"damaged-File.zip", "evil-Folder.zip",
-                                       "settings-File.zip", "two-File.zip"}));
+        QCOMPARE(skipped, (QStringList{"damaged-File.zip", "evil-Folder.zip", "settings-File.zip",
+                                       "two-File.zip"}));
         QCOMPARE(report.converted, 1);
         QCOMPARE(readAll(fx.data() + "good.txt"), "good");
         QCOMPARE(readAll(fx.data() + "other.txt"), "keep me");
@@ -230,8 +229,9 @@ private Q_SLOTS:
                 int status = 0;
                 waitpid(child, &status, 0);
                 QString why;
-                QVERIFY2(readableInOneForm(fx.data(), original, &why),
-                         qPrintable(QString("%1 after %2 ms: %3").arg(toZip).arg(delayMs).arg(why)));
+                QVERIFY2(
+                    readableInOneForm(fx.data(), original, &why),
+                    qPrintable(QString("%1 after %2 ms: %3").arg(toZip).arg(delayMs).arg(why)));
                 MaintenanceProgress rest;
                 const ConvertReport report = ConvertStorage(*fx.state, toZip, rest);
                 QCOMPARE(report.skipped, QStringList{});
@@ -240,7 +240,8 @@ private Q_SLOTS:
                 if (!toZip)
                     QCOMPARE(plainContent(fx.data()), original);
             }
-            QVERIFY2(interrupted >= 2, qPrintable(QString("only %1 rounds were cut").arg(interrupted)));
+            QVERIFY2(interrupted >= 2,
+                     qPrintable(QString("only %1 rounds were cut").arg(interrupted)));
         }
     }
 

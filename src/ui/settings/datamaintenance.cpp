@@ -115,8 +115,8 @@ bool DataMaintenance::ConvertStorage(bool toZip, bool currentlyZipped)
                     [&] { conversion.run(progress); });
     const ConvertReport &report = conversion.report();
     if (!report.skipped.isEmpty() || report.cancelled)
-        tellSkipped(Translate(m_state, QStringLiteral("Items converted")) +
-                        QStringLiteral(": ") + QString::number(report.converted),
+        tellSkipped(Translate(m_state, QStringLiteral("Items converted")) + QStringLiteral(": ") +
+                        QString::number(report.converted),
                     report.skipped);
     return true;
 }
