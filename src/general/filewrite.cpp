@@ -78,24 +78,29 @@ bool writeFileAtomically(const QString &fileName, const QByteArray &data, QStrin
     return true;
 }
 
-bool syncToDisk(const QString &path)
+namespace {
+
+// Runs op on a descriptor of path opened for reading; false when either fails.
+bool onDescriptor(const QString &path, int (*op)(int))
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    const bool synced = ::fsync(fd) == 0;
+    const bool done = op(fd) == 0;
     ::close(fd);
-    return synced;
+    return done;
+}
+
+} // namespace
+
+bool syncToDisk(const QString &path)
+{
+    return onDescriptor(path, ::fsync);
 }
 
 bool syncFileSystem(const QString &path)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool synced = ::syncfs(fd) == 0;
-    ::close(fd);
-    return synced;
+    return onDescriptor(path, ::syncfs);
 }
 
 bool renameReplacing(const QString &from, const QString &to)
