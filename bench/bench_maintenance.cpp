@@ -2,7 +2,9 @@
 // on the same files: ConvertStorage to zip (one archive per item, each synced to the disk
 // before its file is removed) against one `zip` run packing every file into one archive,
 // and ConvertStorage back to plain against one `unzip` of that archive. Same deflate level
-// (zlib's default) on both sides. Usage: bench_maintenance [items] [MiB]
+// (zlib's default) on both sides. The conversion also removes each item's old form, which
+// the tools do not: the removal of the originals with `rm` is timed beside them for a like
+// comparison. Usage: bench_maintenance [items] [MiB]
 // (default 10,000 items, 1024 MiB of content).
 #include "core/settingkeys.h"
 #include "repository/appstate.h"
@@ -101,6 +103,15 @@ int main(int argc, char **argv)
             {QStringLiteral("-q"), QStringLiteral("all.zip"), QStringLiteral("-@")}, names);
         syncAll();
     });
+    QStringList originals;
+    for (const QByteArray &name : names.split('\n')) {
+        if (!name.isEmpty())
+            originals.append(tools + QString::fromUtf8(name));
+    }
+    const double rmMs = timeMs([&] {
+        run(QStringLiteral("rm"), QStringList{QStringLiteral("-f")} + originals);
+        syncAll();
+    });
     MaintenanceProgress toZip;
     ConvertReport zipped;
     const double oursZipMs = timeMs([&] {
@@ -128,7 +139,11 @@ int main(int argc, char **argv)
     }
     std::printf("to zip:   ConvertStorage %8.0f ms   zip   %8.0f ms   ratio %.2f (goal <= 1.5)\n",
                 oursZipMs, zipMs, oursZipMs / zipMs);
+    std::printf("          zip, then rm of the originals          %8.0f ms   ratio %.2f\n",
+                zipMs + rmMs, oursZipMs / (zipMs + rmMs));
     std::printf("to plain: ConvertStorage %8.0f ms   unzip %8.0f ms   ratio %.2f (goal <= 1.5)\n",
                 oursUnzipMs, unzipMs, oursUnzipMs / unzipMs);
+    std::printf("          unzip, then rm of as many files       %8.0f ms   ratio %.2f\n",
+                unzipMs + rmMs, oursUnzipMs / (unzipMs + rmMs));
     return 0;
 }
