@@ -214,6 +214,7 @@ TfrmSettings *MainController::Settings1Click()
         return m_settingsDialog;
     }
     auto *dialog = new TfrmSettings(m_state, QCoreApplication::applicationFilePath());
+    dialog->setDataMaintenance(m_state);
     m_settingsDialog = dialog;
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &TfrmSettings::aeroApplied, m_tray, &TrayCommands::SetAero);

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
@@ -75,6 +76,36 @@ bool writeFileAtomically(const QString &fileName, const QByteArray &data, QStrin
         ::close(dir);
     }
     return true;
+}
+
+namespace {
+
+// Runs op on a descriptor of path opened for reading; false when either fails.
+bool onDescriptor(const QString &path, int (*op)(int))
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool done = op(fd) == 0;
+    ::close(fd);
+    return done;
+}
+
+} // namespace
+
+bool syncToDisk(const QString &path)
+{
+    return onDescriptor(path, ::fsync);
+}
+
+bool syncFileSystem(const QString &path)
+{
+    return onDescriptor(path, ::syncfs);
+}
+
+bool renameReplacing(const QString &from, const QString &to)
+{
+    return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
 QString withTrailingSeparator(const QString &path)

@@ -14,6 +14,19 @@ namespace quorvo {
 bool writeFileAtomically(const QString &fileName, const QByteArray &data, QString *error = nullptr,
                          const std::function<void()> &beforeRename = {});
 
+// Flushes a file's bytes, or a folder's entries, to the disk; false when that failed. A
+// file is only safe to count on, and its old form only safe to remove, once both it and
+// the folder that names it are synced.
+bool syncToDisk(const QString &path);
+
+// Flushes everything written on the file system that holds path to the disk, in one go:
+// cheaper than a sync per file when many files were written.
+bool syncFileSystem(const QString &path);
+
+// Renames from to to in one step, replacing a file at to (or an empty folder, when from is a
+// folder); false when the system refused.
+bool renameReplacing(const QString &from, const QString &to);
+
 // Ends a path with '/' unless it is empty or ends with one already.
 QString withTrailingSeparator(const QString &path);
 

@@ -2,6 +2,7 @@
 
 #include "core/corecontext.h"
 #include "core/settingkeys.h"
+#include "general/filewrite.h"
 #include "repository/itemrecord.h"
 #include "repository/repositorylog.h"
 #include "repository/ziparchive.h"
@@ -114,19 +115,16 @@ QString versionsPattern(const QString &caption)
     return QStringLiteral("*;") + caption;
 }
 
-OpResult ZipAndDeleteFile(const QString &path)
+OpResult ZipFile(const QString &path)
 {
     const QFileInfo fi(path);
     if (!fi.isFile())
         return OpResult::failure(QStringLiteral("%1: not a file").arg(path));
-    const QString zipPath = fi.absolutePath() + u'/' + fi.fileName() + QLatin1String(FileZipSuffix);
-    const OpResult zipped = ZipArchive::create(zipPath, {{fi.fileName(), fi.absoluteFilePath()}});
-    if (!zipped)
-        return zipped;
-    return removeFile(path);
+    return ZipArchive::create(fi.absoluteFilePath() + QLatin1String(FileZipSuffix),
+                              {{fi.fileName(), fi.absoluteFilePath()}});
 }
 
-OpResult ZipAndDeleteFolder(const QString &path)
+OpResult ZipFolder(const QString &path)
 {
     const QFileInfo fi(path);
     if (!fi.isDir() || fi.isSymLink())
@@ -144,14 +142,39 @@ OpResult ZipAndDeleteFolder(const QString &path)
             entries.push_back({name, e.path});
         }
     }
-    const QString zipPath =
-        fi.absolutePath() + u'/' + fi.fileName() + QLatin1String(FolderZipSuffix);
-    const OpResult zipped = ZipArchive::create(zipPath, entries);
-    if (!zipped)
-        return zipped;
-    if (!DeleteFolderContents(root, true))
-        return OpResult::failure(QStringLiteral("%1: could not be removed completely").arg(path));
+    return ZipArchive::create(root + QLatin1String(FolderZipSuffix), entries);
+}
+
+namespace {
+
+OpResult syncArchive(const QString &path, const char *suffix)
+{
+    const QFileInfo fi(path);
+    const QString zipPath = fi.absoluteFilePath() + QLatin1String(suffix);
+    if (!syncToDisk(zipPath) || !syncToDisk(fi.absolutePath()))
+        return OpResult::failure(
+            QStringLiteral("%1: could not be synced to the disk").arg(zipPath));
     return {};
+}
+
+} // namespace
+
+OpResult ZipAndDeleteFile(const QString &path)
+{
+    OpResult result = ZipFile(path);
+    if (result)
+        result = syncArchive(path, FileZipSuffix);
+    return result ? removeFile(path) : result;
+}
+
+OpResult ZipAndDeleteFolder(const QString &path)
+{
+    OpResult result = ZipFolder(path);
+    if (result)
+        result = syncArchive(path, FolderZipSuffix);
+    if (result && !DeleteFolderContents(QFileInfo(path).absoluteFilePath(), true))
+        return OpResult::failure(QStringLiteral("%1: could not be removed completely").arg(path));
+    return result;
 }
 
 std::optional<bool> FilesEqual(const QString &a, const QString &b, QString *error)

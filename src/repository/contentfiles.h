@@ -26,11 +26,19 @@ QString versionsPattern(const QString &caption);        // "*;" + caption
 // containing "/" or NUL. Anything else could reach outside the data folder.
 bool IsPlainName(const QString &caption);
 
+// Pack the file into its name + "-File.zip", or every file under the folder into its name +
+// "-Folder.zip", beside it, and leave the original alone; the archive is not yet synced.
+OpResult ZipFile(const QString &path);
+OpResult ZipFolder(const QString &path);
+
 // Packs the file into its folder's caption + "-File.zip" (one deflate entry named by the
-// file's name, replacing an archive of that name), then deletes the file.
+// file's name, replacing an archive of that name), then deletes the file. The file is
+// deleted only once the archive is synced to the disk, so that one of the two survives a
+// crash or a power cut at any moment.
 OpResult ZipAndDeleteFile(const QString &path);
 // Packs every file under the folder into its name + "-Folder.zip" beside it (entries named
-// by relative paths; empty subfolders as folder entries), then removes the folder.
+// by relative paths; empty subfolders as folder entries), then removes the folder, once the
+// archive is synced to the disk.
 OpResult ZipAndDeleteFolder(const QString &path);
 
 // True exactly when both files have the same size and bytes; nullopt (with *error) when

@@ -15,6 +15,7 @@
 #include <QStandardPaths>
 #include <QtEndian>
 #include <cstring>
+#include <utility>
 
 namespace quorvo {
 
@@ -306,9 +307,19 @@ int AddFileIcon(AppState &state, const QString &path)
         return 1;
     if (icons.count() != icons.choiceCount()) {
         icons.addMissingChoices();
-        saveIcons(state);
+        if (icons.savesHeld())
+            icons.noteUnsaved();
+        else
+            saveIcons(state);
     }
     return r;
+}
+
+void ReleaseIconSaves(AppState &state)
+{
+    IconList &icons = state.icons;
+    if (icons.m_saveHolds > 0 && --icons.m_saveHolds == 0 && std::exchange(icons.m_unsaved, false))
+        saveIcons(state);
 }
 
 int AddExtensionIcon(AppState &state, const QString &path)

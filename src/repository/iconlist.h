@@ -35,6 +35,12 @@ public:
     void clearChoices() { m_choiceCount = 0; }
     void addMissingChoices() { m_choiceCount = count(); }
 
+    // While saves are held, AddFileIcon leaves Icons.stm for ReleaseIconSaves(), which
+    // writes it once: a run that adds thousands of pictures does not rewrite it each time.
+    void holdSaves() { ++m_saveHolds; }
+    bool savesHeld() const { return m_saveHolds > 0; }
+    void noteUnsaved() { m_unsaved = true; }
+
     // The form of Icons.stm (docs/formats.md).
     QByteArray toStm() const;
     // False, leaving the list unchanged, for data that is not an icon list.
@@ -43,6 +49,9 @@ public:
 private:
     QList<QImage> m_pictures;
     int m_choiceCount = 0;
+    int m_saveHolds = 0;
+    bool m_unsaved = false;
+    friend void ReleaseIconSaves(AppState &state);
 };
 
 // True exactly for ".jpg", ".bmp", ".gif", ".jpeg", ".png", ".ico", ".wmf" and ".emf",
@@ -58,6 +67,9 @@ void LoadIconList(AppState &state);
 // index, 3 for an image without thumbnail, 1 when no picture could be made. An empty path
 // only completes the picture choices (returning 0 on a first start, 1 otherwise).
 int AddFileIcon(AppState &state, const QString &path);
+
+// Ends one holdSaves(); the last one writes Icons.stm when a picture came meanwhile.
+void ReleaseIconSaves(AppState &state);
 
 // Appends the icon of the file type that path's extension names, without touching the disk:
 // the new index, -1 when the list refused it, 1 when no icon was found.

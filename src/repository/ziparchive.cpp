@@ -12,6 +12,10 @@ namespace quorvo {
 
 namespace {
 
+// zlib's own default, as the zip tools use it; libzip's default is the slowest level, which
+// packs a few per cent smaller at several times the time.
+constexpr zip_uint32_t DeflateLevel = 6;
+
 QString zipError(int code)
 {
     zip_error_t error;
@@ -102,8 +106,9 @@ OpResult ZipArchive::create(const QString &zipPath, const std::vector<Entry> &en
                     zip_source_free(source);
             }
         }
-        if (index < 0 || (!e.filePath.isEmpty() &&
-                          zip_set_file_compression(za, zip_uint64_t(index), ZIP_CM_DEFLATE, 0) < 0))
+        if (index < 0 ||
+            (!e.filePath.isEmpty() &&
+             zip_set_file_compression(za, zip_uint64_t(index), ZIP_CM_DEFLATE, DeflateLevel) < 0))
             return OpResult::failure(QStringLiteral("%1: %2").arg(e.name, archiveError(za)));
     }
     // libzip writes a temporary file and renames it over zipPath only when all went well.
@@ -131,7 +136,7 @@ OpResult ZipArchive::entryNames(const QString &zipPath, QStringList &names)
 }
 
 OpResult ZipArchive::extractAll(const QString &zipPath, const QString &targetFolder,
-                                QStringList *written)
+                                QStringList *written, Extract mode)
 {
     QString error;
     const ArchivePtr archive = openForReading(zipPath, error);
@@ -170,8 +175,10 @@ OpResult ZipArchive::extractAll(const QString &zipPath, const QString &targetFol
         zip_file_t *zf = zip_fopen_index(za, zip_uint64_t(i), 0);
         if (!zf)
             return OpResult::failure(QStringLiteral("%1: %2").arg(target, archiveError(za)));
-        QSaveFile out(target);
-        bool good = out.open(QIODevice::WriteOnly);
+        QSaveFile synced(target);
+        QFile direct(target);
+        QFileDevice &out = mode == Extract::Synced ? static_cast<QFileDevice &>(synced) : direct;
+        bool good = out.open(QIODevice::WriteOnly | QIODevice::Truncate);
         while (good) {
             const zip_int64_t got = zip_fread(zf, buffer.data(), zip_uint64_t(buffer.size()));
             if (got < 0) {
@@ -185,7 +192,9 @@ OpResult ZipArchive::extractAll(const QString &zipPath, const QString &targetFol
             }
         }
         zip_fclose(zf);
-        if (!good || !out.commit()) {
+        if (good)
+            good = mode == Extract::Synced ? synced.commit() : direct.flush();
+        if (!good) {
             if (error.isEmpty())
                 error = out.errorString();
             return OpResult::failure(QStringLiteral("%1: %2").arg(target, error));

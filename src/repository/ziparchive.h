@@ -29,9 +29,12 @@ public:
     // Unpacks every entry into targetFolder (created when missing), replacing files of the
     // same name. "\" in names counts as "/". The archive is refused as a whole, before
     // anything is written, when an entry's name is absolute or climbs out with "..".
-    // written receives the paths of the files written.
+    // written receives the paths of the files written. Each file replaces its old one only
+    // once it is complete and synced; with Extract::Unsynced (into a fresh folder whose
+    // caller syncs the file system once for many archives) files are written directly.
+    enum class Extract { Synced, Unsynced };
     static OpResult extractAll(const QString &zipPath, const QString &targetFolder,
-                               QStringList *written = nullptr);
+                               QStringList *written = nullptr, Extract mode = Extract::Synced);
 };
 
 } // namespace quorvo

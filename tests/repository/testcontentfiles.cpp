@@ -1,4 +1,5 @@
 #include "core/settingkeys.h"
+#include "filetree.h"
 #include "repository/appstate.h"
 #include "repository/contentfiles.h"
 #include "repository/ziparchive.h"
@@ -11,45 +12,9 @@
 #include <QtTest>
 
 using namespace quorvo;
+using namespace quorvo::test;
 
 namespace {
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
-
-QByteArray randomBytes(int n, quint32 seed)
-{
-    QByteArray b(n, Qt::Uninitialized);
-    QRandomGenerator gen(seed);
-    for (char &c : b)
-        c = char(gen.bounded(256));
-    return b;
-}
-
-// Relative path -> content ("<dir>" for folders) of everything under root.
-QMap<QString, QByteArray> tree(const QString &root)
-{
-    QMap<QString, QByteArray> out;
-    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString rel = QDir(root).relativeFilePath(path);
-        if (it.fileInfo().isDir()) {
-            out.insert(rel, "<dir>");
-        } else {
-            QFile f(path);
-            f.open(QIODevice::ReadOnly);
-            out.insert(rel, f.readAll());
-        }
-    }
-    return out;
-}
 
 int run(const QString &program, const QStringList &args)
 {

@@ -1,4 +1,5 @@
 #include "core/cipher.h"
+#include "filesizelimit.h"
 #include "repository/appstate.h"
 #include "repository/checkpoint.h"
 #include "repository/journal.h"
@@ -87,25 +88,6 @@ QByteArray underOtherKey(const QByteArray &journal, const QList<qsizetype> &ends
     }
     return out;
 }
-
-// Writes beyond `bytes` fail with EFBIG for as long as it lives (root is not exempt).
-class FileSizeLimit final
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit l = m_old;
-        l.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &l);
-    }
-    ~FileSizeLimit() { lift(); }
-    void lift() { setrlimit(RLIMIT_FSIZE, &m_old); }
-
-private:
-    rlimit m_old{};
-};
 
 } // namespace
 
@@ -419,7 +401,7 @@ private Q_SLOTS:
         connect(&m_state->Saver, &RepositorySaver::problemChanged, this,
                 [&](const QString &p) { problems.append(p); });
         {
-            FileSizeLimit full(rlim_t(QFileInfo(journalPath()).size() + 16));
+            test::FileSizeLimit full(rlim_t(QFileInfo(journalPath()).size() + 16));
             for (int n = 1; n <= 4; ++n)
                 t.Append(item(n));
             QVERIFY(m_state->Saver.problem().contains(QLatin1String("File too large")));

@@ -1,4 +1,6 @@
 #include "core/cipher.h"
+#include "filesizelimit.h"
+#include "packetwriter.h"
 #include "repository/appstate.h"
 #include "repository/repositoryfile.h"
 #include "repository/tablepacket.h"
@@ -15,90 +17,11 @@
 #include <sys/resource.h>
 
 using namespace quorvo;
+using quorvo::test::designed;
+using quorvo::test::Field;
+using quorvo::test::packet;
 
 namespace {
-
-// A packet written the way docs/formats.md describes it, independently of the program's
-// own writer, with any field list.
-struct Field
-{
-    QString name;
-    quint8 type;
-    quint16 size = 0;
-};
-
-void putUnits(QDataStream &out, const QString &s)
-{
-    for (const QChar c : s)
-        out << quint16(c.unicode());
-}
-
-QByteArray packet(const QList<Field> &fields, qint32 nextId, const QList<QVariantList> &rows)
-{
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out.setByteOrder(QDataStream::LittleEndian);
-    out.setFloatingPointPrecision(QDataStream::DoublePrecision);
-    out.writeRawData("QRVT", 4);
-    out << quint16(1) << quint16(fields.size());
-    for (const Field &f : fields) {
-        out << quint16(f.name.size());
-        putUnits(out, f.name);
-        out << f.type << f.size;
-    }
-    out << nextId << quint32(rows.size());
-    for (const QVariantList &row : rows) {
-        for (qsizetype i = 0; i < fields.size(); ++i) {
-            const QVariant &v = row.at(i);
-            switch (fields.at(i).type) {
-            case 1:
-            case 2:
-                out << qint32(v.toInt());
-                break;
-            case 3:
-                out << qint64(v.toLongLong());
-                break;
-            case 4:
-            case 5:
-                out << v.toDouble();
-                break;
-            case 6:
-                out << quint8(v.toBool());
-                break;
-            case 7:
-                out << quint16(v.toString().size());
-                putUnits(out, v.toString());
-                break;
-            default:
-                out << quint32(v.toString().size());
-                putUnits(out, v.toString());
-                break;
-            }
-        }
-    }
-    out.writeRawData("QEND", 4);
-    return bytes;
-}
-
-// The designed layout, written out here so that a change to it is noticed.
-QList<Field> designed()
-{
-    return {{"ID", 2},
-            {"Caption", 7, 255},
-            {"TheContent", 8},
-            {"LastUsed", 5},
-            {"CopiedFrom", 7, 255},
-            {"Group", 7, 50},
-            {"ContentType", 1},
-            {"Protected", 6},
-            {"Favorite", 6},
-            {"TimesUsed", 3},
-            {"ApplicationName", 7, 100},
-            {"ReminderDate", 5},
-            {"ItemSize", 4},
-            {"WithReminder", 1},
-            {"EventType", 1}};
-}
 
 QVariantList designedRow(int id, int n)
 {
@@ -177,29 +100,6 @@ QVariant valueOf(const ItemRecord &r, const QString &field)
         return r.ReminderDate;
     return r.Caption;
 }
-
-// Writes beyond `bytes` fail with EFBIG for as long as it lives (root is not exempt).
-class FileSizeLimit final
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        set(bytes);
-    }
-    ~FileSizeLimit() { lift(); }
-    void set(rlim_t bytes)
-    {
-        rlimit l = m_old;
-        l.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &l);
-    }
-    void lift() { setrlimit(RLIMIT_FSIZE, &m_old); }
-
-private:
-    rlimit m_old{};
-};
 
 } // namespace
 
@@ -494,7 +394,7 @@ private Q_SLOTS:
         QList<int> waits;
         m_state->SaveRetryWait = [&](int ms) { waits.append(ms); };
         {
-            FileSizeLimit limit(4096);
+            test::FileSizeLimit limit(4096);
             QVERIFY(!SaveRepository(*m_state, t));
         }
         QCOMPARE(waits, (QList<int>{500, 500}));
@@ -505,7 +405,7 @@ private Q_SLOTS:
         // Two failures, then the third attempt writes the whole table.
         waits.clear();
         {
-            FileSizeLimit limit(4096);
+            test::FileSizeLimit limit(4096);
             m_state->SaveRetryWait = [&](int ms) {
                 waits.append(ms);
                 if (waits.size() == 2)

@@ -7,6 +7,7 @@
 #include "platform/mediasoundplayer.h"
 #include "platform/xdg/xdgautostart.h"
 #include "ui/mainwindow/translateform.h"
+#include "ui/settings/datamaintenance.h"
 #include "ui/settings/rangespinbox.h"
 
 #include <QApplication>
@@ -157,6 +158,18 @@ TfrmSettings::TfrmSettings(CoreContext &ctx, const QString &programPath, SoundPl
 }
 
 TfrmSettings::~TfrmSettings() = default;
+
+void TfrmSettings::setDataMaintenance(AppState &state)
+{
+    m_maintenance = std::make_unique<DataMaintenance>(state, m_ui, this);
+    for (QWidget *w : std::initializer_list<QWidget *>{m_ui.btnCheckData, m_ui.mLog,
+                                                       m_ui.btnImportData, m_ui.cbZip})
+        w->setEnabled(true);
+    connect(m_ui.btnCheckData, &QPushButton::clicked, this,
+            [this] { m_maintenance->btnCheckDataClick(); });
+    connect(m_ui.btnImportData, &QPushButton::clicked, this,
+            [this] { m_maintenance->btnImportDataClick(); });
+}
 
 void TfrmSettings::FormCreate()
 {
@@ -380,8 +393,9 @@ void TfrmSettings::wireRules()
         box->setReasonText(Translate(m_ctx, QStringLiteral("Allowed range")));
         connect(box, &RangeSpinBox::refused, ui.lblRefused, &QLabel::setText);
     }
-    // Their work belongs to the version check, the downloads and the data maintenance,
-    // which this build does not have yet.
+    // Their work belongs to the version check and the downloads, which this build does not
+    // have yet, and to the data maintenance, which needs the item table
+    // (setDataMaintenance).
     for (QWidget *w : std::initializer_list<QWidget *>{
              ui.btnCheckVersion, ui.btnCheckData, ui.mLog, ui.btnSSL, ui.btnGetList, ui.btnDownload,
              ui.lbTranslations, ui.btnImportData, ui.cbZip})
@@ -607,6 +621,8 @@ void TfrmSettings::btnOKClick()
     // Saved whatever failed above, so that what was written is kept.
     if (!SaveSettings(m_ctx))
         ok = false;
+    if (m_maintenance && m_ui.cbZip->isChecked() != m_currentlyZipped)
+        m_maintenance->ConvertStorage(m_ui.cbZip->isChecked(), m_currentlyZipped);
     m_currentlyZipped = m_ui.cbZip->isChecked();
     QApplication::restoreOverrideCursor();
     if (ok)

@@ -8,7 +8,9 @@
 
 namespace quorvo {
 
+struct AppState;
 struct CoreContext;
+class DataMaintenance;
 class SoundPlayer;
 class SettingsLanguageBox;
 
@@ -25,6 +27,9 @@ public:
     TfrmSettings(CoreContext &ctx, const QString &programPath, SoundPlayer *sound = nullptr,
                  QWidget *parent = nullptr);
     ~TfrmSettings() override;
+    // Enables the data check, the import and the storage conversion on the item table and
+    // data folder of state (the dialog's context).
+    void setDataMaintenance(AppState &state);
 
     SettingsControls &controls() { return m_ui; }
     // Read by the caller after OK.
@@ -69,6 +74,7 @@ private:
     SoundPlayer *m_sound;
     SettingsControls m_ui;
     std::unique_ptr<SettingsLanguageBox> m_languageBox;
+    std::unique_ptr<DataMaintenance> m_maintenance;
     SettingsValues m_loaded;
     bool m_currentlyZipped = false;
     bool m_changedWorkingFolder = false;
