@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <QMetaType>
+
 #include <atomic>
 
 namespace quorvo {
@@ -39,6 +41,10 @@ struct SendResult
     // The server's last reply, as it came.
     QString serverReply;
 };
+
+} // namespace quorvo
+Q_DECLARE_METATYPE(quorvo::SendResult)
+namespace quorvo {
 
 // Sends one composed message over SMTP. Blocks until done; cancel (may be null) is polled
 // from another thread and ends the conversation at the next chance.
