@@ -16,6 +16,7 @@
 #include "repository/limits.h"
 #include "ui/commands/editcommands.h"
 #include "ui/commands/emailcommands.h"
+#include "ui/commands/wizardcommands.h"
 #include "ui/commands/itemcommands.h"
 #include "ui/commands/previewcommands.h"
 #include "ui/itemlist/itemlist.h"
@@ -182,6 +183,8 @@ bool MainController::FormCreate()
     ApplySideBarSetting();
     m_shell = std::make_unique<ShellWiring>(m_state, m_capture->context());
     m_shell->ApplyShellAsSource();
+    // The welcome wizard over the list, from the "Views" group.
+    new WizardCommands(m_state, frm, *list);
     return true;
 }
 

@@ -15,11 +15,6 @@
 
 namespace quorvo {
 
-namespace {
-// The "Email/Facebook" page of the settings dialog.
-constexpr int emailSettingsPage = 4;
-} // namespace
-
 EmailCommands::EmailCommands(AppState &state, TfrmMain &frm, PreviewCommands &preview)
     : QObject(&frm), m_state(state), m_frm(frm), m_preview(preview)
 {
@@ -36,7 +31,7 @@ void EmailCommands::CreateEmail(const QString &address, bool enabled)
     hooks.showStatus = [this](const QString &text) { m_frm.cxLabel1()->setText(text); };
     hooks.openMailSettings = [this] {
         TfrmSettings dialog(m_state, QCoreApplication::applicationFilePath(), nullptr, &m_frm);
-        dialog.showPage(emailSettingsPage);
+        dialog.showPage(TfrmSettings::EmailPage);
         dialog.exec();
     };
     hooks.chooseFile = [this] { return QFileDialog::getOpenFileName(&m_frm); };
@@ -51,6 +46,13 @@ void EmailCommands::closeComposer()
     if (m_email)
         m_email->close();
     m_preview.panel().show();
+}
+
+EmailCommands::~EmailCommands() = default;
+
+TfrmEmail *EmailCommands::composer() const
+{
+    return m_email;
 }
 
 } // namespace quorvo

@@ -18,7 +18,9 @@ class EmailCommands final : public QObject
 public:
     EmailCommands(AppState &state, TfrmMain &frm, PreviewCommands &preview);
 
-    TfrmEmail *composer() const { return m_email; }
+    ~EmailCommands() override;
+
+    TfrmEmail *composer() const;
 
 private:
     void CreateEmail(const QString &address, bool enabled);

@@ -5,8 +5,7 @@
 #include "core/translation.h"
 #include "online/mailaccount.h"
 #include "online/mailsendjob.h"
-#include "online/secretsetting.h"
-#include "online/secretstore.h"
+#include "online/sendreport.h"
 #include "ui/mainwindow/translateform.h"
 
 #include <QEvent>
@@ -143,9 +142,7 @@ void TfrmEmail::btnSendClick()
             m_hooks.showStatus(Translate(m_ctx, prepared.statusText));
         return;
     }
-    SecretStore keyring;
-    const QString password = SecretSetting(*m_ctx.Settings, keyring, keys::Pass).read();
-    m_job->start(account.smtpServer(password), prepared.mail);
+    m_job->start(ConfiguredServer(*m_ctx.Settings), prepared.mail);
     setBusy(true);
 }
 
@@ -170,26 +167,7 @@ void TfrmEmail::setBusy(bool busy)
 void TfrmEmail::sendDone(const SendResult &result)
 {
     setBusy(false);
-    using S = SendResult::Status;
-    const QString text = Translate(m_ctx, result.message);
-    switch (result.status) {
-    case S::Sent:
-    case S::Cancelled:
-        if (m_hooks.showStatus)
-            m_hooks.showStatus(text);
-        break;
-    case S::LoginFailed:
-        if (m_hooks.showStatus)
-            m_hooks.showStatus(Translate(m_ctx, QStringLiteral("Could not login to mail server")) +
-                               QStringLiteral(": ") + text);
-        break;
-    case S::Refused:
-    case S::Failed:
-        m_ctx.prompter->messageBox(Translate(m_ctx, QStringLiteral("Error")) + QStringLiteral(": ") +
-                                       text,
-                                   MessageButtons::Ok, MessageKind::Error);
-        break;
-    }
+    ReportSendResult(m_ctx, result, m_hooks.showStatus);
     Q_EMIT sendFinished(result);
 }
 

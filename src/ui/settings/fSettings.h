@@ -26,6 +26,10 @@ public:
                  QWidget *parent = nullptr);
     ~TfrmSettings() override;
 
+    // Pages opened by others.
+    static constexpr int EmailPage = 4;
+    static constexpr int SourcesPage = 6;
+
     SettingsControls &controls() { return m_ui; }
     // Read by the caller after OK.
     bool ChangedWorkingFolder() const { return m_changedWorkingFolder; }
