@@ -68,7 +68,7 @@ void WizardCommands::dxNavBar1WizardClick()
     hooks.showStatus = [this](const QString &text) { m_frm.cxLabel1()->setText(text); };
     QWidget *area = m_frm.Panel2();
     m_frmWiz = new TfrmWizard(m_state, m_state.cdsClipboardData.size(), std::move(hooks), area);
-    connect(m_frmWiz, &QObject::destroyed, this, &WizardCommands::wizardGone);
+    connect(m_frmWiz, &TfrmWizard::closed, this, &WizardCommands::wizardGone);
     for (QSplitter *s : area->findChildren<QSplitter *>(Qt::FindDirectChildrenOnly))
         s->hide();
     area->layout()->addWidget(m_frmWiz);

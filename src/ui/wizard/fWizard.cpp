@@ -125,6 +125,12 @@ bool TfrmWizard::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+void TfrmWizard::closeEvent(QCloseEvent *event)
+{
+    QWidget::closeEvent(event);
+    Q_EMIT closed();
+}
+
 void TfrmWizard::FormShow()
 {
     if (m_txtYourName->isVisible())

@@ -63,8 +63,11 @@ public:
 
 Q_SIGNALS:
     void feedbackFinished(const quorvo::SendResult &result);
+    // Closed by the person or the program; not sent when the main window takes it down.
+    void closed();
 
 private:
+    void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void feedbackDone(const SendResult &result);
 
