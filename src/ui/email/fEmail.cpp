@@ -6,6 +6,7 @@
 #include "online/mailaccount.h"
 #include "online/mailsendjob.h"
 #include "online/sendreport.h"
+#include "ui/mainwindow/named.h"
 #include "ui/mainwindow/translateform.h"
 
 #include <QEvent>
@@ -19,17 +20,6 @@
 #include <QVBoxLayout>
 
 namespace quorvo {
-
-namespace {
-
-template <typename W>
-W *named(W *widget, const char *name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
-} // namespace
 
 TfrmEmail::TfrmEmail(CoreContext &ctx, const QString &aEmail, bool aEnabled, Hooks hooks,
                      QWidget *parent)

@@ -7,6 +7,7 @@
 #include "online/mailaccount.h"
 #include "online/mailsendjob.h"
 #include "online/sendreport.h"
+#include "ui/mainwindow/named.h"
 #include "ui/mainwindow/translateform.h"
 
 #include <QCheckBox>
@@ -23,13 +24,6 @@
 namespace quorvo {
 
 namespace {
-
-template <typename W>
-W *named(W *widget, const char *name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
 QFrame *rule(QWidget *parent)
 {
