@@ -8,7 +8,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6svg6-dev qt6-webengine-dev qt6-pdf-dev
   qt6-multimedia-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
   libgl-dev libxkbcommon-dev
-  libzip-dev zlib1g-dev libpcre2-dev libcurl4-openssl-dev libssl-dev libgmime-3.0-dev
+  libzip-dev zlib1g-dev libpcre2-dev libcurl4-openssl-dev libssl-dev libgmime-3.0-dev libsecret-1-dev
+  ca-certificates openssl python3-aiosmtpd gnome-keyring dbus
   libxcb1-dev libxcb-xtest0-dev libxcb-keysyms1-dev libxcb-res0-dev libxcb-xfixes0-dev libx11-dev libx11-xcb-dev
   xvfb xauth openbox trayer xclip xsel xdotool wmctrl x11-utils
   xdg-utils libfile-mimeinfo-perl libglib2.0-bin file shared-mime-info

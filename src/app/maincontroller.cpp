@@ -16,6 +16,8 @@
 #include "repository/contentfiles.h"
 #include "repository/limits.h"
 #include "ui/commands/editcommands.h"
+#include "ui/commands/emailcommands.h"
+#include "ui/commands/wizardcommands.h"
 #include "ui/commands/itemcommands.h"
 #include "ui/commands/previewcommands.h"
 #include "ui/itemlist/itemlist.h"
@@ -153,6 +155,8 @@ bool MainController::FormCreate()
             &PreviewPanel::showClipboardPicture);
     connect(m_capture.get(), &CaptureWiring::storedImageCopyRequested, preview,
             [preview] { preview->dxNavBar1CopyClipboardClick(true); });
+    // The e-mail composer in the preview area for address items.
+    new EmailCommands(m_state, frm, *preview);
     // The item menu, the flags, the group names and the deletion on the list's selection.
     auto *items = new ItemCommands(m_state, frm, *list, preview->panel());
     m_hotKey = std::make_unique<X11GlobalHotKey>();
@@ -181,6 +185,8 @@ bool MainController::FormCreate()
     ApplySideBarSetting();
     m_shell = std::make_unique<ShellWiring>(m_state, m_capture->context());
     m_shell->ApplyShellAsSource();
+    // The welcome wizard over the list, from the "Views" group.
+    new WizardCommands(m_state, frm, *list);
     return true;
 }
 

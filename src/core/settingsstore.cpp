@@ -132,6 +132,15 @@ void SettingsStore::WriteString(const QString &section, const QString &key, cons
         s->entries.push_back(Entry{key, value, true});
 }
 
+void SettingsStore::DeleteKey(const QString &section, const QString &key)
+{
+    // Every copy goes: an older same-named entry would otherwise come back into force.
+    for (Section &s : m_sections) {
+        if (sameName(s.name, section))
+            std::erase_if(s.entries, [&](const Entry &e) { return e.hasValue && sameName(e.key, key); });
+    }
+}
+
 void SettingsStore::WriteInteger(const QString &section, const QString &key, int value)
 {
     WriteString(section, key, QString::number(value));

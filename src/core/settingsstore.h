@@ -23,6 +23,8 @@ public:
     void WriteString(const QString &section, const QString &key, const QString &value);
     void WriteInteger(const QString &section, const QString &key, int value);
     void WriteBool(const QString &section, const QString &key, bool value);
+    // Removes the key, so that the file no longer holds it at all.
+    void DeleteKey(const QString &section, const QString &key);
 
     bool isEmpty() const { return m_sections.empty(); }
     void clear() { m_sections.clear(); }

@@ -187,9 +187,9 @@ void ItemList::wireNavBar()
     onTrigger("dxNavBar1Research", [this] { dxNavBar1ResearchClick(true); });
     onTrigger("dxNavBar1SaveLayout", [this] { dxNavBar1SaveLayoutClick(); });
     onTrigger("dxNavBar1DefaultLayout", [this] { dxNavBar1DefaultLayoutClick(); });
-    // The Logbook and Wizard panels are not part of the list; until they are there, their
-    // entries cannot be picked.
-    for (const char *name : {"dxNavBar1Logbook", "dxNavBar1Wizard"}) {
+    // The Logbook panel is not part of the list; until it is there, its entry cannot be
+    // picked. The wizard's entry belongs to WizardCommands.
+    for (const char *name : {"dxNavBar1Logbook"}) {
         if (QAction *a = nav->item(QString::fromLatin1(name))) {
             a->setEnabled(false);
             a->setToolTip(QStringLiteral("Not part of this build yet"));

@@ -4,6 +4,8 @@
 #include "core/languagelist.h"
 #include "core/settingsfile.h"
 #include "core/translation.h"
+#include "online/secretsetting.h"
+#include "online/secretstore.h"
 #include "platform/mediasoundplayer.h"
 #include "platform/xdg/xdgautostart.h"
 #include "ui/mainwindow/translateform.h"
@@ -180,6 +182,16 @@ void TfrmSettings::FormCreate()
     wireSources();
     wireDataFolders();
     m_loaded = LoadSettingsValues(m_ctx);
+    {
+        SecretStore keyring;
+        SecretSetting pass(*m_ctx.Settings, keyring, keys::Pass);
+        m_loaded.pass = pass.read();
+        m_ui.lblPasswordPlace->setText(Translate(
+            m_ctx, pass.place() == SecretSetting::Place::Keyring
+                       ? QStringLiteral("The password is kept in the desktop's keyring")
+                       : QStringLiteral("No keyring is running: the password is kept in the "
+                                        "settings file")));
+    }
     fillControls(m_loaded);
     m_currentlyZipped = m_ui.cbZip->isChecked();
     m_ui.cbStartup->setChecked(SetStartWithWindows(false, true, m_programPath).ok);
@@ -602,6 +614,11 @@ void TfrmSettings::btnOKClick()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const SettingsValues values = currentValues();
     WriteSettingsValues(*m_ctx.Settings, values);
+    {
+        // The keyring takes the password out of the file when it runs.
+        SecretStore keyring;
+        SecretSetting(*m_ctx.Settings, keyring, keys::Pass).write(values.pass);
+    }
     Q_EMIT aeroApplied(values.aero);
     bool ok = SaveWorkingFolder(m_ctx, values.currentFolder);
     if (!StoreSoundFile(m_ctx, values.soundFile)) {

@@ -31,6 +31,10 @@ public:
     // data folder of state (the dialog's context).
     void setDataMaintenance(AppState &state);
 
+    // Pages opened by others.
+    static constexpr int EmailPage = 4;
+    static constexpr int SourcesPage = 6;
+
     SettingsControls &controls() { return m_ui; }
     // Read by the caller after OK.
     bool ChangedWorkingFolder() const { return m_changedWorkingFolder; }

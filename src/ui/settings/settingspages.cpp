@@ -237,6 +237,8 @@ QWidget *emailPage(SettingsControls &ui)
     ui.txtPassword = named(new QLineEdit(page), "txtPassword");
     ui.txtPassword->setEchoMode(QLineEdit::Password);
     form->addRow(label(page, "Password:"), ui.txtPassword);
+    ui.lblPasswordPlace = named(new QLabel(page), "lblPasswordPlace");
+    form->addRow(ui.lblPasswordPlace);
     ui.txtServer = named(new QLineEdit(page), "txtServer");
     form->addRow(label(page, "Outgoing server:"), ui.txtServer);
     ui.sePort = spin(page, "sePort", {0, 65535});

@@ -68,6 +68,8 @@ struct SettingsControls
     RangeSpinBox *sePort = nullptr;
     QCheckBox *cbSSL = nullptr;
     QLabel *cxLabel2 = nullptr;
+    // Where the password is kept: the desktop keyring or the settings file.
+    QLabel *lblPasswordPlace = nullptr;
     QPushButton *btnSSL = nullptr;
 
     // "Application".

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "online/mailmessage.h"
+#include "online/smtpsender.h"
+
+#include <QObject>
+
+#include <atomic>
+#include <memory>
+
+class QThread;
+
+namespace quorvo {
+
+// One sending, composed and carried out on a worker thread so that the window stays alive;
+// finished() comes back on the thread that started it. Ending the job cancels the sending and
+// waits for the worker.
+class MailSendJob final : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit MailSendJob(QObject *parent = nullptr);
+    ~MailSendJob() override;
+
+    // False when a sending is under way already.
+    bool start(const SmtpServer &server, const MailMessage &mail);
+    void cancel();
+    bool busy() const { return m_thread != nullptr; }
+
+Q_SIGNALS:
+    void finished(const quorvo::SendResult &result);
+
+private:
+    void workerDone();
+
+    QThread *m_thread = nullptr;
+    std::shared_ptr<std::atomic_bool> m_cancel;
+    std::shared_ptr<SendResult> m_result;
+};
+
+// Compose and send in one go, on the calling thread.
+SendResult ComposeAndSend(const SmtpServer &server, const MailMessage &mail,
+                          const std::atomic_bool *cancel = nullptr);
+
+} // namespace quorvo
