@@ -3,6 +3,7 @@
 #include "app/capturewiring.h"
 #include "app/closesequence.h"
 #include "app/programdata.h"
+#include "app/reminderwiring.h"
 #include "app/shellwiring.h"
 #include "app/startup.h"
 #include "app/traycommands.h"
@@ -179,6 +180,9 @@ bool MainController::FormCreate()
     ApplySideBarSetting();
     m_shell = std::make_unique<ShellWiring>(m_state, m_capture->context());
     m_shell->ApplyShellAsSource();
+    // Last, over the loaded table: what came due while the program was not running shows.
+    m_reminders = new ReminderWiring(m_state, frm, *list, *items);
+    m_reminders->Start();
     return true;
 }
 

@@ -17,6 +17,7 @@ namespace quorvo {
 class CaptureWiring;
 class GlobalHotKey;
 class KeyInjector;
+class ReminderWiring;
 class ShellWiring;
 class TfrmSettings;
 class TrayCommands;
@@ -53,6 +54,8 @@ public:
     QuickAccess *quickAccess() const { return m_quickAccess; }
     // Made by FormCreate.
     TrayCommands *trayCommands() const { return m_tray; }
+    // The reminders and the logbook; made by FormCreate.
+    ReminderWiring *reminders() const { return m_reminders; }
 
     // The "Settings" entry: opens the settings dialog (modal, deleted when it closes) and
     // re-applies the settings after it (SettingsDialogClosed).
@@ -97,6 +100,7 @@ private:
     std::unique_ptr<GlobalHotKey> m_hotKey;
     std::unique_ptr<KeyInjector> m_keys;
     QPointer<QuickAccess> m_quickAccess; // a child of the main window
+    ReminderWiring *m_reminders = nullptr; // a child of the main window
 };
 
 } // namespace quorvo
