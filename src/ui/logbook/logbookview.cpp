@@ -35,6 +35,11 @@ LogbookView::LogbookView(AppState &state, TfrmMain &frm, ItemList &list, Calenda
 
 LogbookView::~LogbookView() = default;
 
+TfrmCalendar *LogbookView::frmCal() const
+{
+    return m_frmCal;
+}
+
 void LogbookView::dxNavBar1LogbookClick()
 {
     m_list.SetNavGroupEnabled(ItemList::NavGroup::Actions, false);

@@ -26,7 +26,7 @@ public:
     ~LogbookView() override;
 
     // The panel while the Logbook view is shown, else nullptr.
-    TfrmCalendar *frmCal() const { return m_frmCal; }
+    TfrmCalendar *frmCal() const;
 
     void dxNavBar1LogbookClick();
     void CloseCalendar();
