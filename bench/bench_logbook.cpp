@@ -17,6 +17,7 @@
 #include <QRandomGenerator>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -62,6 +63,18 @@ std::vector<ItemRecord> makeDay(const QDate &day)
     return rows;
 }
 
+// Counts the paint events a widget gets, so that a run that painted nothing is noticed.
+struct PaintCount : QObject
+{
+    int count = 0;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
 // Paints the widget's viewport at Places scroll positions from top to bottom.
 void paintThrough(QAbstractScrollArea *area)
 {
@@ -70,6 +83,13 @@ void paintThrough(QAbstractScrollArea *area)
         bar->setValue(bar->maximum() * i / (Places - 1));
         area->viewport()->repaint();
     }
+}
+
+void waitExposed(QWidget &window)
+{
+    while (!window.windowHandle() || !window.windowHandle()->isExposed())
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    QApplication::processEvents();
 }
 
 } // namespace
@@ -100,7 +120,8 @@ int main(int argc, char **argv)
     dayView.resize(table->size());
     dayView.setDate(day);
     dayView.show();
-    QApplication::processEvents();
+    waitExposed(frm);
+    waitExposed(dayView);
     if (dayView.eventRows().size() != size_t(ItemCount)) {
         std::fprintf(stderr, "bench_logbook: the day view holds %zu events\n",
                      dayView.eventRows().size());
@@ -110,8 +131,17 @@ int main(int argc, char **argv)
     // Warm both once: fonts, pictures and glyph caches are not what is measured.
     paintThrough(table);
     paintThrough(&dayView);
+    PaintCount tablePaints;
+    PaintCount dayPaints;
+    table->viewport()->installEventFilter(&tablePaints);
+    dayView.viewport()->installEventFilter(&dayPaints);
     const double tablePaint = medianSeconds([&] { paintThrough(table); });
     const double dayPaint = medianSeconds([&] { paintThrough(&dayView); });
+    if (tablePaints.count < Places * Repetitions || dayPaints.count < Places * Repetitions) {
+        std::fprintf(stderr, "bench_logbook: painted %d and %d times, not %d\n", tablePaints.count,
+                     dayPaints.count, Places * Repetitions);
+        return 1;
+    }
     const double reread = medianSeconds([&] { storage.FullRefresh(); });
 
     std::printf("%d items on one day, %d places painted, median of %d runs\n", ItemCount, Places,

@@ -130,7 +130,7 @@ private Q_SLOTS:
         // One 5-minute slot, side by side; 14:37 sits in the 14:35 slot.
         QCOMPARE(r9.top(), r92.top());
         QVERIFY(r9.right() < r92.left());
-        QCOMPARE(r9.top() / h, 0);
+        QCOMPARE(r9.top(), 1);
         QCOMPARE(day->eventRect(late).top() + day->verticalScrollBar()->value(),
                  (14 * 12 + 7) * h + 1);
         QVERIFY(day->eventRect(yesterday).isEmpty());

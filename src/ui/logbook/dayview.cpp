@@ -64,8 +64,10 @@ void DayView::reload()
 
 int DayView::slotOf(int row) const
 {
+    // A day count holds 10:00 as 9:59:59.99…; whole seconds first, so a time on a slot's
+    // edge falls into the slot it names.
     const double days = m_storage.table().at(row).LastUsed - dateToDays(m_day);
-    const int minute = int(std::floor(days * 24 * 60));
+    const int minute = int(std::llround(days * 24 * 60 * 60) / 60);
     return std::clamp(minute / SlotMinutes, 0, SlotCount - 1);
 }
 
