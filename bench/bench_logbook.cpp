@@ -3,6 +3,7 @@
 // list, both measured in the same run (goal: at most 3 times the table view). Also the
 // time the day view takes to read its events again after a change of the table.
 // Run it on a display or with QT_QPA_PLATFORM=offscreen.
+#include "mediantime.h"
 #include "repository/appstate.h"
 #include "ui/itemlist/itemlist.h"
 #include "ui/itemlist/itemmodel.h"
@@ -33,15 +34,7 @@ constexpr int Places = 8;
 
 double medianSeconds(const std::function<void()> &run)
 {
-    std::vector<double> times;
-    for (int i = 0; i < Repetitions; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        run();
-        times.push_back(double(timer.nsecsElapsed()) / 1e9);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return bench::medianSeconds(Repetitions, run);
 }
 
 // Every item used on one day, busiest in the working hours.

@@ -1,3 +1,4 @@
+#include "commandswindow.h"
 #include "itemfixture.h"
 #include "platform/dummy/dummyclipboardwriter.h"
 #include "ui/commands/itemcommands.h"
@@ -37,26 +38,16 @@ namespace {
 
 // The main window with its list, the item commands and the Logbook view over the fixture's
 // table.
-struct Window
+struct Window : CommandsWindow
 {
-    DummyClipboardWriter writer;
-    DummyForegroundProgram foreground;
-    TfrmMain frm;
-    ItemList *list;
-    PreviewCommands preview;
-    ItemCommands commands;
     CalendarStorage storage;
     LogbookView logbook;
 
     explicit Window(AppState &state)
-        : list(frm.CreateItemList(state)), preview(state, frm, *list, &writer, &foreground),
-          commands(state, frm, *list, preview.panel()), storage(state.cdsClipboardData),
+        : CommandsWindow(state, ItemList::View::Cards), storage(state.cdsClipboardData),
           logbook(state, frm, *list, storage)
     {
-        list->TableLoaded();
-        list->ShowStartView();
         frm.resize(1100, 800);
-        frm.show();
     }
     QAction *nav(const char *name) { return frm.dxNavBar1()->item(QString::fromLatin1(name)); }
     TfrmCalendar *cal() { return logbook.frmCal(); }
