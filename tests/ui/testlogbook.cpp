@@ -190,6 +190,10 @@ private Q_SLOTS:
         w.day()->scrollToSlot(10 * 12);
         QVERIFY(!w.nav("dxNavBar1CopyClipboard")->isEnabled());
 
+        // A right click selects the event under the mouse, as the menu it opens needs.
+        QTest::mousePress(w.day()->viewport(), Qt::RightButton, {}, w.day()->eventRect(id).center());
+        QCOMPARE(w.day()->selectedIds(), QList<std::int32_t>{id});
+        w.day()->setSelectedIds({});
         w.clickEvent(id);
         QTRY_COMPARE(w.list->focusedTableRow(), 0);
         cal->sCalendarEventPopupMenuPopup();
@@ -235,6 +239,11 @@ private Q_SLOTS:
         QCOMPARE(w.day()->selectedIds(), QList<std::int32_t>{b});
         QTest::qWait(0);
         QCOMPARE(w.list->selectedTableRows(), QList<int>{table.rowOfId(b)});
+
+        // "Copy To Clipboard" from the event menu copies that item back.
+        w.cal()->pmEvent()->findChild<QAction *>("CopyToClipboard1")->trigger();
+        QCOMPARE(w.writer.offers.size(), size_t(1));
+        QCOMPARE(w.writer.offers[0].text, std::optional<QString>(QStringLiteral("b")));
 
         // "Delete Selected" from the event menu deletes that item after the question.
         f.prompter.answers = {MessageAnswer::Yes};
