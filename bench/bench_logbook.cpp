@@ -135,7 +135,7 @@ int main(int argc, char **argv)
                      dayPaints.count, Places * Repetitions);
         return 1;
     }
-    const double reread = medianSeconds([&] { storage.FullRefresh(); });
+    const double reread = medianSeconds([&] { dayView.Refresh(); });
 
     std::printf("%d items on one day, %d places painted, median of %d runs\n", ItemCount, Places,
                 Repetitions);

@@ -129,7 +129,7 @@ private Q_SLOTS:
 
         // The storage follows the table: a new item of the day appears.
         const std::int32_t added = usedAt(f, "added", QTime(9, 1));
-        QCOMPARE(day->eventRows().size(), size_t(4));
+        QTRY_COMPARE(day->eventRows().size(), size_t(4));
         QCOMPARE(day->eventRect(added).top(), r9.top());
     }
 
@@ -250,7 +250,7 @@ private Q_SLOTS:
         w.cal()->pmEvent()->findChild<QAction *>("DeleteSelected1")->trigger();
         QCOMPARE(table.rowOfId(b), -1);
         QCOMPARE(table.size(), 2);
-        QVERIFY(w.day()->selectedIds().isEmpty());
+        QTRY_VERIFY(w.day()->selectedIds().isEmpty());
         QTRY_VERIFY(!w.nav("dxNavBar1Delete")->isEnabled());
         QVERIFY(!w.nav("dxNavBar1CopyClipboard")->isEnabled());
         QCOMPARE(w.day()->eventRows().size(), size_t(2));

@@ -73,6 +73,7 @@ private Q_SLOTS:
     void clockJumps();
     void datesOffTheCalendarNeverFire_data();
     void datesOffTheCalendarNeverFire();
+    void rowByRowChangesAreLookedAtOnce();
     void deletionRemovesPendingReminder();
 };
 
@@ -167,6 +168,7 @@ void TestReminderService::dueRemindersComeOnceInDateOrder()
     // Looking again, as every change of the table does, does not show them again.
     f.service.Rearm();
     f.storage.FullRefresh();
+    QCoreApplication::processEvents();
     QCOMPARE(due.count(), 1);
 
     f.clock.value = f.at(12, 5);
@@ -254,6 +256,23 @@ void TestReminderService::datesOffTheCalendarNeverFire()
     QVERIFY(f.service.dueReminders().isEmpty());
 }
 
+void TestReminderService::rowByRowChangesAreLookedAtOnce()
+{
+    Reminders f;
+    for (int i = 0; i < 50; ++i)
+        f.add(QStringLiteral("plain %1").arg(i));
+    const std::int32_t id = f.withReminder(QStringLiteral("due"), f.at(11));
+    f.service.Start();
+    QSignalSpy listChanged(&f.service, &ReminderService::dueChanged);
+    ItemTable &table = f.state.cdsClipboardData;
+    for (int row = 0; row < table.size(); ++row)
+        table.Edit(row, [](ItemRecord &r) { r.Protected = true; });
+    table.Edit(table.rowOfId(id), [](ItemRecord &r) { r.WithReminder = 0; });
+    QCOMPARE(f.service.dueReminders(), QList<std::int32_t>{id});
+    QTRY_VERIFY(f.service.dueReminders().isEmpty());
+    QCOMPARE(listChanged.count(), 1);
+}
+
 void TestReminderService::deletionRemovesPendingReminder()
 {
     Reminders f;
@@ -265,7 +284,7 @@ void TestReminderService::deletionRemovesPendingReminder()
 
     ItemTable &table = f.state.cdsClipboardData;
     table.deleteRows({table.rowOfId(shown), table.rowOfId(pending)});
-    QVERIFY(f.service.dueReminders().isEmpty());
+    QTRY_VERIFY(f.service.dueReminders().isEmpty());
     QCOMPARE(listChanged.count(), 1);
     QCOMPARE(f.service.armedInterval(), -1);
     f.clock.value = f.at(14);

@@ -27,7 +27,10 @@ DayView::DayView(CalendarStorage &storage, PictureSource pictures, QWidget *pare
     setFocusPolicy(Qt::StrongFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_slotHeight = std::max(22, fontMetrics().height() + 6);
-    connect(&storage, &CalendarStorage::changed, this, &DayView::reload);
+    m_changed.setSingleShot(true);
+    m_changed.setInterval(0);
+    connect(&m_changed, &QTimer::timeout, this, &DayView::Refresh);
+    connect(&storage, &CalendarStorage::changed, &m_changed, qOverload<>(&QTimer::start));
 }
 
 void DayView::setDate(const QDate &day)
@@ -35,11 +38,12 @@ void DayView::setDate(const QDate &day)
     if (day == m_day)
         return;
     m_day = day;
-    reload();
+    Refresh();
 }
 
-void DayView::reload()
+void DayView::Refresh()
 {
+    m_changed.stop();
     m_rows = m_storage.eventsOn(m_day);
     m_slotStart.assign(SlotCount + 1, int(m_rows.size()));
     for (int i = int(m_rows.size()) - 1; i >= 0; --i)

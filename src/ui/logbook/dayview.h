@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QList>
 #include <QPixmap>
+#include <QTimer>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -29,6 +30,9 @@ public:
     DayView(CalendarStorage &storage, PictureSource pictures, QWidget *parent = nullptr);
 
     void setDate(const QDate &day);
+    // Reads the day's events again now; changes of the table are read once the event loop
+    // is free, however many rows they touched.
+    void Refresh();
     QDate date() const { return m_day; }
     // The table rows of the day's events, by time.
     const std::vector<int> &eventRows() const { return m_rows; }
@@ -57,7 +61,6 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void reload();
     void updateScrollBar();
     int slotOf(int row) const;
     int rulerWidth() const;
@@ -73,6 +76,7 @@ private:
     // For each slot, where its events begin in m_rows; one more entry marks the end.
     std::vector<int> m_slotStart;
     QList<std::int32_t> m_selected;
+    QTimer m_changed;
     int m_slotHeight = 22;
     mutable QHash<int, QPixmap> m_scaled;
 };

@@ -27,7 +27,6 @@ TfrmReminder::TfrmReminder(const QDateTime &aWhen, const Clock &clock, QWidget *
 {
     setObjectName(QStringLiteral("frmReminder"));
     setWindowTitle(QStringLiteral("Reminder"));
-    setAttribute(Qt::WA_DeleteOnClose, false);
 
     auto *label = new QLabel(QStringLiteral("When:"), this);
     label->setObjectName(QStringLiteral("lblWhen"));

@@ -22,6 +22,9 @@ ReminderService::ReminderService(CalendarStorage &storage, const Clock &clock, Q
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &ReminderService::Rearm);
+    m_changed.setSingleShot(true);
+    m_changed.setInterval(0);
+    connect(&m_changed, &QTimer::timeout, this, &ReminderService::Rearm);
 }
 
 void ReminderService::Start()
@@ -29,7 +32,7 @@ void ReminderService::Start()
     if (m_started)
         return;
     m_started = true;
-    connect(&m_storage, &CalendarStorage::changed, this, &ReminderService::Rearm);
+    connect(&m_storage, &CalendarStorage::changed, &m_changed, qOverload<>(&QTimer::start));
     Rearm();
 }
 
@@ -64,6 +67,7 @@ void ReminderService::Rearm()
     const bool listChanged = shown != m_due;
     m_due = std::move(shown);
 
+    m_changed.stop();
     m_timer.stop();
     m_next.reset();
     if (next) {
@@ -84,26 +88,28 @@ QString ReminderService::captionOf(std::int32_t id) const
     return row >= 0 ? table.at(row).Caption : QString();
 }
 
+// The window that asked sees its list change at once.
 void ReminderService::Dismiss(std::int32_t id)
 {
     m_storage.dismissReminder(id);
-    if (!m_started)
-        Rearm();
+    Rearm();
 }
 
 void ReminderService::DismissAll()
 {
-    // One save for all of them.
-    const DeferredHooks oneSave(m_storage.table());
-    for (const std::int32_t id : QList<std::int32_t>(m_due))
-        m_storage.dismissReminder(id);
+    {
+        // One save for all of them.
+        const DeferredHooks oneSave(m_storage.table());
+        for (const std::int32_t id : QList<std::int32_t>(m_due))
+            m_storage.dismissReminder(id);
+    }
+    Rearm();
 }
 
 void ReminderService::Snooze(std::int32_t id, int minutes)
 {
     m_storage.moveReminder(id, m_clock.now().addSecs(qint64(minutes) * 60));
-    if (!m_started)
-        Rearm();
+    Rearm();
 }
 
 } // namespace quorvo

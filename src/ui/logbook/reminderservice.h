@@ -34,7 +34,7 @@ public:
     // on the service follows the table's changes.
     void Start();
     // Looks at the reminders again: shows those that have come due and sets the timer to
-    // the next one. Run by the timer, by every change of the table, and when the wall clock
+    // the next one. Run by the timer, after changes of the table, and when the wall clock
     // jumped (set by hand, or after the machine woke from sleep).
     void Rearm();
 
@@ -62,6 +62,9 @@ private:
     CalendarStorage &m_storage;
     const Clock &m_clock;
     QTimer m_timer;
+    // Changes of the table come one row at a time (a flag set on thousands of rows); they
+    // are looked at once, when the event loop is next free.
+    QTimer m_changed;
     bool m_started = false;
     // The reminders shown, each with the date it came due for.
     QHash<std::int32_t, double> m_shownFor;
