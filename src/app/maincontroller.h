@@ -99,7 +99,7 @@ private:
     InstanceLock m_instanceLock;
     std::unique_ptr<GlobalHotKey> m_hotKey;
     std::unique_ptr<KeyInjector> m_keys;
-    QPointer<QuickAccess> m_quickAccess; // a child of the main window
+    QPointer<QuickAccess> m_quickAccess;   // a child of the main window
     ReminderWiring *m_reminders = nullptr; // a child of the main window
 };
 

@@ -83,9 +83,9 @@ private Q_SLOTS:
         AppState writer;
         writer.folders.setDataFolder(home.filePath("quorvo"));
         QVERIFY(QDir().mkpath(writer.folders.SettingsFolder));
-        QVERIFY(SaveStringsEnciphered({"[General Settings]", "StartWizard=0",
-                                       "CheckVersionStartup=0"},
-                                      writer.folders.SettingsFolder + "VelmoraSettings.stm"));
+        QVERIFY(
+            SaveStringsEnciphered({"[General Settings]", "StartWizard=0", "CheckVersionStartup=0"},
+                                  writer.folders.SettingsFolder + "VelmoraSettings.stm"));
         const QDateTime now = QDateTime::currentDateTime();
         const QDateTime due = now.addSecs(1);
         ItemTable table;

@@ -1,7 +1,7 @@
+#include "commandswindow.h"
 #include "core/settingkeys.h"
 #include "core/settingsfile.h"
 #include "core/settingsstore.h"
-#include "commandswindow.h"
 #include "itemfixture.h"
 #include "platform/dummy/dummyclipboardwriter.h"
 #include "repository/repositoryfile.h"

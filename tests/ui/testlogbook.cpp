@@ -23,9 +23,9 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTableView>
 #include <QSignalSpy>
 #include <QSplitter>
+#include <QTableView>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -191,7 +191,8 @@ private Q_SLOTS:
         QVERIFY(!w.nav("dxNavBar1CopyClipboard")->isEnabled());
 
         // A right click selects the event under the mouse, as the menu it opens needs.
-        QTest::mousePress(w.day()->viewport(), Qt::RightButton, {}, w.day()->eventRect(id).center());
+        QTest::mousePress(w.day()->viewport(), Qt::RightButton, {},
+                          w.day()->eventRect(id).center());
         QCOMPARE(w.day()->selectedIds(), QList<std::int32_t>{id});
         w.day()->setSelectedIds({});
         w.clickEvent(id);
@@ -202,8 +203,9 @@ private Q_SLOTS:
         QVERIFY(entry("DeleteSelected1")->isEnabled());
 
         // A click on empty time leaves nothing to copy or delete.
-        QTest::mouseClick(w.day()->viewport(), Qt::LeftButton, {},
-                          QPoint(w.day()->viewport()->width() - 5, w.day()->viewport()->height() - 5));
+        QTest::mouseClick(
+            w.day()->viewport(), Qt::LeftButton, {},
+            QPoint(w.day()->viewport()->width() - 5, w.day()->viewport()->height() - 5));
         cal->sCalendarEventPopupMenuPopup();
         QVERIFY(!entry("CopyToClipboard1")->isEnabled());
         QVERIFY(!entry("DeleteSelected1")->isEnabled());
@@ -304,7 +306,8 @@ private Q_SLOTS:
             ItemRecord r;
             r.Caption = QString::fromLatin1(caption);
             r.WithReminder = 4;
-            r.ReminderDate = dateTimeToDays(f.clock.value.addSecs(-60 * (caption[0] == 'f' ? 2 : 1)));
+            r.ReminderDate =
+                dateTimeToDays(f.clock.value.addSecs(-60 * (caption[0] == 'f' ? 2 : 1)));
             f.add(r);
         }
         service.Start();

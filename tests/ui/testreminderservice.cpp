@@ -161,7 +161,8 @@ void TestReminderService::dueRemindersComeOnceInDateOrder()
 
     f.service.Start();
     QCOMPARE(due.count(), 1);
-    QCOMPARE(due.at(0).at(0).value<QList<std::int32_t>>(), (QList<std::int32_t>{longAgo, yesterday}));
+    QCOMPARE(due.at(0).at(0).value<QList<std::int32_t>>(),
+             (QList<std::int32_t>{longAgo, yesterday}));
     QCOMPARE(f.service.nextDue(), f.at(12, 5));
     QCOMPARE(f.service.armedInterval(), 5 * 60 * 1000);
 
@@ -236,8 +237,8 @@ void TestReminderService::datesOffTheCalendarNeverFire_data()
     QTest::newRow("no date") << QDateTime() << -1;
     QTest::newRow("year 9999") << QDateTime(QDate(9999, 12, 31), QTime(23, 0))
                                << int(ReminderService::LongestWaitMs);
-    QTest::newRow("25 days ahead") << QDateTime(QDate(2026, 7, 10), QTime(12, 0))
-                                   << int(ReminderService::LongestWaitMs);
+    QTest::newRow("25 days ahead")
+        << QDateTime(QDate(2026, 7, 10), QTime(12, 0)) << int(ReminderService::LongestWaitMs);
 }
 
 void TestReminderService::datesOffTheCalendarNeverFire()

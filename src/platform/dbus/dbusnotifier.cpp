@@ -15,8 +15,7 @@ const QString Path = QStringLiteral("/org/freedesktop/Notifications");
 
 DBusNotifier::DBusNotifier(const QString &appName, QObject *parent)
     : DesktopNotifier(parent), m_appName(appName)
-{
-}
+{}
 
 bool DBusNotifier::available() const
 {

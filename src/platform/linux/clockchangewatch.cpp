@@ -2,7 +2,6 @@
 
 #include <QLoggingCategory>
 #include <QSocketNotifier>
-
 #include <cerrno>
 #include <cstdint>
 #include <ctime>

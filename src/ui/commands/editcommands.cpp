@@ -1,5 +1,4 @@
 #include "ui/commands/editcommands.h"
-#include "ui/commands/openitem.h"
 
 #include "capture/contentclassification.h"
 #include "capture/textlines.h"
@@ -13,6 +12,7 @@
 #include "platform/xdg/xdgdesktopopener.h"
 #include "repository/appstate.h"
 #include "repository/contentfiles.h"
+#include "ui/commands/openitem.h"
 #include "ui/itemlist/itemcardview.h"
 #include "ui/itemlist/itemlist.h"
 #include "ui/itemlist/itemtableview.h"

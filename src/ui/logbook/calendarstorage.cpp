@@ -6,10 +6,12 @@
 
 namespace quorvo {
 
-CalendarStorage::CalendarStorage(ItemTable &table, QObject *parent) : QObject(parent), m_table(table)
+CalendarStorage::CalendarStorage(ItemTable &table, QObject *parent)
+    : QObject(parent), m_table(table)
 {
     setObjectName(QStringLiteral("sdbsCalendar"));
-    for (const auto signal : {&ItemTable::rowInserted, &ItemTable::rowRemoved, &ItemTable::rowChanged})
+    for (const auto signal :
+         {&ItemTable::rowInserted, &ItemTable::rowRemoved, &ItemTable::rowChanged})
         connect(&table, signal, this, &CalendarStorage::changed);
     connect(&table, &ItemTable::resetDone, this, &CalendarStorage::changed);
 }

@@ -22,8 +22,8 @@ struct CalendarEvent
     QString Location; // `CopiedFrom`
     QString Message;  // `TheContent`
     std::int32_t EventType = 0;
-    std::int32_t Options = 0; // `WithReminder`: the reminder bit or nothing
-    QDateTime ReminderDate;   // invalid for no date
+    std::int32_t Options = 0;    // `WithReminder`: the reminder bit or nothing
+    QDateTime ReminderDate;      // invalid for no date
     std::int32_t ResourceID = 0; // `ContentType`, which picks the event's icon
 };
 

@@ -143,10 +143,10 @@ const QPixmap &DayView::picture(int contentType) const
     auto it = m_scaled.find(contentType);
     if (it == m_scaled.end()) {
         const QPixmap full = m_pictures ? m_pictures(contentType) : QPixmap();
-        it = m_scaled.insert(contentType, full.isNull() ? full
-                                                        : full.scaled(IconSize, IconSize,
-                                                                      Qt::KeepAspectRatio,
-                                                                      Qt::SmoothTransformation));
+        it = m_scaled.insert(contentType, full.isNull()
+                                              ? full
+                                              : full.scaled(IconSize, IconSize, Qt::KeepAspectRatio,
+                                                            Qt::SmoothTransformation));
     }
     return *it;
 }

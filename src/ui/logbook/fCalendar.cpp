@@ -37,15 +37,14 @@ TfrmCalendar *TfrmCalendar::CreateCal(AppState &state, TfrmMain &frm, ItemList &
     return cal;
 }
 
-TfrmCalendar::TfrmCalendar(AppState &state, TfrmMain &frm, ItemList &list,
-                           CalendarStorage &storage, DesktopOpener &opener)
-    : QWidget(&frm), m_state(state), m_frm(frm), m_list(list), m_storage(storage),
-      m_opener(opener)
+TfrmCalendar::TfrmCalendar(AppState &state, TfrmMain &frm, ItemList &list, CalendarStorage &storage,
+                           DesktopOpener &opener)
+    : QWidget(&frm), m_state(state), m_frm(frm), m_list(list), m_storage(storage), m_opener(opener)
 {
     setObjectName(QStringLiteral("frmCalendar"));
     ItemModel &model = list.model();
-    m_day = new DayView(storage, [&model](int type) { return model.contentTypePicture(type); },
-                        this);
+    m_day = new DayView(
+        storage, [&model](int type) { return model.contentTypePicture(type); }, this);
     m_dayCaption = new QLabel(this);
     m_dayCaption->setObjectName(QStringLiteral("lblDay"));
     m_dayCaption->setAlignment(Qt::AlignCenter);
@@ -87,9 +86,8 @@ TfrmCalendar::TfrmCalendar(AppState &state, TfrmMain &frm, ItemList &list,
 
     createMenu();
     connect(m_day, &DayView::selectionChanged, this, &TfrmCalendar::sCalendarEventSelectionChanged);
-    connect(m_day, &DayView::eventContextMenu, this, [this](std::int32_t, const QPoint &at) {
-        m_pmEvent->popup(at);
-    });
+    connect(m_day, &DayView::eventContextMenu, this,
+            [this](std::int32_t, const QPoint &at) { m_pmEvent->popup(at); });
     const QDate today = state.clock->now().date();
     setChosenDate(today);
     m_day->scrollToSlot(std::max(0, state.clock->now().time().hour() - 1) * 60 /
@@ -180,7 +178,8 @@ void TfrmCalendar::sCalendarEventSelectionChanged()
     }
     if (ids.size() == 1) {
         const std::int32_t id = ids.front();
-        QMetaObject::invokeMethod(this, [this, id] { umMyMessage(id); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, id] { umMyMessage(id); }, Qt::QueuedConnection);
     }
 }
 
@@ -230,7 +229,8 @@ void TfrmCalendar::OpenFileFolder1Click()
     if (row < 0)
         return;
     // Zipped content stays packed: what is opened is the name in the data folder.
-    OpenCaptionOutside(m_opener, m_state.folders.DataFolder, m_state.cdsClipboardData.at(row).Caption);
+    OpenCaptionOutside(m_opener, m_state.folders.DataFolder,
+                       m_state.cdsClipboardData.at(row).Caption);
 }
 
 } // namespace quorvo

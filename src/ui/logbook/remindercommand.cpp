@@ -26,8 +26,9 @@ void ToggleReminder(AppState &state, CalendarStorage &storage, std::int32_t id,
     int row = table.rowOfId(id);
     if (row < 0)
         return;
-    std::int32_t value =
-        table.at(row).WithReminder != CalendarStorage::ReminderOption ? CalendarStorage::ReminderOption : 0;
+    std::int32_t value = table.at(row).WithReminder != CalendarStorage::ReminderOption
+                             ? CalendarStorage::ReminderOption
+                             : 0;
     std::optional<QDateTime> when;
     if (value != 0) {
         when = asker.askReminderTime(ProposedReminderTime(table.at(row), state.clock->now()));

@@ -25,8 +25,7 @@ QPushButton *button(QWidget *parent, const char *name, const char *text)
 }
 } // namespace
 
-RemindersWindow::RemindersWindow(const CoreContext &ctx, ReminderService &service,
-                                 QWidget *parent)
+RemindersWindow::RemindersWindow(const CoreContext &ctx, ReminderService &service, QWidget *parent)
     : QWidget(parent, Qt::Window), m_ctx(ctx), m_service(service)
 {
     setObjectName(QStringLiteral("frmReminders"));
