@@ -13,7 +13,7 @@ packages=(
   xvfb xauth openbox trayer xclip xsel xdotool wmctrl x11-utils
   xdg-utils libfile-mimeinfo-perl libglib2.0-bin file shared-mime-info
   unzip zip python3 fonts-dejavu-core adwaita-icon-theme
-  dbus-daemon dbus-bin dbus-session-bus-common
+  dbus-daemon dbus-bin dbus-session-bus-common tzdata
 )
 
 missing=()

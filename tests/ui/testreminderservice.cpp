@@ -71,6 +71,7 @@ private Q_SLOTS:
     void dueRemindersComeOnceInDateOrder();
     void snoozeAndDismissWriteBack();
     void clockJumps();
+    void waitIsRealTimeAcrossDaylightSaving();
     void datesOffTheCalendarNeverFire_data();
     void datesOffTheCalendarNeverFire();
     void rowByRowChangesAreLookedAtOnce();
@@ -228,6 +229,21 @@ void TestReminderService::clockJumps()
     f.service.Rearm();
     QCOMPARE(due.count(), 1);
     QCOMPARE(f.service.dueReminders(), QList<std::int32_t>{id});
+}
+
+void TestReminderService::waitIsRealTimeAcrossDaylightSaving()
+{
+    // The night clocks go forward in central Europe: 01:00 to 04:00 on the wall is two hours.
+    const QDate change(2026, 3, 29);
+    const QDateTime before(change, QTime(1, 0));
+    const QDateTime after(change, QTime(4, 0));
+    if (before.msecsTo(after) != 2 * 3600 * 1000)
+        QSKIP("the local time zone has no change to summer time that night (TZ=Europe/Berlin)");
+    Reminders f;
+    f.clock.value = before;
+    f.withReminder(QStringLiteral("after the change"), after);
+    f.service.Start();
+    QCOMPARE(f.service.armedInterval(), 2 * 3600 * 1000);
 }
 
 void TestReminderService::datesOffTheCalendarNeverFire_data()

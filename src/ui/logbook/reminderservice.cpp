@@ -5,15 +5,10 @@
 #include "ui/logbook/calendarstorage.h"
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
 #include <vector>
 
 namespace quorvo {
-
-namespace {
-constexpr double MsPerDay = 24.0 * 60 * 60 * 1000;
-} // namespace
 
 ReminderService::ReminderService(CalendarStorage &storage, const Clock &clock, QObject *parent)
     : QObject(parent), m_storage(storage), m_clock(clock)
@@ -38,7 +33,8 @@ void ReminderService::Start()
 
 void ReminderService::Rearm()
 {
-    const double now = dateTimeToDays(m_clock.now());
+    const QDateTime nowTime = m_clock.now();
+    const double now = dateTimeToDays(nowTime);
     const ItemTable &table = m_storage.table();
     std::vector<std::pair<double, std::int32_t>> due;
     std::optional<double> next;
@@ -71,9 +67,11 @@ void ReminderService::Rearm()
     m_timer.stop();
     m_next.reset();
     if (next) {
+        // The wait is real time between the two moments: day counts are local wall-clock
+        // time, which a change to or from daylight saving time moves by an hour.
         m_next = daysToDateTime(*next);
-        const double wait = std::ceil((*next - now) * MsPerDay);
-        m_timer.start(int(std::clamp(wait, 0.0, double(LongestWaitMs))));
+        const qint64 wait = nowTime.msecsTo(*m_next);
+        m_timer.start(int(std::clamp<qint64>(wait, 0, LongestWaitMs)));
     }
     if (listChanged)
         Q_EMIT dueChanged();
