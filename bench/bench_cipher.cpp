@@ -2,6 +2,7 @@
 // memcpy of the same buffer measured in the same run (median of several repetitions), so
 // that the figure does not depend on the machine.
 #include "core/cipher.h"
+#include "mediantime.h"
 
 #include <QElapsedTimer>
 #include <algorithm>
@@ -20,15 +21,7 @@ constexpr int Repetitions = 7;
 
 double medianSeconds(const std::function<void()> &run)
 {
-    std::vector<double> times;
-    for (int i = 0; i < Repetitions; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        run();
-        times.push_back(double(timer.nsecsElapsed()) / 1e9);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return bench::medianSeconds(Repetitions, run);
 }
 
 } // namespace

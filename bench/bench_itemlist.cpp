@@ -4,6 +4,7 @@
 //  - start-up to the first painted list (window, list, repository load, layout, view), beside
 //    the time to load the repository alone.
 // Run it on a display or with QT_QPA_PLATFORM=offscreen.
+#include "mediantime.h"
 #include "repository/appstate.h"
 #include "repository/repositoryfile.h"
 #include "ui/itemlist/groupingmodel.h"
@@ -33,16 +34,7 @@ constexpr int Repetitions = 7;
 
 double medianSeconds(const std::function<void()> &prepare, const std::function<void()> &run)
 {
-    std::vector<double> times;
-    for (int i = 0; i < Repetitions; ++i) {
-        prepare();
-        QElapsedTimer timer;
-        timer.start();
-        run();
-        times.push_back(double(timer.nsecsElapsed()) / 1e9);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return bench::medianSeconds(Repetitions, run, prepare);
 }
 
 // Items of every kind with captions, programs and sources drawn from word lists, used over

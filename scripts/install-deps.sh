@@ -15,6 +15,7 @@ packages=(
   xdg-utils libfile-mimeinfo-perl libglib2.0-bin file shared-mime-info
   desktop-file-utils appstream groff-base dpkg-dev
   unzip zip python3 fonts-dejavu-core adwaita-icon-theme
+  dbus-daemon dbus-bin dbus-session-bus-common tzdata
 )
 
 missing=()

@@ -4,6 +4,7 @@
 #include "app/closesequence.h"
 #include "app/instancecommands.h"
 #include "app/programdata.h"
+#include "app/reminderwiring.h"
 #include "app/shellwiring.h"
 #include "app/startup.h"
 #include "app/traycommands.h"
@@ -187,6 +188,9 @@ bool MainController::FormCreate()
     m_shell->ApplyShellAsSource();
     // The welcome wizard over the list, from the "Views" group.
     new WizardCommands(m_state, frm, *list);
+    // Last, over the loaded table: what came due while the program was not running shows.
+    m_reminders = new ReminderWiring(m_state, frm, *list, *items);
+    m_reminders->Start();
     return true;
 }
 

@@ -19,6 +19,7 @@ class CaptureWiring;
 class GlobalHotKey;
 class KeyInjector;
 class InstanceCommands;
+class ReminderWiring;
 class ShellWiring;
 class TfrmSettings;
 class TrayCommands;
@@ -55,6 +56,8 @@ public:
     QuickAccess *quickAccess() const { return m_quickAccess; }
     // Made by FormCreate.
     TrayCommands *trayCommands() const { return m_tray; }
+    // The reminders and the logbook; made by FormCreate.
+    ReminderWiring *reminders() const { return m_reminders; }
 
     // The "Settings" entry: opens the settings dialog (modal, deleted when it closes) and
     // re-applies the settings after it (SettingsDialogClosed).
@@ -101,7 +104,8 @@ private:
     InstanceLock m_instanceLock;
     std::unique_ptr<GlobalHotKey> m_hotKey;
     std::unique_ptr<KeyInjector> m_keys;
-    QPointer<QuickAccess> m_quickAccess; // a child of the main window
+    QPointer<QuickAccess> m_quickAccess;   // a child of the main window
+    ReminderWiring *m_reminders = nullptr; // a child of the main window
     std::unique_ptr<InstanceCommands> m_commands;
 };
 

@@ -1,3 +1,4 @@
+#include "commandswindow.h"
 #include "core/settingkeys.h"
 #include "core/settingsfile.h"
 #include "core/settingsstore.h"
@@ -36,28 +37,9 @@ namespace {
 using View = ItemList::View;
 
 // The main window with its item list, preview and item commands over the fixture's table.
-struct Window
+struct Window : CommandsWindow
 {
-    DummyClipboardWriter writer;
-    DummyForegroundProgram foreground;
-    TfrmMain frm;
-    ItemList *list;
-    PreviewCommands preview;
-    ItemCommands commands;
-
-    Window(AppState &state, View view)
-        : list(frm.CreateItemList(state)), preview(state, frm, *list, &writer, &foreground),
-          commands(state, frm, *list, preview.panel())
-    {
-        list->TableLoaded();
-        list->ShowStartView();
-        if (view == View::Table)
-            list->dxNavBar1ResearchClick(false);
-        frm.resize(1100, 900);
-        frm.show();
-    }
-    QAction *entry(const char *name) { return frm.findChild<QAction *>(QString::fromLatin1(name)); }
-    QMenu *submenu(const char *name) { return frm.findChild<QMenu *>(QString::fromLatin1(name)); }
+    using CommandsWindow::CommandsWindow;
     QStringList groupEntries()
     {
         QStringList names;

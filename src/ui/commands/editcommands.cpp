@@ -12,6 +12,7 @@
 #include "platform/xdg/xdgdesktopopener.h"
 #include "repository/appstate.h"
 #include "repository/contentfiles.h"
+#include "ui/commands/openitem.h"
 #include "ui/itemlist/itemcardview.h"
 #include "ui/itemlist/itemlist.h"
 #include "ui/itemlist/itemtableview.h"
@@ -116,16 +117,7 @@ void EditCommands::openOutside(int row)
     // Opening is silent: an archive that cannot be unpacked leaves nothing to open.
     QString unpackError;
     const QString folder = UnpackItemContent(m_state, item, unpackError);
-    const QString path = IsPlainName(caption) ? folder + caption : QString();
-    if (!path.isEmpty() && IsTextFile(path) &&
-        !m_opener->hasOpenCommand(QFileInfo(caption).suffix()))
-        m_opener->openAsPlainText(path);
-    else if (IsUrl(caption.toLower()))
-        m_opener->openAddress(UrlWithScheme(caption));
-    else if (IsEmailAddress(caption))
-        m_opener->openAddress(QStringLiteral("mailto:") + caption);
-    else if (!path.isEmpty() && QFileInfo::exists(path))
-        m_opener->openPath(path);
+    OpenCaptionOutside(*m_opener, folder, caption);
     // The rebuild above replaced whatever was being edited; no mode stays behind it.
     setMode(EditMode::None);
 }

@@ -95,14 +95,14 @@ void ItemCommands::createMenu()
     m_copy = navEntry("pmItemCopyClipboard", "Copy to clipboard", "dxNavBar1CopyClipboard");
     m_openEdit = navEntry("pmItemOpenEdit", "Open/Edit content", "dxNavBar1OpenEdit");
     m_delete = navEntry("pmItemDelete", "Delete Selected", "dxNavBar1Delete");
-    // Their commands are not there yet; the entries say so rather than do nothing.
-    m_pmItem->setToolTipsVisible(true);
     m_reminder = addEntry(m_pmItem, "pmItemReminder", "Set/Cancel A Reminder");
+    m_reminder->setIcon(flagIcon(FlagPicture::Reminder));
+    connect(m_reminder, &QAction::triggered, this, &ItemCommands::SetAsReminder1Click);
+    // Its command is not there yet; the entry says so rather than do nothing.
+    m_pmItem->setToolTipsVisible(true);
     m_facebook = addEntry(m_pmItem, "pmItemShareFacebook", "Share on Facebook");
-    for (QAction *missing : {m_reminder, m_facebook}) {
-        missing->setEnabled(false);
-        missing->setToolTip(QStringLiteral("Not part of this build yet"));
-    }
+    m_facebook->setEnabled(false);
+    m_facebook->setToolTip(QStringLiteral("Not part of this build yet"));
     m_versions = m_pmItem->addMenu(QStringLiteral("Versions"));
     m_versions->setObjectName(QStringLiteral("pmItemVersions"));
     m_pmItem->addSeparator();
@@ -149,6 +149,8 @@ void ItemCommands::pmItemPopup()
         entry->setEnabled(item && item->isEnabled());
     }
     m_setGroup->menuAction()->setEnabled(!groupRow);
+    m_reminder->setEnabled(m_list.shownView() == ItemList::View::Table &&
+                           m_list.selectedEntries().size() == 1 && !groupRow);
     m_protect->setEnabled(!groupRow);
     m_unprotect->setEnabled(!groupRow);
     fillGroupEntries();
@@ -282,7 +284,26 @@ void ItemCommands::flagCellClick(int tableRow, int column)
         const std::int32_t id = table.at(tableRow).ID;
         QMetaObject::invokeMethod(
             this, [this, id] { toggleProtected(id); }, Qt::QueuedConnection);
+    } else if (column == colWithReminder) {
+        postReminderToggle(tableRow);
     }
+}
+
+void ItemCommands::SetAsReminder1Click()
+{
+    // Also when the "Reminder" column is hidden: the command is the cell's, not the column's.
+    const int row = m_list.focusedTableRow();
+    if (row >= 0)
+        postReminderToggle(row);
+}
+
+void ItemCommands::postReminderToggle(int tableRow)
+{
+    // The dialog opens after the grid has finished with the click; the item is found by its
+    // `ID` then, as rows may have moved.
+    const std::int32_t id = m_state.cdsClipboardData.at(tableRow).ID;
+    QMetaObject::invokeMethod(
+        this, [this, id] { Q_EMIT reminderToggleRequested(id); }, Qt::QueuedConnection);
 }
 
 void ItemCommands::toggleProtected(std::int32_t id)

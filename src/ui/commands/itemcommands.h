@@ -49,10 +49,14 @@ public:
     void SetGroupOfSelected(QAction *entry);
     void dxNavBar1DeleteClick();
     // A press on a flag cell of the item table row: `Favorite` toggles at once, `Protected`
-    // once the grid has finished with the click.
+    // and the reminder once the grid has finished with the click.
     void flagCellClick(int tableRow, int column);
+    // "Set/Cancel A Reminder": what a click on the focused row's "Reminder" cell does.
+    void SetAsReminder1Click();
 
 Q_SIGNALS:
+    // The reminder of the item with that `ID` is to be set or cancelled.
+    void reminderToggleRequested(std::int32_t id);
     // The favorites or the items changed: the quick-access lists are out of date.
     void quickListsRefreshRequested();
 
@@ -64,6 +68,7 @@ private:
     bool groupRowSelected() const;
     void quickListsChanged();
     void toggleProtected(std::int32_t id);
+    void postReminderToggle(int tableRow);
     // The `ID`s of the selected items (group rows left out), in selection order.
     std::vector<std::int32_t> selectedIds() const;
 

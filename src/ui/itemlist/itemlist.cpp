@@ -187,9 +187,9 @@ void ItemList::wireNavBar()
     onTrigger("dxNavBar1Research", [this] { dxNavBar1ResearchClick(true); });
     onTrigger("dxNavBar1SaveLayout", [this] { dxNavBar1SaveLayoutClick(); });
     onTrigger("dxNavBar1DefaultLayout", [this] { dxNavBar1DefaultLayoutClick(); });
-    // The Logbook panel is not part of the list; until it is there, its entry cannot be
-    // picked. The wizard's entry belongs to WizardCommands.
-    for (const char *name : {"dxNavBar1Logbook"}) {
+    // The Logbook and Wizard panels are not part of the list: their entries cannot be
+    // picked until the panel's owner wires them.
+    for (const char *name : {"dxNavBar1Logbook", "dxNavBar1Wizard"}) {
         if (QAction *a = nav->item(QString::fromLatin1(name))) {
             a->setEnabled(false);
             a->setToolTip(QStringLiteral("Not part of this build yet"));
@@ -299,11 +299,12 @@ void ItemList::setLayoutCommandsEnabled(bool enabled)
 void ItemList::dxNavBar1DefaultClick(bool byUser)
 {
     SetNavGroupEnabled(NavGroup::Actions, true);
+    // Coming back from a panel, the grid under it may already show this view.
+    setLayoutCommandsEnabled(false);
     if (m_view == View::Cards)
         return;
     if (byUser)
         writeActiveLevel(DefaultLevel);
-    setLayoutCommandsEnabled(false);
     showView(View::Cards);
     // Both views draw the pictures from the one icon list, so there is nothing to hand
     // over to the table view here.
@@ -317,11 +318,11 @@ void ItemList::dxNavBar1DefaultClick(bool byUser)
 void ItemList::dxNavBar1ResearchClick(bool byUser)
 {
     SetNavGroupEnabled(NavGroup::Actions, true);
+    setLayoutCommandsEnabled(true);
     if (m_view == View::Table)
         return;
     if (byUser)
         writeActiveLevel(ResearchLevel);
-    setLayoutCommandsEnabled(true);
     m_state.cdsClipboardData.setIndexName(QString());
     showView(View::Table);
     if (m_tableModel->rowCount() > 0) {
@@ -640,7 +641,9 @@ bool ItemList::handleKey(QAbstractItemView *view, const QKeyEvent &key)
 
 void ItemList::dispatchFlagCell(const QModelIndex &index, int column)
 {
-    if (column != colProtected && column != colFavorite)
+    // Only the table view shows the reminder as a cell of its own.
+    const bool reminder = column == colWithReminder && index.model() == m_tableModel;
+    if (column != colProtected && column != colFavorite && !reminder)
         return;
     const GroupingModel *model = qobject_cast<const GroupingModel *>(index.model());
     const int row = model ? model->tableRow(index) : -1;
@@ -650,6 +653,9 @@ void ItemList::dispatchFlagCell(const QModelIndex &index, int column)
 
 void ItemList::enableItemCommands(int tableRow)
 {
+    // Under the Logbook panel the grid follows the calendar, which decides what is enabled.
+    if (navGroupTag(NavGroup::Actions) == 0)
+        return;
     NavBar *nav = m_frm.dxNavBar1();
     for (const QString &name : ItemCommands) {
         if (QAction *a = nav->item(name))
