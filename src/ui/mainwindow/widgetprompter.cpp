@@ -1,5 +1,6 @@
 #include "ui/mainwindow/widgetprompter.h"
 
+#include "platform/dbus/dbusnotifier.h"
 #include "ui/mainwindow/notificationwindow.h"
 
 #include <QAbstractButton>
@@ -101,10 +102,19 @@ std::optional<QString> WidgetPrompter::inputBox(const QString &prompt, const QSt
     return dialog.textValue();
 }
 
+WidgetPrompter::WidgetPrompter(QWidget *parent) : m_parent(parent) {}
+
+WidgetPrompter::~WidgetPrompter() = default;
+
 void WidgetPrompter::notify(const QString &text)
 {
     auto *window = new NotificationWindow(text);
     window->show();
+    // Also outside the program's windows, where the desktop runs a notification service:
+    // the program mostly waits hidden in the tray.
+    if (!m_desktop)
+        m_desktop = std::make_unique<DBusNotifier>(QStringLiteral("Quorvo"));
+    m_desktop->notify(QStringLiteral("Quorvo"), text);
 }
 
 std::optional<QString> WidgetPrompter::saveFileName(const QString &proposedName,

@@ -3,17 +3,21 @@
 #include "core/prompter.h"
 
 #include <QPointer>
+#include <memory>
 
 class QWidget;
 
 namespace quorvo {
+
+class DBusNotifier;
 
 // The Prompter a person answers: message boxes and input boxes captioned "Quorvo" over the
 // given window, the file and folder dialogs, and self-closing notification windows.
 class WidgetPrompter final : public Prompter
 {
 public:
-    explicit WidgetPrompter(QWidget *parent = nullptr) : m_parent(parent) {}
+    explicit WidgetPrompter(QWidget *parent = nullptr);
+    ~WidgetPrompter() override;
 
     void setParent(QWidget *parent) { m_parent = parent; }
 
@@ -30,6 +34,7 @@ public:
 private:
     QString startFolder() const;
     QPointer<QWidget> m_parent;
+    std::unique_ptr<DBusNotifier> m_desktop; // made with the first notification
     // Both dialogs open where the user last saved, the home folder the first time.
     QString m_lastFolder;
 };
