@@ -10,10 +10,10 @@ using namespace quorvo::test;
 namespace {
 
 // "kind:caption" as the table rows of a case are written.
-std::pair<int, QString> parseRecord(const QString &spec)
+std::pair<int, QString> parseRecord(const QString &record)
 {
-    const qsizetype colon = spec.indexOf(u':');
-    return {spec.left(colon).toInt(), spec.mid(colon + 1)};
+    const qsizetype colon = record.indexOf(u':');
+    return {record.left(colon).toInt(), record.mid(colon + 1)};
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "core/cipher.h"
 #include "filesizelimit.h"
+#include "filetree.h"
 #include "repository/appstate.h"
 #include "repository/checkpoint.h"
 #include "repository/journal.h"
@@ -18,6 +19,8 @@
 #include <unistd.h>
 
 using namespace quorvo;
+using quorvo::test::readAll;
+using quorvo::test::writeFile;
 
 namespace {
 
@@ -50,19 +53,6 @@ ItemRecord item(int n)
     r.ApplicationName = QStringLiteral("app%1").arg(n);
     r.ItemSize = n / 1024.0;
     return r;
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(bytes), bytes.size());
 }
 
 QByteArray flipBit(QByteArray bytes, qsizetype at)
@@ -205,7 +195,7 @@ private Q_SLOTS:
         QFETCH(bool, told);
         const std::vector<Snapshot> states = threeRecords();
         m_state.reset(); // killed: no checkpoint at close
-        const QByteArray journal = readFile(journalPath());
+        const QByteArray journal = readAll(journalPath());
         QCOMPARE(journal.size(), states[3].journalSize);
         const qsizetype firstRecord = journalHeaderSize();
         const qsizetype lastRecord = states[2].journalSize;
@@ -265,7 +255,7 @@ private Q_SLOTS:
                 .entryList({QStringLiteral("*.unreadable-*.journal")}, QDir::Files);
         QSet<QByteArray> keptBytes;
         for (const QString &name : kept)
-            keptBytes.insert(readFile(settingsFolder() + name));
+            keptBytes.insert(readAll(settingsFolder() + name));
         QCOMPARE(keptBytes,
                  told ? QSet<QByteArray>(damaged.cbegin(), damaged.cend()) : QSet<QByteArray>());
     }
@@ -319,7 +309,7 @@ private Q_SLOTS:
         QVERIFY(LoadRepository(*m_state, m_state->cdsClipboardData).ok);
         QVERIFY(m_state->Saver.close());
         QCOMPARE(QFileInfo(journalPath()).size(), journalHeaderSize());
-        QCOMPARE(decrypted(readFile(repositoryPath())), writeTablePacket(live, liveNextId));
+        QCOMPARE(decrypted(readAll(repositoryPath())), writeTablePacket(live, liveNextId));
     }
 
     // The program killed in the middle of a checkpoint loses nothing and repeats nothing:
@@ -343,7 +333,7 @@ private Q_SLOTS:
         QFETCH(CheckpointStage, stage);
         QFETCH(bool, onWorker);
         const std::vector<Snapshot> states = threeRecords();
-        const QByteArray fileBefore = readFile(repositoryPath());
+        const QByteArray fileBefore = readAll(repositoryPath());
 
         const pid_t child = fork();
         QVERIFY(child >= 0);
@@ -373,7 +363,7 @@ private Q_SLOTS:
         int status = 0;
         QCOMPARE(::waitpid(child, &status, 0), child);
         QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-        QCOMPARE(readFile(repositoryPath()) == fileBefore,
+        QCOMPARE(readAll(repositoryPath()) == fileBefore,
                  stage == CheckpointStage::TemporaryFileWritten);
 
         // What the killed program had saved: the three records and the seventh item, here

@@ -1,5 +1,6 @@
 #include "core/cipher.h"
 #include "filesizelimit.h"
+#include "filetree.h"
 #include "packetwriter.h"
 #include "repository/appstate.h"
 #include "repository/repositoryfile.h"
@@ -17,6 +18,8 @@
 #include <sys/resource.h>
 
 using namespace quorvo;
+using quorvo::test::readAll;
+using quorvo::test::writeFile;
 using quorvo::test::designed;
 using quorvo::test::Field;
 using quorvo::test::packet;
@@ -40,19 +43,6 @@ QVariantList designedRow(int id, int n)
             1.5 * n,
             4 * (n % 2),
             0};
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(bytes), bytes.size());
 }
 
 // With QUORVO_SEED_DIR set, the packets of these tests are also written there as the fuzz
@@ -179,7 +169,7 @@ private Q_SLOTS:
         QCOMPARE(loaded.size(), t.size());
         QVERIFY(loaded.rows() == t.rows());
         // Stored enciphered: no UTF-16 caption is visible in the file.
-        QVERIFY(!readFile(repositoryPath()).contains(QByteArray("c\0a\0p", 5)));
+        QVERIFY(!readAll(repositoryPath()).contains(QByteArray("c\0a\0p", 5)));
     }
 
     void missingFileGivesEmptyTable()
@@ -289,7 +279,7 @@ private Q_SLOTS:
         }
 
         // A migrated file is rewritten once, in the designed layout.
-        const QByteArray stored = decrypted(readFile(repositoryPath()));
+        const QByteArray stored = decrypted(readAll(repositoryPath()));
         TablePacketReader reader;
         QVERIFY(reader.open(stored, nullptr));
         QCOMPARE(layoutMatches(reader.fields()), true);
@@ -387,7 +377,7 @@ private Q_SLOTS:
         r.TheContent = QStringLiteral("small");
         t.Append(r);
         QVERIFY(SaveRepository(*m_state, t));
-        const QByteArray before = readFile(repositoryPath());
+        const QByteArray before = readAll(repositoryPath());
 
         r.TheContent = QString(100000, u'x');
         t.Append(r);
@@ -398,7 +388,7 @@ private Q_SLOTS:
             QVERIFY(!SaveRepository(*m_state, t));
         }
         QCOMPARE(waits, (QList<int>{500, 500}));
-        QCOMPARE(readFile(repositoryPath()), before);
+        QCOMPARE(readAll(repositoryPath()), before);
         QCOMPARE(QDir(m_state->folders.SettingsFolder).entryList(QDir::Files),
                  QStringList{RepositoryFileName});
 
@@ -492,7 +482,7 @@ private Q_SLOTS:
         const RepositoryLoad imported = LoadRepository(*m_state, importTable, other);
         QVERIFY(!imported.ok);
         QVERIFY(imported.keptAsidePath.isEmpty());
-        QCOMPARE(readFile(other + RepositoryFileName), bytes);
+        QCOMPARE(readAll(other + RepositoryFileName), bytes);
 
         ItemTable &t = m_state->cdsClipboardData;
         ItemRecord before;
@@ -503,7 +493,7 @@ private Q_SLOTS:
         const RepositoryLoad result = LoadRepository(*m_state, t);
         QVERIFY(!result.ok);
         QVERIFY(!result.keptAsidePath.isEmpty());
-        QCOMPARE(readFile(result.keptAsidePath), bytes);
+        QCOMPARE(readAll(result.keptAsidePath), bytes);
         QCOMPARE(result.recoveredRows, recovered);
         QCOMPARE(t.size(), recovered);
         for (int i = 0; i < recovered; ++i) {
@@ -527,7 +517,7 @@ private Q_SLOTS:
         ItemTable loaded;
         QVERIFY(LoadRepository(*m_state, loaded).ok);
         QCOMPARE(loaded.size(), recovered + 1);
-        QCOMPARE(readFile(result.keptAsidePath), bytes);
+        QCOMPARE(readAll(result.keptAsidePath), bytes);
         QCOMPARE(m_prompter.messages.size(), 1);
     }
 };

@@ -38,9 +38,10 @@ ClockChangeWatch::~ClockChangeWatch()
 
 void ClockChangeWatch::arm()
 {
-    itimerspec spec{};
-    spec.it_value.tv_sec = std::numeric_limits<time_t>::max() / 2;
-    if (timerfd_settime(m_fd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &spec, nullptr) != 0)
+    itimerspec farFuture{};
+    farFuture.it_value.tv_sec = std::numeric_limits<time_t>::max() / 2;
+    if (timerfd_settime(m_fd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &farFuture,
+                        nullptr) != 0)
         qCWarning(lcClock) << "clock changes are not watched: timerfd_settime failed" << errno;
 }
 
