@@ -1,23 +1,22 @@
 #include "app/instancecommands.h"
 
 #include "app/traycommands.h"
+#include "output/copyback.h"
 #include "repository/appstate.h"
 #include "ui/commands/editcommands.h"
+#include "ui/commands/previewcommands.h"
 #include "ui/itemlist/itemlist.h"
 #include "ui/mainwindow/fMain.h"
-#include "ui/mainwindow/navbar.h"
 
-#include <QAction>
 #include <QCheckBox>
 #include <QTimer>
 
 namespace quorvo {
 
 InstanceCommands::InstanceCommands(AppState &state, TfrmMain &frm, ItemList &list,
-                                   EditCommands &edit, TrayCommands &tray)
-    : m_state(state), m_frm(frm), m_list(list), m_edit(edit), m_tray(tray)
-{
-}
+                                   EditCommands &edit, PreviewCommands &preview, TrayCommands &tray)
+    : m_state(state), m_frm(frm), m_list(list), m_edit(edit), m_preview(preview), m_tray(tray)
+{}
 
 CliReply InstanceCommands::run(const CliRequest &request)
 {
@@ -38,21 +37,29 @@ CliReply InstanceCommands::run(const CliRequest &request)
         return {};
     case Kind::ToggleActive:
         m_tray.Active1Click();
-        return {0, m_frm.cbActive()->isChecked() ? QStringLiteral("active\n")
-                                                  : QStringLiteral("inactive\n"), {}};
+        return {0,
+                m_frm.cbActive()->isChecked() ? QStringLiteral("active\n")
+                                              : QStringLiteral("inactive\n"),
+                {}};
     case Kind::Copy: {
         const int row = m_state.cdsClipboardData.rowOfId(request.id);
         if (row < 0)
-            return {ExitNoItem, {}, QStringLiteral("There is no item with the ID %1.\n").arg(request.id)};
+            return {ExitNoItem,
+                    {},
+                    QStringLiteral("There is no item with the ID %1.\n").arg(request.id)};
         if (!m_list.FocusTableRow(row))
-            return {ExitFailed, {},
+            return {ExitFailed,
+                    {},
                     QStringLiteral("The item %1 is hidden by the search or filter of the main "
                                    "window.\n")
                         .arg(request.id)};
-        QAction *copy = m_frm.dxNavBar1()->item(QStringLiteral("dxNavBar1CopyClipboard"));
-        if (!copy)
-            return {ExitFailed, {}, QStringLiteral("Copying is not available.\n")};
-        copy->trigger();
+        // Straight to the copy, not through the navigation entry: that one is disabled while
+        // the welcome wizard covers the list, and a script must not be told "done" for nothing.
+        const CopyBackResult copied = m_preview.dxNavBar1CopyClipboardClick();
+        if (!copied.result.ok)
+            return {ExitFailed,
+                    {},
+                    QStringLiteral("The item was not copied: %1\n").arg(copied.result.message)};
         return {};
     }
     case Kind::Add: {

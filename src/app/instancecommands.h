@@ -7,6 +7,7 @@ namespace quorvo {
 struct AppState;
 class EditCommands;
 class ItemList;
+class PreviewCommands;
 class TfrmMain;
 class TrayCommands;
 
@@ -16,7 +17,7 @@ class InstanceCommands final
 {
 public:
     InstanceCommands(AppState &state, TfrmMain &frm, ItemList &list, EditCommands &edit,
-                     TrayCommands &tray);
+                     PreviewCommands &preview, TrayCommands &tray);
     CliReply run(const CliRequest &request);
 
 private:
@@ -24,6 +25,7 @@ private:
     TfrmMain &m_frm;
     ItemList &m_list;
     EditCommands &m_edit;
+    PreviewCommands &m_preview;
     TrayCommands &m_tray;
 };
 

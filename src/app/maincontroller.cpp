@@ -18,9 +18,9 @@
 #include "repository/limits.h"
 #include "ui/commands/editcommands.h"
 #include "ui/commands/emailcommands.h"
-#include "ui/commands/wizardcommands.h"
 #include "ui/commands/itemcommands.h"
 #include "ui/commands/previewcommands.h"
+#include "ui/commands/wizardcommands.h"
 #include "ui/itemlist/itemlist.h"
 #include "ui/mainwindow/translateform.h"
 #include "ui/mainwindow/trayicon.h"
@@ -165,7 +165,7 @@ bool MainController::FormCreate()
     // Opening, editing, new text items and "Save Item As..." on the focused item.
     auto *edit = new EditCommands(m_state, frm, *list, preview->panel());
     m_quickAccess = new QuickAccess(m_state, frm, *list, *preview, *edit, *m_hotKey, *m_keys);
-    m_commands = std::make_unique<InstanceCommands>(m_state, frm, *list, *edit, *m_tray);
+    m_commands = std::make_unique<InstanceCommands>(m_state, frm, *list, *edit, *preview, *m_tray);
     // The settings dialog and the tray menu ask for the hot key and the sidebar anew.
     connect(this, &MainController::hotKeyApplyRequested, m_quickAccess, &QuickAccess::ApplyHotKey);
     connect(this, &MainController::sidebarRecreateRequested, this,
@@ -186,8 +186,11 @@ bool MainController::FormCreate()
     ApplySideBarSetting();
     m_shell = std::make_unique<ShellWiring>(m_state, m_capture->context());
     m_shell->ApplyShellAsSource();
-    // The welcome wizard over the list, from the "Views" group.
-    new WizardCommands(m_state, frm, *list);
+    // The welcome wizard over the list, from the "Views" group and at every start until the
+    // user unticks it in the settings.
+    auto *wizard = new WizardCommands(m_state, frm, *list);
+    if (readSetting(settings, keys::StartWizard))
+        wizard->dxNavBar1WizardClick();
     // Last, over the loaded table: what came due while the program was not running shows.
     m_reminders = new ReminderWiring(m_state, frm, *list, *items);
     m_reminders->Start();

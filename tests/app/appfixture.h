@@ -12,36 +12,6 @@
 
 namespace quorvo::test {
 
-// A fresh home for one test: XDG_DATA_HOME points into a temporary folder (so the local
-// data folder is <tmp>/xdg/quorvo/), and an empty application folder beside it.
-struct AppFixture
-{
-    QTemporaryDir dir;
-    QByteArray oldXdg = qgetenv("XDG_DATA_HOME");
-    ScriptedPrompter prompter;
-    FixedClock clock;
-
-    AppFixture()
-    {
-        qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath(QStringLiteral("xdg"))));
-        QDir().mkpath(appFolder());
-    }
-    ~AppFixture() { qputenv("XDG_DATA_HOME", oldXdg); }
-    AppFixture(const AppFixture &) = delete;
-    AppFixture &operator=(const AppFixture &) = delete;
-
-    QString appFolder() const { return dir.filePath(QStringLiteral("app/")); }
-    QString localData() const { return dir.filePath(QStringLiteral("xdg/quorvo/")); }
-
-    // An application state at its start-up folders, answering through the scripted prompter.
-    void init(AppState &state)
-    {
-        state.folders = Folders::startup(appFolder());
-        state.prompter = &prompter;
-        state.clock = &clock;
-    }
-};
-
 struct SettingValue
 {
     const char *section;
@@ -59,6 +29,43 @@ inline void writeSettingsFile(const QString &settingsFolder, const QList<Setting
     QVERIFY(SaveStringsEnciphered(
         store.lines(), QDir(settingsFolder).filePath(QStringLiteral("VelmoraSettings.stm"))));
 }
+
+// A fresh home for one test: XDG_DATA_HOME points into a temporary folder (so the local
+// data folder is <tmp>/xdg/quorvo/), and an empty application folder beside it.
+struct AppFixture
+{
+    QTemporaryDir dir;
+    QByteArray oldXdg = qgetenv("XDG_DATA_HOME");
+    ScriptedPrompter prompter;
+    FixedClock clock;
+
+    // How the program finds its data folder at the start.
+    enum class Start { FirstEver, WizardSwitchedOff };
+
+    explicit AppFixture(Start start = Start::FirstEver)
+    {
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath(QStringLiteral("xdg"))));
+        QDir().mkpath(appFolder());
+        // A user past the welcome wizard: it would cover the list the test works on.
+        if (start == Start::WizardSwitchedOff)
+            writeSettingsFile(localData() + QStringLiteral("VelmoraSettings"),
+                              {{"General Settings", "StartWizard", QStringLiteral("0")}});
+    }
+    ~AppFixture() { qputenv("XDG_DATA_HOME", oldXdg); }
+    AppFixture(const AppFixture &) = delete;
+    AppFixture &operator=(const AppFixture &) = delete;
+
+    QString appFolder() const { return dir.filePath(QStringLiteral("app/")); }
+    QString localData() const { return dir.filePath(QStringLiteral("xdg/quorvo/")); }
+
+    // An application state at its start-up folders, answering through the scripted prompter.
+    void init(AppState &state)
+    {
+        state.folders = Folders::startup(appFolder());
+        state.prompter = &prompter;
+        state.clock = &clock;
+    }
+};
 
 inline void touch(const QString &path)
 {

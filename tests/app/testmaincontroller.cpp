@@ -52,6 +52,11 @@ private Q_SLOTS:
         const int day = controller.state().fCurrentDay;
         QVERIFY2(day == dayBefore || day == dayAfter, qPrintable(QString::number(day)));
         QVERIFY(fx.prompter.messages.isEmpty());
+        // The welcome wizard covers the list until a view is chosen.
+        auto *wizard = frm.findChild<QWidget *>(QStringLiteral("frmWizard"));
+        QVERIFY(wizard);
+        QVERIFY(!wizard->isHidden());
+        QVERIFY(frm.cxSplitter1()->isHidden());
     }
 
     void storedSettingsAndLanguageAreApplied()
@@ -64,7 +69,8 @@ private Q_SLOTS:
                                            {"General Settings", "ClippedTextSize", "14"},
                                            {"General Settings", "DateFormat", "yyyy-mm-dd"},
                                            {"General Settings", "TimeFormat", "h:nn ampm"},
-                                           {"General Settings", "Language", "Deutsch"}});
+                                           {"General Settings", "Language", "Deutsch"},
+                                           {"General Settings", "StartWizard", "0"}});
         QFile clf(settingsFolder + "Deutsch.clf");
         QVERIFY(clf.open(QIODevice::WriteOnly));
         clf.write("[Strings]\r\nInactive=Inaktiv\r\nCopy To Clipboard=In die Zwischenablage\r\n");
@@ -81,6 +87,8 @@ private Q_SLOTS:
         QCOMPARE(frm.lastUsedDisplayFormat(), QStringLiteral("yyyy-mm-dd h:nn ampm"));
         QCOMPARE(frm.dxNavBar1()->item("dxNavBar1CopyClipboard")->text(),
                  QStringLiteral("In die Zwischenablage"));
+        QVERIFY(!frm.findChild<QWidget *>(QStringLiteral("frmWizard")));
+        QVERIFY(!frm.cxSplitter1()->isHidden());
     }
 
     void workFilesOfAnEarlierRunAreGone()

@@ -81,7 +81,7 @@ private Q_SLOTS:
 
     void workingFolderCheckImportAndZip()
     {
-        AppFixture fx;
+        AppFixture fx{AppFixture::Start::WizardSwitchedOff};
         const QString work = fx.dir.filePath("work/");
         const QString other = fx.dir.filePath("other/");
         makeDataFolder(work, {"plan.txt"}, {"first words"});

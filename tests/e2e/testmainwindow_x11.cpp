@@ -50,7 +50,7 @@ QByteArray pasted(const QString &target = {})
 // The whole program in this process: the real window, clipboard watcher and preview.
 struct Program
 {
-    AppFixture fx;
+    AppFixture fx{AppFixture::Start::WizardSwitchedOff};
     MainController controller{fx.appFolder(), &fx.prompter};
 
     Program()

@@ -92,7 +92,7 @@ private Q_SLOTS:
 
     void pageLibrariesOnlyWithAPage()
     {
-        AppFixture fx;
+        AppFixture fx{AppFixture::Start::WizardSwitchedOff};
         MainController controller(fx.appFolder(), &fx.prompter);
         QVERIFY(controller.FormCreate());
         controller.ShowMainWindow();
@@ -155,7 +155,7 @@ private Q_SLOTS:
     // A page on top at start-up waits for the window: the engine takes seconds to start.
     void pageOnTopStartsAfterTheWindowIsUp()
     {
-        AppFixture fx;
+        AppFixture fx{AppFixture::Start::WizardSwitchedOff};
         MainController controller(fx.appFolder(), &fx.prompter);
         QVERIFY(controller.FormCreate());
         TfrmMain &frm = controller.frmMain();
