@@ -15,9 +15,21 @@ install(FILES ${CMAKE_BINARY_DIR}/data/${QUORVO_APP_ID}.metainfo.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/icons/hicolor
   DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+# The manual page and the changelog go compressed, as man and the Debian tools expect;
+# -n keeps the archives the same from build to build.
 configure_file(${CMAKE_SOURCE_DIR}/data/quorvo.1 ${CMAKE_BINARY_DIR}/data/quorvo.1 @ONLY)
-install(FILES ${CMAKE_BINARY_DIR}/data/quorvo.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quorvo)
+configure_file(${CMAKE_SOURCE_DIR}/data/changelog.in ${CMAKE_BINARY_DIR}/data/changelog @ONLY)
+find_program(QUORVO_GZIP gzip REQUIRED)
+foreach(doc quorvo.1 changelog)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/data/${doc}.gz
+    COMMAND ${QUORVO_GZIP} -9 -n -c ${CMAKE_BINARY_DIR}/data/${doc} > ${CMAKE_BINARY_DIR}/data/${doc}.gz
+    DEPENDS ${CMAKE_BINARY_DIR}/data/${doc} VERBATIM)
+endforeach()
+add_custom_target(quorvo_docs ALL DEPENDS
+  ${CMAKE_BINARY_DIR}/data/quorvo.1.gz ${CMAKE_BINARY_DIR}/data/changelog.gz)
+install(FILES ${CMAKE_BINARY_DIR}/data/quorvo.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${CMAKE_BINARY_DIR}/data/changelog.gz ${CMAKE_SOURCE_DIR}/data/copyright
+  ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quorvo)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs/ DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quorvo
   FILES_MATCHING PATTERN "*.md")
 
@@ -27,8 +39,10 @@ set(CPACK_PACKAGE_VENDOR "Quorvo")
 set(CPACK_PACKAGE_CONTACT "Quorvo <support@quorvo.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Clipboard history and file keeping for the desktop")
 set(CPACK_PACKAGE_DESCRIPTION
-  "Quorvo keeps every text, web fragment, rich text, link, e-mail address, picture, file and\n folder you copy as an item in an enciphered repository and finds it again.")
+  "Quorvo keeps every text, web fragment, rich text, link, e-mail address,\n picture, file and folder you copy as an item in an enciphered repository\n and finds it again.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# Debug symbols stay in the build tree; the package carries stripped binaries.
+set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${QUORVO_VENDOR_SITE}")
 # The libraries the binaries link, as the packages that hold them.

@@ -13,7 +13,7 @@ packages=(
   libxcb1-dev libxcb-xtest0-dev libxcb-keysyms1-dev libxcb-res0-dev libxcb-xfixes0-dev libx11-dev libx11-xcb-dev
   xvfb xauth openbox trayer xclip xsel xdotool wmctrl x11-utils
   xdg-utils libfile-mimeinfo-perl libglib2.0-bin file shared-mime-info
-  desktop-file-utils appstream groff-base dpkg-dev
+  desktop-file-utils appstream groff-base dpkg-dev lintian
   unzip zip python3 fonts-dejavu-core adwaita-icon-theme
   dbus-daemon dbus-bin dbus-session-bus-common tzdata
 )

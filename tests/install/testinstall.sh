@@ -14,8 +14,9 @@ cmake --install "$build" --prefix "$work/prefix" >"$work/install.log" 2>&1 ||
 p="$work/prefix"
 for f in bin/quorvo lib/quorvo/libquorvo_webengine.so \
   share/applications/org.quorvo.Quorvo.desktop share/metainfo/org.quorvo.Quorvo.metainfo.xml \
-  share/icons/hicolor/scalable/apps/org.quorvo.Quorvo.svg share/man/man1/quorvo.1 \
-  share/doc/quorvo/README.md share/doc/quorvo/formats.md; do
+  share/icons/hicolor/scalable/apps/org.quorvo.Quorvo.svg share/man/man1/quorvo.1.gz \
+  share/doc/quorvo/README.md share/doc/quorvo/formats.md share/doc/quorvo/copyright \
+  share/doc/quorvo/changelog.gz; do
   [ -s "$p/$f" ] || fail "not installed: $f"
 done
 for s in 16 24 32 48 64 128 256; do
@@ -29,7 +30,7 @@ appstreamcli validate --no-net "$p/share/metainfo/org.quorvo.Quorvo.metainfo.xml
 grep -q "version=\"[0-9]" "$p/share/metainfo/org.quorvo.Quorvo.metainfo.xml" ||
   fail "metainfo without the release version"
 # The manual page renders without warnings.
-[ -z "$(groff -man -Tutf8 -ww -z "$p/share/man/man1/quorvo.1" 2>&1)" ] || fail "manual page"
+[ -z "$(zcat "$p/share/man/man1/quorvo.1.gz" | groff -man -Tutf8 -ww -z 2>&1)" ] || fail "manual page"
 
 # The package, built from the same tree.
 (cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" >"$work/cpack.log" 2>&1) ||
@@ -48,6 +49,14 @@ if [ -n "$deb" ]; then
   # It unpacks into a throw-away root with the files where dpkg would put them.
   dpkg-deb -x "$deb" "$work/root" && [ -x "$work/root/usr/bin/quorvo" ] ||
     fail "the package does not unpack"
+  # Debian's package checker finds no error (its warnings are shown, not judged).
+  if command -v lintian >/dev/null; then
+    lintian --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1
+    grep -v "running with root privileges" "$work/lintian.log"
+    ! grep -q "^E: " "$work/lintian.log" || fail "lintian reports errors"
+  else
+    echo "SKIP: lintian is not installed"
+  fi
 else
   fail "no package built"
 fi
