@@ -6,13 +6,47 @@
 #include "online/redirectcatcher.h"
 #include "online/secretsetting.h"
 #include "platform/desktopopener.h"
+#include "repository/contentfiles.h"
+#include "repository/iconlist.h"
+#include "repository/itemrecord.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <QLocale>
 
 #include <memory>
 
 namespace quorvo {
+
+namespace {
+
+bool isPictureCaption(const QString &caption)
+{
+    const QString suffix = QFileInfo(caption).suffix().toLower();
+    return !suffix.isEmpty() && IsImageExtension(u'.' + suffix);
+}
+
+} // namespace
+
+bool CanShareOnFacebook(const ItemRecord &item)
+{
+    return item.ContentType == ctText || item.ContentType == ctLink
+           || isPictureCaption(item.Caption);
+}
+
+ShareContent ShareContentOf(const CoreContext &ctx, const ItemRecord &item)
+{
+    ShareContent c;
+    if (isPictureCaption(item.Caption)) {
+        c.photo = true;
+        c.filePath = readSetting(*ctx.Settings, keys::ZipFolder)
+                         ? ctx.folders.TempFolder + item.Caption
+                         : contentPath(ctx, item.Caption);
+    } else {
+        c.text = item.TheContent;
+    }
+    return c;
+}
 
 FacebookShare::FacebookShare(CoreContext &ctx, SecretStore &keyring, DesktopOpener &browser,
                              FacebookConfig config, QObject *parent)

@@ -7,10 +7,18 @@
 namespace quorvo {
 
 struct CoreContext;
+struct ItemRecord;
 class BackgroundTask;
 class DesktopOpener;
 class RedirectCatcher;
 class SecretStore;
+
+// Whether an item can be shared at all: a text or a link, or a picture by its caption's
+// extension.
+bool CanShareOnFacebook(const ItemRecord &item);
+// What sharing the item sends: its picture file (unpacked into TempFolder when the data
+// folder is zipped), otherwise its text.
+ShareContent ShareContentOf(const CoreContext &ctx, const ItemRecord &item);
 
 // The "Share on Facebook" command from the click to the post: the stored token is used while
 // Facebook takes it; without one, or after a refusal, the login dialog opens in the desktop's
