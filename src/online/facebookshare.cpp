@@ -104,7 +104,8 @@ void FacebookShare::startLogin()
         end(false, QStringLiteral("The Facebook login cannot start: no local port is free"));
         return;
     }
-    const QString address = LoginDialogAddress(m_config, m_catcher->redirectUri());
+    m_redirectUri = m_catcher->redirectUri();
+    const QString address = LoginDialogAddress(m_config, m_redirectUri);
     Q_EMIT loginStarted(address);
     if (!m_browser.openAddress(address)) {
         m_catcher->close();
@@ -117,10 +118,7 @@ void FacebookShare::redirected(const QString &address)
 {
     if (!m_active)
         return;
-    const std::optional<RedirectToken> got = ReadRedirect(address, m_catcher->redirectUri());
-    // The catcher has closed: its address is the one the login was given.
-    const std::optional<RedirectToken> redirect =
-        got ? got : ReadRedirect(address, address.left(address.indexOf(u'#')));
+    const std::optional<RedirectToken> redirect = ReadRedirect(address, m_redirectUri);
     if (!redirect) {
         end(false, QStringLiteral("The Facebook login was not completed"));
         return;

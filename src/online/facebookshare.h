@@ -67,6 +67,8 @@ private:
     bool m_active = false;
     bool m_loggedIn = false;
     QString m_token;
+    // The redirect page of the login under way.
+    QString m_redirectUri;
 };
 
 } // namespace quorvo
