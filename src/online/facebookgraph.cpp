@@ -35,8 +35,8 @@ QString queryValue(const QString &value)
 
 QString graphAddress(const FacebookConfig &config, const char *path, const QString &token)
 {
-    return config.graphBase + QLatin1String(path) + QStringLiteral("?access_token=")
-           + queryValue(token);
+    return config.graphBase + QLatin1String(path) + QStringLiteral("?access_token=") +
+           queryValue(token);
 }
 
 // The answer's JSON object, or why there is none.
@@ -70,8 +70,8 @@ QByteArray UrlEncodeBytes(const QByteArray &bytes)
     out.reserve(bytes.size() * 3);
     for (const char c : bytes) {
         const auto b = static_cast<unsigned char>(c);
-        const bool kept = (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9')
-                          || QByteArrayView("-./:;?_").contains(c);
+        const bool kept = (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') ||
+                          (b >= '0' && b <= '9') || QByteArrayView("-./:;?_").contains(c);
         if (kept) {
             out += c;
         } else {
@@ -85,17 +85,17 @@ QByteArray UrlEncodeBytes(const QByteArray &bytes)
 
 QString LoginDialogAddress(const FacebookConfig &config, const QString &redirectUri)
 {
-    return config.webBase + QStringLiteral("dialog/oauth/?client_id=") + queryValue(config.appId)
-           + QStringLiteral("&redirect_uri=") + redirectUri
-           + QStringLiteral("&response_type=token&scope=publish_actions");
+    return config.webBase + QStringLiteral("dialog/oauth/?client_id=") + queryValue(config.appId) +
+           QStringLiteral("&redirect_uri=") + redirectUri +
+           QStringLiteral("&response_type=token&scope=publish_actions");
 }
 
 QString TokenExchangeAddress(const FacebookConfig &config, const QString &token)
 {
-    return config.graphBase + QStringLiteral("oauth/access_token?client_id=")
-           + queryValue(config.appId) + QStringLiteral("&client_secret=")
-           + queryValue(config.appSecret)
-           + QStringLiteral("&grant_type=fb_exchange_token&fb_exchange_token=") + queryValue(token);
+    return config.graphBase + QStringLiteral("oauth/access_token?client_id=") +
+           queryValue(config.appId) + QStringLiteral("&client_secret=") +
+           queryValue(config.appSecret) +
+           QStringLiteral("&grant_type=fb_exchange_token&fb_exchange_token=") + queryValue(token);
 }
 
 QString PhotoUploadAddress(const FacebookConfig &config, const QString &token)
@@ -116,8 +116,8 @@ std::optional<RedirectToken> ReadRedirect(const QString &address, const QString 
         return std::nullopt;
     const QUrl page(address);
     const QUrl expected(redirectUri);
-    if (page.scheme() != expected.scheme() || page.host() != expected.host()
-        || page.port() != expected.port() || page.path() != expected.path())
+    if (page.scheme() != expected.scheme() || page.host() != expected.host() ||
+        page.port() != expected.port() || page.path() != expected.path())
         return std::nullopt;
     RedirectToken r;
     const qsizetype start = at + marker.size();
@@ -169,9 +169,9 @@ PostOutcome ReadPostAnswer(const HttpResult &answer)
     if (answer.status != HttpResult::Status::Answered)
         return {Kind::Failed, answer.error};
     const QByteArray &body = answer.body;
-    const bool refused = body.contains("\"error\":") || body.toLower().contains("bad request")
-                         || body.contains("\"error_code\":") || answer.httpStatus == 400
-                         || answer.httpStatus == 401 || answer.httpStatus == 403;
+    const bool refused = body.contains("\"error\":") || body.toLower().contains("bad request") ||
+                         body.contains("\"error_code\":") || answer.httpStatus == 400 ||
+                         answer.httpStatus == 401 || answer.httpStatus == 403;
     QString error;
     const std::optional<QJsonObject> json = jsonObject(body, &error);
     if (refused) {
@@ -185,8 +185,8 @@ PostOutcome ReadPostAnswer(const HttpResult &answer)
         return {Kind::Refused, QStringLiteral("Facebook refused the post: %1").arg(reason)};
     }
     if (!answer.ok())
-        return {Kind::Failed, QStringLiteral("Facebook could not take the post: %1")
-                                  .arg(answer.failureText())};
+        return {Kind::Failed,
+                QStringLiteral("Facebook could not take the post: %1").arg(answer.failureText())};
     if (!json)
         return {Kind::Failed, error};
     if (json->value(QStringLiteral("id")).toString().isEmpty())

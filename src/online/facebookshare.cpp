@@ -30,8 +30,8 @@ bool isPictureCaption(const QString &caption)
 
 bool CanShareOnFacebook(const ItemRecord &item)
 {
-    return item.ContentType == ctText || item.ContentType == ctLink
-           || isPictureCaption(item.Caption);
+    return item.ContentType == ctText || item.ContentType == ctLink ||
+           isPictureCaption(item.Caption);
 }
 
 ShareContent ShareContentOf(const CoreContext &ctx, const ItemRecord &item)
@@ -157,8 +157,8 @@ void FacebookShare::storeToken(const QString &token, qint64 lifetimeSeconds)
     QString expiration;
     if (lifetimeSeconds >= 0) {
         const QDateTime now = m_ctx.clock ? m_ctx.clock->now() : QDateTime::currentDateTime();
-        expiration = QLocale::system().toString(now.addSecs(lifetimeSeconds).date(),
-                                                QLocale::ShortFormat);
+        expiration =
+            QLocale::system().toString(now.addSecs(lifetimeSeconds).date(), QLocale::ShortFormat);
     }
     writeSetting(*m_ctx.Settings, keys::AccessTokenExpiration, expiration);
     SaveSettings(m_ctx);

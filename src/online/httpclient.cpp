@@ -68,7 +68,8 @@ QString describe(CURLcode code, const QString &url, const char *detail)
     const QString where = hostOf(url);
     switch (code) {
     case CURLE_UNSUPPORTED_PROTOCOL:
-        return QStringLiteral("The address %1 is not an HTTP or HTTPS address (%2)").arg(url, detail);
+        return QStringLiteral("The address %1 is not an HTTP or HTTPS address (%2)")
+            .arg(url, detail);
     case CURLE_URL_MALFORMAT:
         return QStringLiteral("The address %1 is not valid").arg(url);
     case CURLE_COULDNT_RESOLVE_HOST:
@@ -83,7 +84,8 @@ QString describe(CURLcode code, const QString &url, const char *detail)
         return QStringLiteral("The TLS handshake with %1 failed (%2)").arg(where, detail);
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CACERT_BADFILE:
-        return QStringLiteral("The certificate of %1 could not be verified (%2)").arg(where, detail);
+        return QStringLiteral("The certificate of %1 could not be verified (%2)")
+            .arg(where, detail);
     case CURLE_PARTIAL_FILE:
     case CURLE_RECV_ERROR:
     case CURLE_GOT_NOTHING:

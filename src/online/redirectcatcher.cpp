@@ -99,8 +99,8 @@ void RedirectCatcher::serve(QTcpSocket *socket)
         const QString page = redirectUri();
         // One answer per login: whatever comes later is not this login's.
         close();
-        Q_EMIT redirected(page + u'#'
-                          + QString::fromUtf8(query < 0 ? QByteArray() : target.mid(query + 1)));
+        Q_EMIT redirected(page + u'#' +
+                          QString::fromUtf8(query < 0 ? QByteArray() : target.mid(query + 1)));
     } else {
         answer(socket, "404 Not Found", {});
     }

@@ -26,8 +26,8 @@ QString TranslationListAddress(const QString &site)
 
 QString TranslationAddress(const QString &site, const QString &language)
 {
-    return site + QStringLiteral("translations/")
-           + QString::fromLatin1(QUrl::toPercentEncoding(language)) + QStringLiteral(".clf");
+    return site + QStringLiteral("translations/") +
+           QString::fromLatin1(QUrl::toPercentEncoding(language)) + QStringLiteral(".clf");
 }
 
 bool IsSafeLanguageName(const QString &language)
@@ -41,7 +41,8 @@ bool IsSafeLanguageName(const QString &language)
 
 TranslationList ReadTranslationList(const QByteArray &body)
 {
-    const std::optional<QStringConverter::Encoding> marked = QStringConverter::encodingForData(body);
+    const std::optional<QStringConverter::Encoding> marked =
+        QStringConverter::encodingForData(body);
     QStringDecoder decode(marked.value_or(QStringConverter::Utf8));
     const QString text = decode(body);
     TranslationList list;
@@ -82,7 +83,8 @@ TranslationDownload DownloadTranslations(const QString &site, const QStringList 
             starting(i);
         const HttpResult got = HttpGetToFile(TranslationAddress(site, language), path, options);
         if (!got.ok()) {
-            r.error = QStringLiteral("%1 could not be downloaded: %2").arg(language, got.failureText());
+            r.error =
+                QStringLiteral("%1 could not be downloaded: %2").arg(language, got.failureText());
             break;
         }
         r.written << language;

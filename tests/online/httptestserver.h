@@ -72,8 +72,8 @@ public:
     // Sets one value of the server's behaviour (see httpserver.py), given as JSON.
     bool control(const char *key, const QByteArray &json) const
     {
-        const QString query = QString::fromLatin1(key) + u'='
-                              + QString::fromLatin1(QUrl::toPercentEncoding(QString::fromUtf8(json)));
+        const QString query = QString::fromLatin1(key) + u'=' +
+                              QString::fromLatin1(QUrl::toPercentEncoding(QString::fromUtf8(json)));
         return HttpGet(address(false, QStringLiteral("control?") + query)).ok();
     }
     // The Graph API and login requests it has seen, oldest first.

@@ -86,7 +86,8 @@ private:
 
     FacebookConfig config() const
     {
-        return {m_server.base(), m_server.base(), HttpTestServer::appId(), HttpTestServer::appSecret()};
+        return {m_server.base(), m_server.base(), HttpTestServer::appId(),
+                HttpTestServer::appSecret()};
     }
     // Runs one share to its end: whether it posted and its message.
     std::pair<bool, QString> share(const ShareContent &content)
@@ -152,25 +153,28 @@ private slots:
         QCOMPARE(message, QStringLiteral("Successfully posted to Facebook"));
         QCOMPARE(login.size(), 1);
         const QString address = login.at(0).at(0).toString();
-        QVERIFY2(address.startsWith(m_server.base() + QStringLiteral("dialog/oauth/?client_id=")
-                                    + HttpTestServer::appId() + QStringLiteral("&redirect_uri=http://127.0.0.1:")),
+        QVERIFY2(address.startsWith(m_server.base() + QStringLiteral("dialog/oauth/?client_id=") +
+                                    HttpTestServer::appId() +
+                                    QStringLiteral("&redirect_uri=http://127.0.0.1:")),
                  qPrintable(address));
-        QVERIFY(address.endsWith(
-            QStringLiteral("/connect/login_success.html&response_type=token&scope=publish_actions")));
+        QVERIFY(address.endsWith(QStringLiteral(
+            "/connect/login_success.html&response_type=token&scope=publish_actions")));
         QVERIFY(newRequests(QStringLiteral("/oauth/access_token")).isEmpty());
 
         const QJsonArray posts = newRequests(QStringLiteral("/me/feed"));
         QCOMPARE(posts.size(), 1);
         const QJsonObject post = posts[0].toObject();
         QVERIFY(tokenOf(post).startsWith(QLatin1String("TOKEN")));
-        QCOMPARE(post.value(u"content_type").toString(), QStringLiteral("application/x-www-form-urlencoded"));
+        QCOMPARE(post.value(u"content_type").toString(),
+                 QStringLiteral("application/x-www-form-urlencoded"));
         QCOMPARE(hexText(post.value(u"body")),
                  QStringLiteral("message=Gr%C3%BC%C3%9Fe%20%26%20a%3Db%20c%0D%0Aend"));
         QCOMPARE(storedToken(), tokenOf(post));
         QCOMPARE(readSetting(*m_ctx.Settings, keys::AccessTokenExpiration), expectedDate(5184000));
         // Saved, not only held.
         SettingsStore saved;
-        QVERIFY(LoadSettings(m_ctx.folders.SettingsFolder + QLatin1String(SettingsFileName), saved));
+        QVERIFY(
+            LoadSettings(m_ctx.folders.SettingsFolder + QLatin1String(SettingsFileName), saved));
         QCOMPARE(readSetting(saved, keys::AccessToken), tokenOf(post));
     }
 
@@ -188,9 +192,9 @@ private slots:
         QStringList keysInOrder;
         for (const QJsonValue &pair : query)
             keysInOrder << pair.toArray().at(0).toString();
-        QCOMPARE(keysInOrder, (QStringList{QStringLiteral("client_id"), QStringLiteral("client_secret"),
-                                           QStringLiteral("grant_type"),
-                                           QStringLiteral("fb_exchange_token")}));
+        QCOMPARE(keysInOrder,
+                 (QStringList{QStringLiteral("client_id"), QStringLiteral("client_secret"),
+                              QStringLiteral("grant_type"), QStringLiteral("fb_exchange_token")}));
         QCOMPARE(query.at(1).toArray().at(1).toString(), HttpTestServer::appSecret());
         const QString shortToken = query.at(3).toArray().at(1).toString();
         QVERIFY(shortToken.startsWith(QLatin1String("TOKEN")));
@@ -265,7 +269,8 @@ private slots:
         QVERIFY(tokenOf(posts[1]).startsWith(QLatin1String("TOKEN")));
         QCOMPARE(posted, !refuseAll);
         if (refuseAll) {
-            QCOMPARE(message, QStringLiteral("Facebook refused the post: Error validating access token"));
+            QCOMPARE(message,
+                     QStringLiteral("Facebook refused the post: Error validating access token"));
             QVERIFY(storedToken().isEmpty());
         } else {
             QCOMPARE(storedToken(), tokenOf(posts[1]));
@@ -279,7 +284,9 @@ private slots:
         QVERIFY(m_server.control("post_status", "503"));
         const auto [posted, message] = share(text(QStringLiteral("x")));
         QVERIFY(!posted);
-        QCOMPARE(message, QStringLiteral("Facebook could not take the post: The server answered with status 503"));
+        QCOMPARE(message,
+                 QStringLiteral(
+                     "Facebook could not take the post: The server answered with status 503"));
         QCOMPARE(storedToken(), QStringLiteral("KEPT"));
     }
 
@@ -289,21 +296,32 @@ private slots:
         QTest::addColumn<QString>("token");
         QTest::addColumn<qint64>("lifetime");
         const QString page = QStringLiteral("http://127.0.0.1:5000/connect/login_success.html");
-        QTest::newRow("token and lifetime") << page + "#access_token=AB12&expires_in=5184000" << "AB12" << qint64(5184000);
-        QTest::newRow("token at the end, no lifetime") << page + "#access_token=T1" << "T1" << qint64(-1);
-        QTest::newRow("lifetime not a number") << page + "#access_token=T1&expires_in=soon" << "T1" << qint64(-1);
-        QTest::newRow("eight digits read as seven") << page + "#access_token=T&expires_in=12345678" << "T" << qint64(1234567);
-        QTest::newRow("another page") << QStringLiteral("http://127.0.0.1:5000/other.html#access_token=T&") << "" << qint64(0);
-        QTest::newRow("another port") << QStringLiteral("http://127.0.0.1:5001/connect/login_success.html#access_token=T&") << "" << qint64(0);
-        QTest::newRow("refused login") << page + "#error=access_denied" << "" << qint64(0);
-        QTest::newRow("empty token") << page + "#access_token=&expires_in=5" << "" << qint64(0);
+        QTest::newRow("token and lifetime") << page + "#access_token=AB12&expires_in=5184000"
+                                            << "AB12" << qint64(5184000);
+        QTest::newRow("token at the end, no lifetime") << page + "#access_token=T1"
+                                                       << "T1" << qint64(-1);
+        QTest::newRow("lifetime not a number") << page + "#access_token=T1&expires_in=soon"
+                                               << "T1" << qint64(-1);
+        QTest::newRow("eight digits read as seven") << page + "#access_token=T&expires_in=12345678"
+                                                    << "T" << qint64(1234567);
+        QTest::newRow("another page")
+            << QStringLiteral("http://127.0.0.1:5000/other.html#access_token=T&") << ""
+            << qint64(0);
+        QTest::newRow("another port")
+            << QStringLiteral("http://127.0.0.1:5001/connect/login_success.html#access_token=T&")
+            << "" << qint64(0);
+        QTest::newRow("refused login") << page + "#error=access_denied"
+                                       << "" << qint64(0);
+        QTest::newRow("empty token") << page + "#access_token=&expires_in=5"
+                                     << "" << qint64(0);
     }
     void readRedirect()
     {
         QFETCH(QString, address);
         QFETCH(QString, token);
         QFETCH(qint64, lifetime);
-        const auto r = ReadRedirect(address, QStringLiteral("http://127.0.0.1:5000/connect/login_success.html"));
+        const auto r = ReadRedirect(
+            address, QStringLiteral("http://127.0.0.1:5000/connect/login_success.html"));
         QCOMPARE(r.has_value(), !token.isEmpty());
         if (r) {
             QCOMPARE(r->token, token);
@@ -318,8 +336,10 @@ private slots:
         QTest::addColumn<int>("kind");
         using Kind = PostOutcome::Kind;
         QTest::newRow("new post") << 200 << QByteArray(R"({"id":"1_2"})") << int(Kind::Posted);
-        QTest::newRow("error object") << 200 << QByteArray(R"({"error":{"message":"x"}})") << int(Kind::Refused);
-        QTest::newRow("bad request page") << 400 << QByteArray("<h1>Bad Request</h1>") << int(Kind::Refused);
+        QTest::newRow("error object")
+            << 200 << QByteArray(R"({"error":{"message":"x"}})") << int(Kind::Refused);
+        QTest::newRow("bad request page")
+            << 400 << QByteArray("<h1>Bad Request</h1>") << int(Kind::Refused);
         QTest::newRow("not JSON") << 200 << QByteArray("<html>ok</html>") << int(Kind::Failed);
         QTest::newRow("no id") << 200 << QByteArray(R"({"success":true})") << int(Kind::Failed);
         QTest::newRow("server error") << 502 << QByteArray("gateway") << int(Kind::Failed);

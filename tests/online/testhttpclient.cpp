@@ -47,22 +47,22 @@ private slots:
         QTest::addColumn<int>("httpStatus");
         QTest::addColumn<QString>("errorPart");
         QTest::newRow("a file") << "hello.txt" << int(Status::Answered) << 200 << "";
-        QTest::newRow("three redirects followed") << "redirect/3" << int(Status::Answered) << 200
-                                                  << "";
-        QTest::newRow("too many redirects") << "redirect/9" << int(Status::NoAnswer) << 0
-                                            << "redirected too many times";
+        QTest::newRow("three redirects followed")
+            << "redirect/3" << int(Status::Answered) << 200 << "";
+        QTest::newRow("too many redirects")
+            << "redirect/9" << int(Status::NoAnswer) << 0 << "redirected too many times";
         QTest::newRow("missing file") << "nothing.txt" << int(Status::Answered) << 404 << "";
         QTest::newRow("server error") << "status/500" << int(Status::Answered) << 500 << "";
-        QTest::newRow("500 MB announced") << "announce-big" << int(Status::TooLarge) << 0
-                                          << "larger than 65536 bytes";
-        QTest::newRow("too much without a length") << "stream/100000" << int(Status::TooLarge)
-                                                    << 0 << "larger than 65536 bytes";
-        QTest::newRow("just under the limit") << "stream/65536" << int(Status::Answered) << 200
-                                              << "";
-        QTest::newRow("connection closed midway") << "cut/3000" << int(Status::NoAnswer) << 0
-                                                  << "broke off";
-        QTest::newRow("server stalls") << "stall" << int(Status::NoAnswer) << 0
-                                       << "did not answer in time";
+        QTest::newRow("500 MB announced")
+            << "announce-big" << int(Status::TooLarge) << 0 << "larger than 65536 bytes";
+        QTest::newRow("too much without a length")
+            << "stream/100000" << int(Status::TooLarge) << 0 << "larger than 65536 bytes";
+        QTest::newRow("just under the limit")
+            << "stream/65536" << int(Status::Answered) << 200 << "";
+        QTest::newRow("connection closed midway")
+            << "cut/3000" << int(Status::NoAnswer) << 0 << "broke off";
+        QTest::newRow("server stalls")
+            << "stall" << int(Status::NoAnswer) << 0 << "did not answer in time";
     }
     void get()
     {
@@ -109,10 +109,11 @@ private slots:
         QVERIFY2(ok.ok(), qPrintable(ok.error));
         QCOMPARE(ok.body, QByteArray("Hello, world\n"));
 
-        const HttpResult untrusted = HttpGet(m_server.address(true, QStringLiteral("hello.txt")),
-                                             quick());
+        const HttpResult untrusted =
+            HttpGet(m_server.address(true, QStringLiteral("hello.txt")), quick());
         QCOMPARE(untrusted.status, Status::NoAnswer);
-        QVERIFY2(untrusted.error.contains(QLatin1String("certificate")), qPrintable(untrusted.error));
+        QVERIFY2(untrusted.error.contains(QLatin1String("certificate")),
+                 qPrintable(untrusted.error));
 
         const HttpResult down = HttpGet(m_server.address(true, QStringLiteral("tohttp")), trusted);
         QCOMPARE(down.status, Status::NoAnswer);
@@ -144,7 +145,8 @@ private slots:
         QCOMPARE(r.ok(), replaced);
         QFile file(target);
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), replaced ? QByteArray("Hello, world\n") : QByteArray("old contents"));
+        QCOMPARE(file.readAll(),
+                 replaced ? QByteArray("Hello, world\n") : QByteArray("old contents"));
         QCOMPARE(filesIn(dir.path()), QStringList{QStringLiteral("German.clf")});
     }
 
@@ -163,8 +165,8 @@ private slots:
             if (received > 0)
                 cancel = true;
         };
-        const HttpResult r = HttpGetToFile(m_server.address(false, QStringLiteral("stream/5000000")),
-                                           target, o);
+        const HttpResult r =
+            HttpGetToFile(m_server.address(false, QStringLiteral("stream/5000000")), target, o);
         QCOMPARE(r.status, Status::Cancelled);
         QVERIFY(seen > 0);
         QVERIFY(filesIn(dir.path()).isEmpty());

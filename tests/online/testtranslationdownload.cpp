@@ -34,8 +34,9 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_server.start());
-        for (const QString &name : {QStringLiteral("German"), QStringLiteral("Chinese (Simplified)"),
-                                    QStringLiteral("French")})
+        for (const QString &name :
+             {QStringLiteral("German"), QStringLiteral("Chinese (Simplified)"),
+              QStringLiteral("French")})
             QVERIFY(m_server.putFile(QStringLiteral("translations/%1.clf").arg(name), clf(name)));
         // Not UTF-8, no byte-order mark: read as the reader reads any such file.
         QVERIFY(m_server.putFile(QStringLiteral("translations/Broken.clf"),
@@ -49,7 +50,9 @@ private slots:
         QTest::addColumn<int>("refused");
         const QStringList two{QStringLiteral("Deutsch (Österreich)"), QStringLiteral("Français")};
         QTest::newRow("UTF-8, CR LF, empty lines")
-            << QByteArray("Deutsch (\xc3\x96sterreich)\r\n\r\nFran\xc3\xa7" "ais\r\n") << two << 0;
+            << QByteArray("Deutsch (\xc3\x96sterreich)\r\n\r\nFran\xc3\xa7"
+                          "ais\r\n")
+            << two << 0;
         QStringEncoder utf16(QStringConverter::Utf16LE, QStringEncoder::Flag::WriteBom);
         QTest::newRow("UTF-16 with byte-order mark")
             << QByteArray(utf16(two.join(u'\n'))) << two << 0;
@@ -103,8 +106,8 @@ private slots:
             << QStringList{} << true;
         QTest::newRow("too large") << QStringList{QStringLiteral("Huge"), german} << QStringList{}
                                    << QStringList{} << true;
-        QTest::newRow("not on the site") << QStringList{QStringLiteral("Klingon")} << QStringList{}
-                                         << QStringList{} << true;
+        QTest::newRow("not on the site")
+            << QStringList{QStringLiteral("Klingon")} << QStringList{} << QStringList{} << true;
         QTest::newRow("names leading elsewhere")
             << QStringList{QStringLiteral("../German"), QStringLiteral(".."), french}
             << QStringList{french} << QStringList{QStringLiteral("../German"), QStringLiteral("..")}
@@ -122,8 +125,8 @@ private slots:
         HttpOptions o = quick();
         o.maxBodyBytes = 64 * 1024;
         QList<int> started;
-        const TranslationDownload r = DownloadTranslations(
-            m_server.base(), selected, settings, o, [&](int i) { started << i; });
+        const TranslationDownload r = DownloadTranslations(m_server.base(), selected, settings, o,
+                                                           [&](int i) { started << i; });
         QCOMPARE(r.written, written);
         QCOMPARE(r.refused, refused);
         QCOMPARE(!r.error.isEmpty(), stopped);
@@ -137,8 +140,9 @@ private slots:
         files.sort();
         QCOMPARE(QDir(settings).entryList(QDir::Files | QDir::Hidden, QDir::Name), files);
         // Nothing beside the settings folder.
-        QCOMPARE(QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-                 QStringList{QStringLiteral("VelmoraSettings")});
+        QCOMPARE(
+            QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList{QStringLiteral("VelmoraSettings")});
         // Nothing is asked for after the first failure.
         QCOMPARE(started.size(), written.size() + (stopped ? 1 : 0));
     }
@@ -150,7 +154,8 @@ private slots:
         const TranslationDownload r = DownloadTranslations(
             m_server.base(), {QStringLiteral("Broken")}, settings.path(), quick());
         QCOMPARE(r.written, QStringList{QStringLiteral("Broken")});
-        const TranslationFile file = TranslationFile::open(settings.filePath(QStringLiteral("Broken.clf")));
+        const TranslationFile file =
+            TranslationFile::open(settings.filePath(QStringLiteral("Broken.clf")));
         QVERIFY(!file.lookup(QStringLiteral("Get List"), {}).isEmpty());
     }
 };

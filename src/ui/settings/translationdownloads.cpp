@@ -16,8 +16,8 @@
 
 namespace quorvo {
 
-TranslationDownloads::TranslationDownloads(CoreContext &ctx, SettingsControls &ui,
-                                           QWidget *dialog, std::function<void()> refillLanguages)
+TranslationDownloads::TranslationDownloads(CoreContext &ctx, SettingsControls &ui, QWidget *dialog,
+                                           std::function<void()> refillLanguages)
     : QObject(dialog), m_ctx(ctx), m_ui(ui), m_dialog(dialog),
       m_refillLanguages(std::move(refillLanguages)), m_task(new BackgroundTask(this)),
       m_progressTimer(new QTimer(this))
@@ -54,8 +54,9 @@ void TranslationDownloads::begin(const QString &text, int steps)
     m_step = 0;
     m_ui.btnGetList->setEnabled(false);
     m_ui.btnDownload->setEnabled(false);
-    m_progress = new QProgressDialog(Translate(m_ctx, text), Translate(m_ctx, QStringLiteral("Cancel")),
-                                     0, steps * 100, m_dialog);
+    m_progress =
+        new QProgressDialog(Translate(m_ctx, text), Translate(m_ctx, QStringLiteral("Cancel")), 0,
+                            steps * 100, m_dialog);
     m_progress->setObjectName(QStringLiteral("pdDownload"));
     m_progress->setWindowModality(Qt::WindowModal);
     m_progress->setMinimumDuration(300);
