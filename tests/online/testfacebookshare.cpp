@@ -6,6 +6,7 @@
 #include "core/settingsfile.h"
 #include "httptestserver.h"
 #include "online/facebookshare.h"
+#include "online/redirectcatcher.h"
 #include "online/secretstore.h"
 #include "platform/desktopopener.h"
 
@@ -288,6 +289,42 @@ private slots:
                  QStringLiteral(
                      "Facebook could not take the post: The server answered with status 503"));
         QCOMPARE(storedToken(), QStringLiteral("KEPT"));
+    }
+
+    // The catcher serves its page, refuses other requests, takes the first token and then
+    // stops listening: a later request, a second login's or anyone's, finds no one.
+    void redirectCatcherTakesOneAnswer()
+    {
+        RedirectCatcher catcher;
+        QVERIFY(catcher.listen());
+        const QString page = catcher.redirectUri();
+        const QString root = page.left(page.indexOf(u'/', 8));
+        QSignalSpy redirected(&catcher, &RedirectCatcher::redirected);
+        QList<HttpResult> answers;
+        std::atomic_bool finished = false;
+        std::thread client([&] {
+            HttpOptions o;
+            o.stallTimeoutSeconds = 5;
+            for (const QString &path :
+                 {QStringLiteral("/elsewhere"), QStringLiteral("/connect/login_success.html"),
+                  QStringLiteral("/token?access_token=FIRST&expires_in=60"),
+                  QStringLiteral("/token?access_token=SECOND")})
+                answers << HttpGet(root + path, o);
+            answers << HttpPost(page, "x", "text/plain", o);
+            finished = true;
+        });
+        // The catcher answers on this thread.
+        QTRY_VERIFY_WITH_TIMEOUT(finished, 20000);
+        client.join();
+        QCOMPARE(answers[0].httpStatus, 404);
+        QVERIFY(answers[1].ok());
+        QVERIFY(answers[2].ok());
+        QCOMPARE(answers[3].status, HttpResult::Status::NoAnswer);
+        QCOMPARE(answers[4].status, HttpResult::Status::NoAnswer);
+        QCOMPARE(redirected.size(), 1);
+        QCOMPARE(redirected.at(0).at(0).toString(),
+                 page + QStringLiteral("#access_token=FIRST&expires_in=60"));
+        QVERIFY(!catcher.listening());
     }
 
     void readRedirect_data()
