@@ -95,9 +95,10 @@ private:
     {
         QSignalSpy finished(m_share.get(), &FacebookShare::finished);
         m_share->ShareonFacebook1Click(content);
-        if (!finished.wait(30000))
-            return {false, QStringLiteral("no end: ") + m_browser.trouble()};
+        const bool ended = finished.wait(30000);
         m_browser.join();
+        if (!ended)
+            return {false, QStringLiteral("no end: ") + m_browser.trouble()};
         return {finished.at(0).at(0).toBool(), finished.at(0).at(1).toString()};
     }
     static ShareContent text(const QString &t) { return {false, {}, t}; }
