@@ -1,6 +1,8 @@
 #include "online/mailsendjob.h"
 
-#include <QThread>
+#include "online/backgroundtask.h"
+
+#include <memory>
 
 namespace quorvo {
 
@@ -20,48 +22,36 @@ SendResult ComposeAndSend(const SmtpServer &server, const MailMessage &mail,
     return SendMail(server, BareAddress(mail.fromAddress), recipients, composed.bytes, cancel);
 }
 
-MailSendJob::MailSendJob(QObject *parent) : QObject(parent)
+MailSendJob::MailSendJob(QObject *parent) : QObject(parent), m_task(new BackgroundTask(this))
 {
     qRegisterMetaType<quorvo::SendResult>();
 }
 
 MailSendJob::~MailSendJob()
 {
-    if (m_thread) {
-        cancel();
-        m_thread->wait();
-        delete m_thread;
-    }
+    // Before the signal's receivers go: the sending is cancelled and waited for.
+    delete m_task;
+}
+
+bool MailSendJob::busy() const
+{
+    return m_task->busy();
 }
 
 bool MailSendJob::start(const SmtpServer &server, const MailMessage &mail)
 {
-    if (m_thread)
-        return false;
-    m_cancel = std::make_shared<std::atomic_bool>(false);
-    m_result = std::make_shared<SendResult>();
+    auto result = std::make_shared<SendResult>();
     // The worker holds its own copies: the job may end before it does.
-    m_thread = QThread::create([server, mail, cancel = m_cancel, result = m_result] {
-        *result = ComposeAndSend(server, mail, cancel.get());
-    });
-    connect(m_thread, &QThread::finished, this, &MailSendJob::workerDone);
-    m_thread->start();
-    return true;
+    return m_task->start(
+        [server, mail, result](const std::atomic_bool &cancel) {
+            *result = ComposeAndSend(server, mail, &cancel);
+        },
+        [this, result] { Q_EMIT finished(*result); });
 }
 
 void MailSendJob::cancel()
 {
-    if (m_cancel)
-        m_cancel->store(true);
-}
-
-void MailSendJob::workerDone()
-{
-    QThread *thread = m_thread;
-    m_thread = nullptr;
-    thread->wait();
-    thread->deleteLater();
-    Q_EMIT finished(*m_result);
+    m_task->cancel();
 }
 
 } // namespace quorvo

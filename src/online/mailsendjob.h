@@ -8,9 +8,10 @@
 #include <atomic>
 #include <memory>
 
-class QThread;
 
 namespace quorvo {
+
+class BackgroundTask;
 
 // One sending, composed and carried out on a worker thread so that the window stays alive;
 // finished() comes back on the thread that started it. Ending the job cancels the sending and
@@ -26,17 +27,13 @@ public:
     // False when a sending is under way already.
     bool start(const SmtpServer &server, const MailMessage &mail);
     void cancel();
-    bool busy() const { return m_thread != nullptr; }
+    bool busy() const;
 
 Q_SIGNALS:
     void finished(const quorvo::SendResult &result);
 
 private:
-    void workerDone();
-
-    QThread *m_thread = nullptr;
-    std::shared_ptr<std::atomic_bool> m_cancel;
-    std::shared_ptr<SendResult> m_result;
+    BackgroundTask *m_task;
 };
 
 // Compose and send in one go, on the calling thread.

@@ -504,6 +504,39 @@ private Q_SLOTS:
         QCOMPARE(f.state.cdsClipboardData.at(1).Favorite, !withGroupRow);
     }
 
+    // "Share on Facebook" offers itself for one text, link or picture, whatever the view.
+    void shareOnFacebookEnabling_data()
+    {
+        QTest::addColumn<View>("view");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("text") << View::Table << "hello there" << int(ctText) << true;
+        QTest::newRow("link, cards") << View::Cards << "https://example.org/" << int(ctLink) << true;
+        QTest::newRow("picture .PNG") << View::Table << "Shot 1.PNG" << int(ctImage) << true;
+        QTest::newRow("file with a picture's name") << View::Cards << "photo.jpeg" << int(ctFile)
+                                                    << true;
+        QTest::newRow("text file") << View::Table << "notes.txt" << int(ctFile) << false;
+        QTest::newRow("HTML") << View::Table << "page" << int(ctHtml) << false;
+    }
+    void shareOnFacebookEnabling()
+    {
+        QFETCH(View, view);
+        QFETCH(QString, caption);
+        QFETCH(int, kind);
+        QFETCH(bool, enabled);
+        ItemFixture f;
+        f.add(fileItem(QStringLiteral("older"), ctText, 1.0));
+        f.add(fileItem(caption, kind, 2.0));
+        Window w(f.state, view);
+        w.select({1});
+        w.commands.pmItemPopup();
+        QCOMPARE(w.entry("pmItemShareFacebook")->isEnabled(), enabled);
+        w.select({0, 1});
+        w.commands.pmItemPopup();
+        QVERIFY(!w.entry("pmItemShareFacebook")->isEnabled());
+    }
+
     void flagCellPress_data()
     {
         QTest::addColumn<View>("view");

@@ -1,6 +1,8 @@
 #include "ui/commands/itemcommands.h"
 
 #include "core/translation.h"
+#include "online/facebookshare.h"
+#include "online/secretstore.h"
 #include "platform/xdg/xdgdesktopopener.h"
 #include "repository/appstate.h"
 #include "repository/contentfiles.h"
@@ -98,11 +100,8 @@ void ItemCommands::createMenu()
     m_reminder = addEntry(m_pmItem, "pmItemReminder", "Set/Cancel A Reminder");
     m_reminder->setIcon(flagIcon(FlagPicture::Reminder));
     connect(m_reminder, &QAction::triggered, this, &ItemCommands::SetAsReminder1Click);
-    // Its command is not there yet; the entry says so rather than do nothing.
-    m_pmItem->setToolTipsVisible(true);
     m_facebook = addEntry(m_pmItem, "pmItemShareFacebook", "Share on Facebook");
-    m_facebook->setEnabled(false);
-    m_facebook->setToolTip(QStringLiteral("Not part of this build yet"));
+    connect(m_facebook, &QAction::triggered, this, &ItemCommands::ShareonFacebook1Click);
     m_versions = m_pmItem->addMenu(QStringLiteral("Versions"));
     m_versions->setObjectName(QStringLiteral("pmItemVersions"));
     m_pmItem->addSeparator();
@@ -153,7 +152,30 @@ void ItemCommands::pmItemPopup()
                            m_list.selectedEntries().size() == 1 && !groupRow);
     m_protect->setEnabled(!groupRow);
     m_unprotect->setEnabled(!groupRow);
+    const QList<int> rows = m_list.selectedTableRows();
+    m_facebook->setEnabled(!groupRow && m_list.selectedEntries().size() == 1 && rows.size() == 1
+                           && TlsLibrariesReady()
+                           && CanShareOnFacebook(m_state.cdsClipboardData.at(rows[0])));
     fillGroupEntries();
+}
+
+void ItemCommands::ShareonFacebook1Click()
+{
+    const QList<int> rows = m_list.selectedTableRows();
+    if (rows.size() != 1)
+        return;
+    if (!m_share) {
+        m_keyring = std::make_unique<SecretStore>();
+        m_share = new FacebookShare(m_state, *m_keyring, *m_opener, FacebookConfig::fromBuild(), this);
+        connect(m_share, &FacebookShare::loginStarted, this, [this] {
+            m_frm.cxLabel1()->setText(Translate(
+                m_state, QStringLiteral("Log in to Facebook in your web browser to share the item")));
+        });
+        connect(m_share, &FacebookShare::finished, this, [this](bool, const QString &message) {
+            m_frm.cxLabel1()->setText(Translate(m_state, message));
+        });
+    }
+    m_share->ShareonFacebook1Click(ShareContentOf(m_state, m_state.cdsClipboardData.at(rows[0])));
 }
 
 void ItemCommands::fillVersions(bool offered)

@@ -13,6 +13,8 @@ namespace quorvo {
 
 struct AppState;
 class DesktopOpener;
+class FacebookShare;
+class SecretStore;
 class ItemList;
 class PreviewPanel;
 class TfrmMain;
@@ -53,6 +55,9 @@ public:
     void flagCellClick(int tableRow, int column);
     // "Set/Cancel A Reminder": what a click on the focused row's "Reminder" cell does.
     void SetAsReminder1Click();
+    // "Share on Facebook": the focused item goes to Facebook, after a login in the desktop's
+    // browser when there is no token; the outcome shows in the status label.
+    void ShareonFacebook1Click();
 
 Q_SIGNALS:
     // The reminder of the item with that `ID` is to be set or cancelled.
@@ -85,6 +90,9 @@ private:
     QAction *m_delete = nullptr;
     QAction *m_reminder = nullptr;
     QAction *m_facebook = nullptr;
+    // Made at the first share: the keyring is asked only then.
+    std::unique_ptr<SecretStore> m_keyring;
+    FacebookShare *m_share = nullptr;
     QMenu *m_versions = nullptr;
     QMenu *m_setGroup = nullptr;
     QAction *m_newGroup = nullptr;

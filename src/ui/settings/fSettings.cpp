@@ -11,6 +11,7 @@
 #include "ui/mainwindow/translateform.h"
 #include "ui/settings/datamaintenance.h"
 #include "ui/settings/rangespinbox.h"
+#include "ui/settings/translationdownloads.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -405,13 +406,15 @@ void TfrmSettings::wireRules()
         box->setReasonText(Translate(m_ctx, QStringLiteral("Allowed range")));
         connect(box, &RangeSpinBox::refused, ui.lblRefused, &QLabel::setText);
     }
-    // Their work belongs to the version check and the downloads, which this build does not
-    // have yet, and to the data maintenance, which needs the item table
-    // (setDataMaintenance).
+    // Their work belongs to the version check, which this build does not have yet, and to
+    // the data maintenance, which needs the item table (setDataMaintenance).
     for (QWidget *w : std::initializer_list<QWidget *>{
-             ui.btnCheckVersion, ui.btnCheckData, ui.mLog, ui.btnSSL, ui.btnGetList, ui.btnDownload,
-             ui.lbTranslations, ui.btnImportData, ui.cbZip})
+             ui.btnCheckVersion, ui.btnCheckData, ui.mLog, ui.btnImportData, ui.cbZip})
         w->setEnabled(false);
+    // TLS comes with the system's libcurl and OpenSSL: there is nothing to download.
+    ui.btnSSL->hide();
+    m_translations = new TranslationDownloads(m_ctx, m_ui, this,
+                                              [this] { FillLanguageList(m_ctx, *m_languageBox); });
 }
 
 void TfrmSettings::wireSources()

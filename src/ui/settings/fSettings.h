@@ -13,6 +13,7 @@ struct CoreContext;
 class DataMaintenance;
 class SoundPlayer;
 class SettingsLanguageBox;
+class TranslationDownloads;
 
 // The settings dialog: a view over SettingsValues. It fills its controls from the settings
 // when it is made and writes them all back on OK; Cancel writes nothing (the language choice
@@ -36,6 +37,7 @@ public:
     static constexpr int SourcesPage = 6;
 
     SettingsControls &controls() { return m_ui; }
+    TranslationDownloads &translations() { return *m_translations; }
     // Read by the caller after OK.
     bool ChangedWorkingFolder() const { return m_changedWorkingFolder; }
     bool ChangeHotKey() const { return m_changeHotKey; }
@@ -79,6 +81,7 @@ private:
     SettingsControls m_ui;
     std::unique_ptr<SettingsLanguageBox> m_languageBox;
     std::unique_ptr<DataMaintenance> m_maintenance;
+    TranslationDownloads *m_translations = nullptr;
     SettingsValues m_loaded;
     bool m_currentlyZipped = false;
     bool m_changedWorkingFolder = false;

@@ -221,7 +221,11 @@ QWidget *translationsPage(SettingsControls &ui)
     layout->addWidget(ui.lbTranslations, 1);
     ui.btnGetList = button(page, "btnGetList", "Get List");
     ui.btnDownload = button(page, "btnDownload", "Download");
+    ui.lblDownloaded = named(label(page, "Selected languages were downloaded"), "lblDownloaded");
+    ui.lblDownloaded->setWordWrap(true);
+    ui.lblDownloaded->hide();
     layout->addLayout(row({ui.btnGetList, ui.btnDownload}));
+    layout->addWidget(ui.lblDownloaded);
     return page;
 }
 

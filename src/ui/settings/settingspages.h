@@ -62,6 +62,7 @@ struct SettingsControls
     QLabel *lblLanguageStatus = nullptr;
     QListWidget *lbTranslations = nullptr;
     QPushButton *btnGetList = nullptr, *btnDownload = nullptr;
+    QLabel *lblDownloaded = nullptr;
 
     // "Email/Facebook".
     QLineEdit *txtName = nullptr, *txtEmail = nullptr, *txtPassword = nullptr, *txtServer = nullptr;
