@@ -3,10 +3,9 @@
 #include "core/folders.h"
 #include "online/selfupdate.h"
 #include "online/versioncheck.h"
+#include "updatetestserver.h"
 #include "waituntil.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -43,8 +42,7 @@ class TestVersionCheck : public QObject
 
 private:
     QTemporaryDir m_dir;
-    QProcess m_server;
-    int m_port = 0;
+    test::UpdateTestServer m_server;
     QHash<QString, QByteArray> m_keys; // public halves by key name
 
     QString path(const QString &name) const { return m_dir.filePath(name); }
@@ -126,15 +124,8 @@ private Q_SLOTS:
     {
         QVERIFY(m_dir.isValid());
         QDir().mkpath(site());
-        m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_server.start(QStringLiteral(QUORVO_TEST_PYTHON),
-                       {QStringLiteral(QUORVO_TEST_UPDATESERVER), site()});
-        QVERIFY(m_server.waitForStarted(10000));
-        while (!m_server.canReadLine())
-            QVERIFY(m_server.waitForReadyRead(15000));
-        m_port = QJsonDocument::fromJson(m_server.readLine()).object().value(QLatin1String("port")).toInt();
-        QVERIFY(m_port > 0);
-        qputenv("QUORVO_VENDOR_SITE", QStringLiteral("http://127.0.0.1:%1").arg(m_port).toUtf8());
+        QVERIFY(m_server.start(site()));
+        qputenv("QUORVO_VENDOR_SITE", m_server.site().toUtf8());
         for (const char *kind : {"ed25519", "rsa"})
             m_keys.insert(QString::fromLatin1(kind),
                           makeKey(QString::fromLatin1(kind), QString::fromLatin1(kind)));
@@ -142,13 +133,6 @@ private Q_SLOTS:
                                                           QStringLiteral("ed25519")));
         for (const QByteArray &key : std::as_const(m_keys))
             QVERIFY(!key.isEmpty());
-    }
-
-    void cleanupTestCase()
-    {
-        m_server.closeWriteChannel();
-        if (!m_server.waitForFinished(3000))
-            m_server.kill();
     }
 
     void addresses_data()
