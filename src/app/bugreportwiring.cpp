@@ -9,8 +9,7 @@
 
 namespace quorvo {
 
-BugReportWiring::BugReportWiring(AppState &state, QObject *parent)
-    : QObject(parent), m_state(state)
+BugReportWiring::BugReportWiring(AppState &state, QObject *parent) : QObject(parent), m_state(state)
 {
     Timer1.setSingleShot(true);
     Timer1.setInterval(200);

@@ -19,7 +19,6 @@
 #include <QPushButton>
 #include <QThread>
 #include <QUrl>
-
 #include <atomic>
 
 namespace quorvo {
@@ -90,9 +89,9 @@ UpdateCheck UpdateCommands::runOffThread(bool checkOnly)
     std::atomic_bool cancel = false;
     std::unique_ptr<QProgressDialog> progress;
     if (!checkOnly) {
-        progress = std::make_unique<QProgressDialog>(translated("Please wait, downloading new version") +
-                                                         QStringLiteral("..."),
-                                                     translated("Cancel"), 0, ProgressSteps, &m_frmMain);
+        progress = std::make_unique<QProgressDialog>(
+            translated("Please wait, downloading new version") + QStringLiteral("..."),
+            translated("Cancel"), 0, ProgressSteps, &m_frmMain);
         progress->setWindowTitle(QStringLiteral("Quorvo"));
         progress->setWindowModality(Qt::WindowModal);
         progress->setMinimumDuration(500);
@@ -103,16 +102,15 @@ UpdateCheck UpdateCommands::runOffThread(bool checkOnly)
         if (!shown || total <= 0)
             return;
         const int step = int(received * ProgressSteps / total);
-        QMetaObject::invokeMethod(shown, [shown, step] { shown->setValue(step); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            shown, [shown, step] { shown->setValue(step); }, Qt::QueuedConnection);
     };
     UpdateCheck result;
     const QString folder = m_state.folders.AppFolder;
     const UpdateSource source = m_source;
     QEventLoop loop;
-    QThread *worker = QThread::create([&] {
-        result = quorvo::CheckVersion(folder, checkOnly, source, onProgress, &cancel);
-    });
+    QThread *worker = QThread::create(
+        [&] { result = quorvo::CheckVersion(folder, checkOnly, source, onProgress, &cancel); });
     connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
     worker->start();
     loop.exec(QEventLoop::ExcludeUserInputEvents);
@@ -139,14 +137,17 @@ bool UpdateCommands::CheckVersion(bool checkOnly)
             tell(translated("You are using the most up-to-date version"));
         return false;
     case UpdateOutcome::NewerReadOnly:
-        tell(translated("There is a newer version") + QStringLiteral(" (%1). ").arg(check.published) +
+        tell(translated("There is a newer version") +
+             QStringLiteral(" (%1). ").arg(check.published) +
              translated("This installation is updated through the system's package manager"));
         return false;
     case UpdateOutcome::DownloadFailed:
-        tell(translated("The new version could not be downloaded") + QStringLiteral(": ") + check.detail);
+        tell(translated("The new version could not be downloaded") + QStringLiteral(": ") +
+             check.detail);
         return false;
     case UpdateOutcome::Refused:
-        tell(translated("The downloaded new version was deleted because its signature is not valid") +
+        tell(translated(
+                 "The downloaded new version was deleted because its signature is not valid") +
              QStringLiteral(": ") + check.detail);
         return false;
     case UpdateOutcome::FileError:
@@ -168,10 +169,9 @@ bool UpdateCommands::offerDownload()
     // Where the package manager updates the program, the check only tells.
     if (!IsFolderWritable(m_state.folders.AppFolder))
         return CheckVersion(false);
-    if (m_state.prompter->messageBox(translated("There is a newer version, download now") +
-                                         QLatin1Char('?'),
-                                     MessageButtons::YesNo, MessageKind::Question) ==
-        MessageAnswer::No)
+    if (m_state.prompter->messageBox(
+            translated("There is a newer version, download now") + QLatin1Char('?'),
+            MessageButtons::YesNo, MessageKind::Question) == MessageAnswer::No)
         return false;
     if (m_frmMain.isMinimized() || !m_frmMain.isVisible())
         m_frmMain.showNormal();

@@ -8,19 +8,17 @@
 #include <QEvent>
 #include <QFile>
 #include <QMetaObject>
-
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
 #include <cxxabi.h>
 #include <execinfo.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/syscall.h>
+#include <typeinfo>
 #include <ucontext.h>
 #include <unistd.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <cstring>
-#include <typeinfo>
 
 // Defined by throwtrace.cpp in the executables that note the stack of each throw.
 extern "C" int quorvo_thrown_frames(void ***frames, void **object) __attribute__((weak));
@@ -161,12 +159,18 @@ void writeFatalReport(const char *error, const void *faultPc, int skip)
 const char *signalName(int signal)
 {
     switch (signal) {
-    case SIGSEGV: return "SIGSEGV";
-    case SIGBUS: return "SIGBUS";
-    case SIGFPE: return "SIGFPE";
-    case SIGILL: return "SIGILL";
-    case SIGABRT: return "SIGABRT";
-    default: return "signal";
+    case SIGSEGV:
+        return "SIGSEGV";
+    case SIGBUS:
+        return "SIGBUS";
+    case SIGFPE:
+        return "SIGFPE";
+    case SIGILL:
+        return "SIGILL";
+    case SIGABRT:
+        return "SIGABRT";
+    default:
+        return "signal";
     }
 }
 
@@ -195,7 +199,8 @@ QString demangled(const char *name)
 {
     int status = 0;
     char *text = abi::__cxa_demangle(name, nullptr, nullptr, &status);
-    const QString result = status == 0 && text ? QString::fromLatin1(text) : QString::fromLatin1(name);
+    const QString result =
+        status == 0 && text ? QString::fromLatin1(text) : QString::fromLatin1(name);
     std::free(text);
     return result;
 }
@@ -242,8 +247,8 @@ QString exceptionStack(const void *object)
     for (int i = 0; i < count; ++i)
         list.append(reinterpret_cast<quintptr>(frames[i]));
     QFile maps(QStringLiteral("/proc/self/maps"));
-    return SymbolizeFrames(list, maps.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(maps.readAll())
-                                                                : QString());
+    return SymbolizeFrames(
+        list, maps.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(maps.readAll()) : QString());
 }
 
 } // namespace
@@ -253,7 +258,8 @@ void CrashHandler::Install(const QString &settingsFolder)
     const QByteArray path =
         QFile::encodeName(QDir(settingsFolder).filePath(QString::fromLatin1(SavedCrashReportName)));
     qstrncpy(g_reportPath, path.constData(), sizeof g_reportPath);
-    const QByteArray header = (QStringLiteral("Quorvo bug report\n") + CrashReportHeader()).toLocal8Bit();
+    const QByteArray header =
+        (QStringLiteral("Quorvo bug report\n") + CrashReportHeader()).toLocal8Bit();
     qstrncpy(g_header, header.constData(), sizeof g_header);
     // The first backtrace loads the unwinder, which allocates: not in the handler.
     void *warmUp[2];
@@ -263,7 +269,9 @@ void CrashHandler::Install(const QString &settingsFolder)
     stack.ss_sp = g_alternateStack;
     stack.ss_size = sizeof g_alternateStack;
     ::sigaltstack(&stack, nullptr);
-    struct sigaction action{};
+    struct sigaction action
+    {
+    };
     action.sa_sigaction = onFatalSignal;
     action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESETHAND;
     sigemptyset(&action.sa_mask);

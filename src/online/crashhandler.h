@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <exception>
 #include <functional>
 
@@ -40,8 +39,7 @@ public:
 // The application class with exceptions escaping event handlers caught and reported, where
 // Qt would otherwise end the program. Base: QCoreApplication, QGuiApplication or
 // QApplication.
-template <class Base>
-class GuardedApplication : public Base
+template <class Base> class GuardedApplication : public Base
 {
 public:
     using Base::Base;

@@ -11,7 +11,6 @@
 #include <QSet>
 #include <QStandardPaths>
 #include <QSysInfo>
-
 #include <execinfo.h>
 
 namespace quorvo {
@@ -54,8 +53,9 @@ QStringList addr2line(const QString &module, const QStringList &offsets)
     if (tool.isEmpty())
         return {};
     QProcess p;
-    p.start(tool, QStringList{QStringLiteral("-f"), QStringLiteral("-C"), QStringLiteral("-e"),
-                              module} + offsets);
+    p.start(tool,
+            QStringList{QStringLiteral("-f"), QStringLiteral("-C"), QStringLiteral("-e"), module} +
+                offsets);
     if (!p.waitForFinished(20000) || p.exitCode() != 0)
         return {};
     const QStringList lines =
@@ -70,8 +70,10 @@ bool isFixedAddress(const QString &module)
     if (!f.open(QIODevice::ReadOnly))
         return false;
     const QByteArray head = f.read(18);
-    return head.size() == 18 && head.startsWith("\x7f" "ELF") && head.at(16) == 2 &&
-           head.at(17) == 0;
+    return head.size() == 18 &&
+           head.startsWith("\x7f"
+                           "ELF") &&
+           head.at(16) == 2 && head.at(17) == 0;
 }
 
 QString readText(const QString &path)
@@ -87,9 +89,8 @@ QString CrashReportHeader()
     return QStringLiteral("Application: Quorvo\nApplication version: " QUORVO_VERSION "\n"
                           "Qt version: %1 (built with " QT_VERSION_STR ")\n"
                           "System: %2, kernel %3 %4, %5\n")
-        .arg(QString::fromLatin1(qVersion()), QSysInfo::prettyProductName(),
-             QSysInfo::kernelType(), QSysInfo::kernelVersion(),
-             QSysInfo::currentCpuArchitecture());
+        .arg(QString::fromLatin1(qVersion()), QSysInfo::prettyProductName(), QSysInfo::kernelType(),
+             QSysInfo::kernelVersion(), QSysInfo::currentCpuArchitecture());
 }
 
 QString CrashReportThreads()

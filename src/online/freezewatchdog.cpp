@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
-
 #include <execinfo.h>
 #include <signal.h>
 
@@ -60,13 +59,13 @@ QString mainThreadStack(pthread_t mainThread)
 
 FreezeWatchdog::FreezeWatchdog(std::chrono::milliseconds limit, const QString &settingsFolder,
                                QObject *parent)
-    : QObject(parent),
-      m_limit(limit),
+    : QObject(parent), m_limit(limit),
       m_reportPath(QDir(settingsFolder).filePath(QString::fromLatin1(SavedCrashReportName))),
-      m_mainThread(pthread_self()),
-      m_lastBeat(nowMs())
+      m_mainThread(pthread_self()), m_lastBeat(nowMs())
 {
-    struct sigaction action{};
+    struct sigaction action
+    {
+    };
     action.sa_handler = onStackRequest;
     action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
@@ -91,7 +90,8 @@ FreezeWatchdog::~FreezeWatchdog()
 
 void FreezeWatchdog::watch()
 {
-    const auto interval = std::chrono::milliseconds(std::clamp<qint64>(m_limit.count() / 4, 10, 1000));
+    const auto interval =
+        std::chrono::milliseconds(std::clamp<qint64>(m_limit.count() / 4, 10, 1000));
     qint64 reportedBeat = -1;
     std::unique_lock lock(m_mutex);
     while (!m_wake.wait_for(lock, interval, [this] { return m_stop; })) {
@@ -108,7 +108,8 @@ void FreezeWatchdog::watch()
 
 void FreezeWatchdog::reportFreeze(qint64 frozenMs)
 {
-    const QString error = QStringLiteral("the main thread has not responded for %1 ms").arg(frozenMs);
+    const QString error =
+        QStringLiteral("the main thread has not responded for %1 ms").arg(frozenMs);
     const QString stack = mainThreadStack(m_mainThread);
     const QString report = QStringLiteral("Quorvo bug report\n") + CrashReportHeader() +
                            QStringLiteral("Time: %1\nError: %2\nStack:\n%3Threads:\n%4")

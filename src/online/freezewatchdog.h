@@ -3,13 +3,11 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
-
-#include <pthread.h>
-
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <pthread.h>
 #include <thread>
 
 namespace quorvo {

@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -50,7 +49,8 @@ bool UpdaterRun::oldProgramRunning() const
 QString UpdaterRun::replace()
 {
     const QDir dir(m_folder);
-    const QByteArray from = QFile::encodeName(dir.filePath(QString::fromLatin1(NewVersionFileName)));
+    const QByteArray from =
+        QFile::encodeName(dir.filePath(QString::fromLatin1(NewVersionFileName)));
     const QByteArray to = QFile::encodeName(dir.filePath(QString::fromLatin1(ProgramFileName)));
     // rename(2) swaps the name over in one step: at no moment is there no program.
     if (std::rename(from.constData(), to.constData()) != 0)

@@ -1,10 +1,9 @@
 #include "online/signaturecheck.h"
 
+#include <memory>
 #include <openssl/evp.h>
 #include <openssl/rsa.h>
 #include <openssl/x509.h>
-
-#include <memory>
 
 namespace quorvo {
 

@@ -2,7 +2,6 @@
 // exception that escaped an event handler names the function that threw it, not just the
 // handler that caught it. Linked into the executables with -Wl,--wrap=__cxa_throw.
 #include <execinfo.h>
-
 #include <typeinfo>
 
 namespace {

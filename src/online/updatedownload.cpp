@@ -2,9 +2,7 @@
 
 #include <QFile>
 #include <QUrl>
-
 #include <curl/curl.h>
-
 #include <memory>
 #include <mutex>
 
@@ -108,7 +106,7 @@ UpdateHttpResult get(const QString &url, Transfer &t)
     result.cancelled = code == CURLE_ABORTED_BY_CALLBACK;
     result.answered = code == CURLE_OK;
     if (!result.answered) {
-        result.error = t.tooLarge ? QStringLiteral("the answer is larger than allowed")
+        result.error = t.tooLarge     ? QStringLiteral("the answer is larger than allowed")
                        : errorText[0] ? QString::fromUtf8(errorText)
                                       : QString::fromUtf8(curl_easy_strerror(code));
     }
@@ -143,8 +141,7 @@ UpdateHttpResult UpdateHttpGet(const QString &url, QByteArray *body, qint64 limi
 }
 
 UpdateHttpResult UpdateHttpGetToFile(const QString &url, const QString &path, qint64 limit,
-                                     const UpdateProgress &progress,
-                                     const std::atomic_bool *cancel)
+                                     const UpdateProgress &progress, const std::atomic_bool *cancel)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {

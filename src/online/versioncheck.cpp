@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-
 #include <unistd.h>
 
 namespace quorvo {
@@ -125,14 +124,14 @@ UpdateCheck CheckVersion(const QString &folder, bool checkOnly, const UpdateSour
         return failed(UpdateOutcome::Refused, published, why, download);
 
     const auto executable = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                            QFileDevice::ExeOwner | QFileDevice::ReadGroup |
-                            QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+                            QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::ExeGroup |
+                            QFileDevice::ReadOther | QFileDevice::ExeOther;
     const QString updater = dir.filePath(QString::fromLatin1(UpdaterFileName));
     QFile::remove(updater);
     if (!QFile::setPermissions(download, executable) || !QFile::copy(download, updater) ||
         QFileInfo(updater).size() != bytes.size())
         return failed(UpdateOutcome::FileError, published,
-                      QStringLiteral("the updater copy could not be made"));
+                      QStringLiteral("the updater copy could not be made"), updater);
     if (!QProcess::startDetached(updater, {}, folder))
         return failed(UpdateOutcome::FileError, published,
                       QStringLiteral("the updater could not be started"));

@@ -68,11 +68,11 @@ private Q_SLOTS:
         const QString question = "There is a newer version, download now?";
         QTest::newRow("up to date") << QByteArray("215") << false
                                     << "You are using the most up-to-date version" << QStringList();
-        QTest::newRow("no version file") << QByteArray() << false
-                                         << "You are using the most up-to-date version"
-                                         << QStringList();
-        QTest::newRow("newer, declined") << QByteArray("216") << false << QString()
-                                         << QStringList{question};
+        QTest::newRow("no version file")
+            << QByteArray() << false << "You are using the most up-to-date version"
+            << QStringList();
+        QTest::newRow("newer, declined")
+            << QByteArray("216") << false << QString() << QStringList{question};
         QTest::newRow("newer, unsigned download")
             << QByteArray("216") << true << QString()
             << QStringList{question, "The downloaded new version was deleted because its "
@@ -138,8 +138,7 @@ private Q_SLOTS:
         SettingsControls &ui = dialog->controls();
         QVERIFY(ui.btnCheckVersion->isEnabled());
         ui.btnCheckVersion->click();
-        QCOMPARE(fx.prompter.messages,
-                 QStringList{"You are using the most up-to-date version"});
+        QCOMPARE(fx.prompter.messages, QStringList{"You are using the most up-to-date version"});
         QVERIFY(ui.btnCheckVersion->isEnabled());
         QVERIFY(ui.lblPleaseWait->isHidden());
         QVERIFY(dialog->isVisible());

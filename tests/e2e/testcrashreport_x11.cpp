@@ -8,7 +8,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
-
 #include <csignal>
 
 namespace {
@@ -33,7 +32,10 @@ class TestCrashReport : public QObject
 
     QTemporaryDir m_home;
 
-    QString settingsFolder() const { return m_home.filePath(QStringLiteral("quorvo/VelmoraSettings/")); }
+    QString settingsFolder() const
+    {
+        return m_home.filePath(QStringLiteral("quorvo/VelmoraSettings/"));
+    }
     QString savedReport() const { return settingsFolder() + QStringLiteral("crashreport.txt"); }
 
 private Q_SLOTS:
@@ -48,7 +50,8 @@ private Q_SLOTS:
             quorvo.setProcessEnvironment(environment(m_home.path()));
             quorvo.start(QStringLiteral(QUORVO_EXECUTABLE), {});
             QVERIFY(quorvo.waitForStarted(StepTimeoutMs));
-            QVERIFY(quorvo::test::waitUntil([&] { return QFileInfo::exists(lock); }, StepTimeoutMs));
+            QVERIFY(
+                quorvo::test::waitUntil([&] { return QFileInfo::exists(lock); }, StepTimeoutMs));
             QTest::qWait(1000);
             ::kill(pid_t(quorvo.processId()), SIGSEGV);
             QVERIFY(quorvo.waitForFinished(StepTimeoutMs));
@@ -88,7 +91,8 @@ private Q_SLOTS:
         write(program, "#!/bin/sh\nexit 0\n");
         const QByteArray newVersion = "#!/bin/sh\ntouch \"$(dirname \"$0\")/started\"\n";
         write(app.filePath(QStringLiteral("newversion")), newVersion);
-        QVERIFY(QFile::copy(QStringLiteral(QUORVO_EXECUTABLE), app.filePath(QStringLiteral("zelup"))));
+        QVERIFY(
+            QFile::copy(QStringLiteral(QUORVO_EXECUTABLE), app.filePath(QStringLiteral("zelup"))));
 
         QProcess updater;
         updater.setProcessEnvironment(environment(m_home.path()));

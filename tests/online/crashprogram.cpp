@@ -7,12 +7,10 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QTimer>
-
-#include <sys/resource.h>
-
 #include <csignal>
 #include <cstdio>
 #include <stdexcept>
+#include <sys/resource.h>
 #include <thread>
 
 using namespace quorvo;

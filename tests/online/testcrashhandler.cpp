@@ -73,8 +73,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("error");
         QTest::addColumn<QString>("function");
-        QTest::newRow("terminate") << "terminate" << "Error: std::terminate called" << "callTerminate";
-        QTest::newRow("segv") << "segv" << "Error: signal SIGSEGV (11)" << "crashWithSegv";
+        QTest::newRow("terminate") << "terminate"
+                                   << "Error: std::terminate called"
+                                   << "callTerminate";
+        QTest::newRow("segv") << "segv"
+                              << "Error: signal SIGSEGV (11)"
+                              << "crashWithSegv";
     }
 
     void fatalErrorsLeaveReportForNextStart()
@@ -93,29 +97,38 @@ private Q_SLOTS:
         QVERIFY(TakeSavedCrashReport(settings.path()).isEmpty());
     }
 
-    void exceptionInEventHandlerIsReportedOnceAndProgramGoesOn()
+    // Errors the program survives are reported once while it goes on, and are not offered
+    // again at the next start.
+    void survivedErrorsReportedOnce_data()
     {
-        QTemporaryDir settings;
-        const Run r = run(QStringLiteral("event"), settings.path());
-        QCOMPARE(r.status, QProcess::NormalExit);
-        QVERIFY2(r.output.contains(QLatin1String("still running after 1 report(s)")),
-                 qPrintable(r.output));
-        QVERIFY(r.output.contains(QLatin1String("std::runtime_error: broken handler")));
-        QVERIFY(r.output.contains(QLatin1String("\"thrower\"")));
-        verifyNamed(r.output, "throwFromEventHandler", 3);
-        QVERIFY(TakeSavedCrashReport(settings.path()).isEmpty());
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QString>("function");
+        QTest::addColumn<int>("within"); // how many top frames may come before it
+        // The same exception twice: one report. The stack is the throw's.
+        QTest::newRow("exception in event handler")
+            << "event"
+            << QStringList{"std::runtime_error: broken handler", "sent to QObject \"thrower\""}
+            << "throwFromEventHandler" << 1;
+        QTest::newRow("frozen main thread")
+            << "freeze" << QStringList{"the main thread has not responded for"}
+            << "freezeMainThread" << 10;
     }
 
-    void frozenMainThreadIsReported()
+    void survivedErrorsReportedOnce()
     {
+        QFETCH(QString, mode);
+        QFETCH(QStringList, texts);
+        QFETCH(QString, function);
+        QFETCH(int, within);
         QTemporaryDir settings;
-        const Run r = run(QStringLiteral("freeze"), settings.path());
+        const Run r = run(mode, settings.path());
         QCOMPARE(r.status, QProcess::NormalExit);
         QVERIFY2(r.output.contains(QLatin1String("still running after 1 report(s)")),
                  qPrintable(r.output));
-        QVERIFY(r.output.contains(QLatin1String("the main thread has not responded for")));
-        verifyNamed(r.output, "freezeMainThread", 10);
-        // Shown while running, so not offered again at the next start.
+        for (const QString &text : texts)
+            QVERIFY2(r.output.contains(text), qPrintable(text));
+        verifyNamed(r.output, function.toLatin1().constData(), within);
         QVERIFY(TakeSavedCrashReport(settings.path()).isEmpty());
     }
 };

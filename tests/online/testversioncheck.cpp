@@ -10,7 +10,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
-
 #include <unistd.h>
 
 using namespace quorvo;
@@ -71,10 +70,10 @@ private:
         if (kind == QLatin1String("rsa"))
             gen << QStringLiteral("-pkeyopt") << QStringLiteral("rsa_keygen_bits:2048");
         QByteArray der;
-        if (!openssl(gen) || !openssl({QStringLiteral("pkey"), QStringLiteral("-in"), key,
-                                       QStringLiteral("-pubout"), QStringLiteral("-outform"),
-                                       QStringLiteral("DER")},
-                                      &der))
+        if (!openssl(gen) ||
+            !openssl({QStringLiteral("pkey"), QStringLiteral("-in"), key, QStringLiteral("-pubout"),
+                      QStringLiteral("-outform"), QStringLiteral("DER")},
+                     &der))
             return {};
         return der.toBase64();
     }
@@ -93,10 +92,7 @@ private:
                         QStringLiteral("-out"), sig, file});
     }
 
-    void useKey(const QByteArray &publicKey)
-    {
-        qputenv("QUORVO_UPDATE_PUBLIC_KEY", publicKey);
-    }
+    void useKey(const QByteArray &publicKey) { qputenv("QUORVO_UPDATE_PUBLIC_KEY", publicKey); }
 
     // Publishes `program` as the new version 216, with its signature, a wrong one or none.
     void publish(const QByteArray &program)
@@ -129,8 +125,8 @@ private Q_SLOTS:
         for (const char *kind : {"ed25519", "rsa"})
             m_keys.insert(QString::fromLatin1(kind),
                           makeKey(QString::fromLatin1(kind), QString::fromLatin1(kind)));
-        m_keys.insert(QStringLiteral("stranger"), makeKey(QStringLiteral("stranger"),
-                                                          QStringLiteral("ed25519")));
+        m_keys.insert(QStringLiteral("stranger"),
+                      makeKey(QStringLiteral("stranger"), QStringLiteral("ed25519")));
         for (const QByteArray &key : std::as_const(m_keys))
             QVERIFY(!key.isEmpty());
     }
@@ -185,7 +181,8 @@ private Q_SLOTS:
         if (!text.isEmpty())
             QVERIFY(writeAll(file, text));
         QTemporaryDir folder;
-        const UpdateCheck check = CheckVersion(programFolder(folder), true, UpdateSource::configured());
+        const UpdateCheck check =
+            CheckVersion(programFolder(folder), true, UpdateSource::configured());
         QCOMPARE(check.outcome, outcome);
         QCOMPARE(check.published, published);
         QVERIFY(!QFileInfo::exists(folder.filePath(QString::fromLatin1(NewVersionFileName))));
@@ -277,7 +274,8 @@ private Q_SLOTS:
         const UpdateCheck check = CheckVersion(folder, false, UpdateSource::configured());
         QCOMPARE(check.outcome, outcome);
         QVERIFY(!check.detail.isEmpty());
-        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{QString::fromLatin1(ProgramFileName)});
+        QCOMPARE(QDir(folder).entryList(QDir::Files),
+                 QStringList{QString::fromLatin1(ProgramFileName)});
         QCOMPARE(readAll(dir.filePath(QString::fromLatin1(ProgramFileName))), OldProgram);
     }
 
@@ -295,7 +293,8 @@ private Q_SLOTS:
             },
             &cancel);
         QCOMPARE(check.outcome, UpdateOutcome::Cancelled);
-        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{QString::fromLatin1(ProgramFileName)});
+        QCOMPARE(QDir(folder).entryList(QDir::Files),
+                 QStringList{QString::fromLatin1(ProgramFileName)});
     }
 
     // A program folder the user cannot write (a system-wide installation): the new version
@@ -313,7 +312,8 @@ private Q_SLOTS:
                                           QFileDevice::ExeOwner);
         QCOMPARE(check.outcome, UpdateOutcome::NewerReadOnly);
         QCOMPARE(check.published, 216);
-        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{QString::fromLatin1(ProgramFileName)});
+        QCOMPARE(QDir(folder).entryList(QDir::Files),
+                 QStringList{QString::fromLatin1(ProgramFileName)});
     }
 
     // The updater waits for the old program (holding its instance lock) to end: four tries,
@@ -354,7 +354,8 @@ private Q_SLOTS:
         QCOMPARE(readAll(dir.filePath(QString::fromLatin1(ProgramFileName))),
                  replaced ? program : OldProgram);
         if (replaced)
-            QVERIFY(test::waitUntil([&] { return QFileInfo::exists(dir.filePath(QStringLiteral("started"))); }, 20000));
+            QVERIFY(test::waitUntil(
+                [&] { return QFileInfo::exists(dir.filePath(QStringLiteral("started"))); }, 20000));
     }
 };
 
