@@ -201,6 +201,49 @@ private Q_SLOTS:
                  UpdateOutcome::Unreachable);
     }
 
+    // Certificates are checked, and a redirect may lead to HTTPS only: the certificate made
+    // for this run is trusted by nobody, and the redirect goes to plain HTTP.
+    void untrustedPeersRefused_data()
+    {
+        QTest::addColumn<QString>("peer");
+        QTest::newRow("self-signed certificate") << "tls";
+        QTest::newRow("redirect to plain http") << "redirect";
+    }
+
+    void untrustedPeersRefused()
+    {
+        QFETCH(QString, peer);
+        QVERIFY(writeAll(site(QStringLiteral("quorvo/version.txt")), "216"));
+        UpdateSource source = UpdateSource::configured();
+        test::UpdateTestServer tlsServer;
+        if (peer == QLatin1String("tls")) {
+            const QString cert = path(QStringLiteral("cert.pem"));
+            const QString key = path(QStringLiteral("key.pem"));
+            QVERIFY(
+                openssl({QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                         QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
+                         QStringLiteral("ec_paramgen_curve:P-256"), QStringLiteral("-nodes"),
+                         QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
+                         QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"),
+                         QStringLiteral("subjectAltName=IP:127.0.0.1"), QStringLiteral("-keyout"),
+                         key, QStringLiteral("-out"), cert}));
+            QVERIFY(tlsServer.start(site(), cert, key));
+            source.site = tlsServer.site();
+        } else {
+            source.site += QStringLiteral("moved/");
+            QVERIFY(writeAll(
+                site(QStringLiteral("moved/quorvo/version.txt.redirect")),
+                source.versionFileAddress().replace(QLatin1String("moved/"), QString()).toUtf8()));
+        }
+        QTemporaryDir folder;
+        const UpdateCheck check = CheckVersion(programFolder(folder), true, source);
+        QCOMPARE(check.outcome, UpdateOutcome::Unreachable);
+        QVERIFY(!check.detail.isEmpty());
+        // The same site over the trusted path is found.
+        QCOMPARE(CheckVersion(programFolder(folder), true, UpdateSource::configured()).outcome,
+                 UpdateOutcome::NewerFound);
+    }
+
     // A signed download is put in place by the updater, which then starts it.
     void signedUpdateReplacesProgram_data()
     {

@@ -1,14 +1,16 @@
 #!/usr/bin/python3
 """A loopback HTTP server for the update tests: the vendor's site, served from a folder.
 
-Serves ROOT on a port of 127.0.0.1 chosen by the system and prints the port as one JSON line.
-A file NAME that has a neighbour NAME.cut is answered with its full length announced and
-only half of its bytes sent before the connection closes. It ends when its standard input
-closes.
+Usage: updateserver.py ROOT [CERT KEY]. Serves ROOT on a port of 127.0.0.1 chosen by the
+system (over TLS with CERT and KEY when given) and prints the port as one JSON line. A file
+NAME that has a neighbour NAME.cut is answered with its full length announced and only half
+of its bytes sent before the connection closes; a request for NAME where NAME.redirect
+exists is redirected to the address that file holds. It ends when its standard input closes.
 """
 import http.server
 import json
 import os
+import ssl
 import sys
 import threading
 
@@ -19,6 +21,14 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 
     def do_GET(self):
         path = self.translate_path(self.path)
+        if os.path.exists(path + ".redirect"):
+            with open(path + ".redirect", encoding="utf-8") as f:
+                target = f.read().strip()
+            self.send_response(302)
+            self.send_header("Location", target)
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+            return
         if os.path.isfile(path) and os.path.exists(path + ".cut"):
             with open(path, "rb") as f:
                 body = f.read()
@@ -43,6 +53,10 @@ class Server(http.server.ThreadingHTTPServer):
 
 def main():
     server = Server(("127.0.0.1", 0), Handler)
+    if len(sys.argv) > 3:
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(sys.argv[2], sys.argv[3])
+        server.socket = context.wrap_socket(server.socket, server_side=True)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     print(json.dumps({"port": server.server_address[1]}), flush=True)
     sys.stdin.read()

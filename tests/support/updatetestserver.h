@@ -12,11 +12,15 @@ namespace quorvo::test {
 class UpdateTestServer
 {
 public:
-    bool start(const QString &siteFolder)
+    // cert and key: serve HTTPS with them.
+    bool start(const QString &siteFolder, const QString &cert = {}, const QString &key = {})
     {
+        m_scheme = cert.isEmpty() ? QStringLiteral("http") : QStringLiteral("https");
+        QStringList args{QStringLiteral(QUORVO_TEST_UPDATESERVER), siteFolder};
+        if (!cert.isEmpty())
+            args << cert << key;
         m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_server.start(QStringLiteral(QUORVO_TEST_PYTHON),
-                       {QStringLiteral(QUORVO_TEST_UPDATESERVER), siteFolder});
+        m_server.start(QStringLiteral(QUORVO_TEST_PYTHON), args);
         if (!m_server.waitForStarted(10000))
             return false;
         while (!m_server.canReadLine()) {
@@ -39,10 +43,11 @@ public:
     }
 
     // The base address the program is pointed at (QUORVO_VENDOR_SITE).
-    QString site() const { return QStringLiteral("http://127.0.0.1:%1/").arg(m_port); }
+    QString site() const { return QStringLiteral("%1://127.0.0.1:%2/").arg(m_scheme).arg(m_port); }
 
 private:
     QProcess m_server;
+    QString m_scheme;
     int m_port = 0;
 };
 
