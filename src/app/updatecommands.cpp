@@ -93,8 +93,11 @@ UpdateCheck UpdateCommands::runOffThread(bool checkOnly)
             translated("Please wait, downloading new version") + QStringLiteral("..."),
             translated("Cancel"), 0, ProgressSteps, &m_frmMain);
         progress->setWindowTitle(QStringLiteral("Quorvo"));
-        progress->setWindowModality(Qt::WindowModal);
-        progress->setMinimumDuration(500);
+        // Shown at once and modal to the whole program: its Cancel is the only input taken
+        // while the download runs.
+        progress->setWindowModality(Qt::ApplicationModal);
+        progress->setMinimumDuration(0);
+        progress->show();
         connect(progress.get(), &QProgressDialog::canceled, this, [&cancel] { cancel = true; });
     }
     QProgressDialog *shown = progress.get();
@@ -113,7 +116,8 @@ UpdateCheck UpdateCommands::runOffThread(bool checkOnly)
         [&] { result = quorvo::CheckVersion(folder, checkOnly, source, onProgress, &cancel); });
     connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
     worker->start();
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    // Without the progress dialog, a click meanwhile must not start a second check.
+    loop.exec(progress ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
     worker->wait();
     delete worker;
     // Progress updates still queued refer to the dialog: they go with it.

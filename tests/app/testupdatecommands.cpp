@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QProgressDialog>
 #include <QPushButton>
 
 using namespace quorvo;
@@ -126,6 +127,34 @@ private Q_SLOTS:
         QCOMPARE(fx.prompter.messages.size(), questions);
         QVERIFY(controller.state().VersionChecked);
         QVERIFY(controller.frmMain().cxLabel1()->text().isEmpty());
+    }
+
+    // The download shows its progress; Cancel stops it, says nothing and keeps nothing.
+    void downloadCancelled()
+    {
+        publish("216");
+        write(m_site.filePath(QStringLiteral("32/quorvo")), QByteArray(1024 * 1024, 'q'));
+        write(m_site.filePath(QStringLiteral("32/quorvo.slow")), {});
+        AppFixture fx;
+        MainController controller(fx.appFolder(), &fx.prompter);
+        QVERIFY(controller.FormCreate());
+        bool cancelled = false;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&cancelled, &controller] {
+            auto *progress = controller.frmMain().findChild<QProgressDialog *>();
+            if (progress && progress->isVisible() && !cancelled) {
+                cancelled = true;
+                progress->findChild<QPushButton *>()->click();
+            }
+        });
+        poll.start(50);
+        fx.prompter.answers = {MessageAnswer::Yes};
+        controller.frmMain().pmMain()->Update1()->trigger();
+        QFile::remove(m_site.filePath(QStringLiteral("32/quorvo.slow")));
+        QVERIFY(cancelled);
+        QCOMPARE(fx.prompter.messages, QStringList{"There is a newer version, download now?"});
+        QVERIFY(!controller.state().fCloseForUpdate);
+        QCOMPARE(appFiles(fx), QStringList());
     }
 
     void settingsCheckVersionButton()

@@ -4,7 +4,8 @@
 Usage: updateserver.py ROOT [CERT KEY]. Serves ROOT on a port of 127.0.0.1 chosen by the
 system (over TLS with CERT and KEY when given) and prints the port as one JSON line. A file
 NAME that has a neighbour NAME.cut is answered with its full length announced and only half
-of its bytes sent before the connection closes; a request for NAME where NAME.redirect
+of its bytes sent before the connection closes; one with NAME.slow comes in small pieces,
+a tenth of a second apart; a request for NAME where NAME.redirect
 exists is redirected to the address that file holds. It ends when its standard input closes.
 """
 import http.server
@@ -13,6 +14,7 @@ import os
 import ssl
 import sys
 import threading
+import time
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
@@ -28,6 +30,17 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             self.send_header("Location", target)
             self.send_header("Content-Length", "0")
             self.end_headers()
+            return
+        if os.path.isfile(path) and os.path.exists(path + ".slow"):
+            with open(path, "rb") as f:
+                body = f.read()
+            self.send_response(200)
+            self.send_header("Content-Length", str(len(body)))
+            self.end_headers()
+            for start in range(0, len(body), 4096):
+                self.wfile.write(body[start : start + 4096])
+                self.wfile.flush()
+                time.sleep(0.1)
             return
         if os.path.isfile(path) and os.path.exists(path + ".cut"):
             with open(path, "rb") as f:
