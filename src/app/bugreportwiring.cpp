@@ -29,9 +29,9 @@ void BugReportWiring::ReportUnexpectedError(const QString &report)
     Timer1.start();
 }
 
-void BugReportWiring::OfferSavedReport()
+void BugReportWiring::OfferSavedReport(const QString &settingsFolder)
 {
-    const QString report = TakeSavedCrashReport(m_state.folders.SettingsFolder);
+    const QString report = TakeSavedCrashReport(settingsFolder);
     if (!report.isEmpty())
         ReportUnexpectedError(report);
 }

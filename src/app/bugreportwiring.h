@@ -19,8 +19,9 @@ public:
     explicit BugReportWiring(AppState &state, QObject *parent = nullptr);
 
     void ReportUnexpectedError(const QString &report);
-    // The report an earlier run's crash left, offered once.
-    void OfferSavedReport();
+    // The report an earlier run's crash left in settingsFolder (the local one: crashes write
+    // there, whatever working folder the program follows), offered once.
+    void OfferSavedReport(const QString &settingsFolder);
 
     const QString &bugText() const { return FBugText; }
     bool reportPending() const { return Timer1.isActive(); }

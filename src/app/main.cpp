@@ -137,7 +137,8 @@ int main(int argc, char *argv[])
     quorvo::BugReportWiring bugReports(controller.state());
     quorvo::CrashHandler::SetReporter(
         [&bugReports](const QString &report) { bugReports.ReportUnexpectedError(report); });
-    QTimer::singleShot(0, &bugReports, &quorvo::BugReportWiring::OfferSavedReport);
+    QTimer::singleShot(0, &bugReports,
+                       [&bugReports, crashFolder] { bugReports.OfferSavedReport(crashFolder); });
     const quorvo::FreezeWatchdog watchdog(quorvo::FreezeWatchdog::DefaultLimit, crashFolder);
     std::unique_ptr<quorvo::StallProbe> probe;
     if (quorvo::StallProbe::wanted())

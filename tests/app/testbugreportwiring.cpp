@@ -72,8 +72,8 @@ private Q_SLOTS:
         touch(state.folders.SettingsFolder + QString::fromLatin1(SavedCrashReportName));
         BugReportWiring wiring(state);
         fx.prompter.answers = {MessageAnswer::No};
-        wiring.OfferSavedReport();
-        wiring.OfferSavedReport();
+        wiring.OfferSavedReport(state.folders.SettingsFolder);
+        wiring.OfferSavedReport(state.folders.SettingsFolder);
         QCOMPARE(fx.prompter.messages.size(), 1);
         QVERIFY(!QFileInfo::exists(state.folders.SettingsFolder +
                                    QString::fromLatin1(SavedCrashReportName)));
