@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QMutex>
 #include <QProcess>
@@ -175,8 +176,14 @@ QString TakeSavedCrashReport(const QString &settingsFolder)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    const QString saved = QString::fromLocal8Bit(file.readAll());
+    QString saved = QString::fromLocal8Bit(file.readAll());
+    const QDateTime written = QFileInfo(file).lastModified();
     file.close();
+    // The signal handler cannot format a time; the file's own is the crash's.
+    const qsizetype errorAt = saved.indexOf(QLatin1String("\nError: "));
+    if (errorAt >= 0)
+        saved.insert(errorAt + 1,
+                     QStringLiteral("Time: %1\n").arg(written.toString(Qt::ISODate)));
     QFile::remove(path);
     // The crash wrote raw addresses and its memory map: the names come now, outside the
     // signal handler, where starting addr2line is allowed.

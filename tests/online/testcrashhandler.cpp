@@ -91,6 +91,7 @@ private Q_SLOTS:
         QCOMPARE(r.status, QProcess::CrashExit);
         const QString report = TakeSavedCrashReport(settings.path());
         QVERIFY2(report.contains(error), qPrintable(report));
+        QVERIFY(report.contains(QLatin1String("\nTime: ")));
         verifyNamed(report, function.toLatin1().constData(), 8);
         QVERIFY(!report.contains(QLatin1String("\nMaps:\n")));
         // Offered once: the next start finds nothing.
