@@ -246,9 +246,7 @@ QString exceptionStack(const void *object)
     QList<quintptr> list;
     for (int i = 0; i < count; ++i)
         list.append(reinterpret_cast<quintptr>(frames[i]));
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    return SymbolizeFrames(
-        list, maps.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(maps.readAll()) : QString());
+    return SymbolizeFrames(list, CurrentMemoryMap(), false);
 }
 
 } // namespace

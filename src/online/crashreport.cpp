@@ -109,7 +109,7 @@ QString CrashReportThreads()
     return text;
 }
 
-QString SymbolizeFrames(const QList<quintptr> &frames, const QString &maps)
+QString SymbolizeFrames(const QList<quintptr> &frames, const QString &maps, bool firstIsExact)
 {
     const QList<Mapping> mappings = parseMaps(maps);
     // Where each module was loaded: the start of its mapping from the file's beginning.
@@ -123,7 +123,7 @@ QString SymbolizeFrames(const QList<quintptr> &frames, const QString &maps)
     QHash<int, QString> offsets;
     for (int i = 0; i < frames.size(); ++i) {
         // A return address points after its call; the call itself is one byte before.
-        const quintptr pc = i == 0 ? frames.at(i) : frames.at(i) - 1;
+        const quintptr pc = i == 0 && firstIsExact ? frames.at(i) : frames.at(i) - 1;
         lines[i] = QStringLiteral("0x%1").arg(frames.at(i), 0, 16);
         for (const Mapping &m : mappings) {
             if (pc < m.start || pc >= m.end)
@@ -160,6 +160,11 @@ QString SymbolizeFrames(const QList<quintptr> &frames, const QString &maps)
     return text;
 }
 
+QString CurrentMemoryMap()
+{
+    return readText(QStringLiteral("/proc/self/maps"));
+}
+
 QString CurrentStack(int skip)
 {
     void *buffer[64];
@@ -167,7 +172,7 @@ QString CurrentStack(int skip)
     QList<quintptr> frames;
     for (int i = skip + 1; i < n; ++i)
         frames.append(reinterpret_cast<quintptr>(buffer[i]));
-    return SymbolizeFrames(frames, readText(QStringLiteral("/proc/self/maps")));
+    return SymbolizeFrames(frames, CurrentMemoryMap(), false);
 }
 
 QString TakeSavedCrashReport(const QString &settingsFolder)
@@ -182,8 +187,7 @@ QString TakeSavedCrashReport(const QString &settingsFolder)
     // The signal handler cannot format a time; the file's own is the crash's.
     const qsizetype errorAt = saved.indexOf(QLatin1String("\nError: "));
     if (errorAt >= 0)
-        saved.insert(errorAt + 1,
-                     QStringLiteral("Time: %1\n").arg(written.toString(Qt::ISODate)));
+        saved.insert(errorAt + 1, QStringLiteral("Time: %1\n").arg(written.toString(Qt::ISODate)));
     QFile::remove(path);
     // The crash wrote raw addresses and its memory map: the names come now, outside the
     // signal handler, where starting addr2line is allowed.

@@ -16,8 +16,13 @@ QString CrashReportThreads();
 
 // Return addresses as "#n function at file:line (module)", named after the fact through
 // addr2line from the process's memory map (`maps`, as /proc/self/maps reads); an address
-// that cannot be named keeps its module and offset.
-QString SymbolizeFrames(const QList<quintptr> &frames, const QString &maps);
+// that cannot be named keeps its module and offset. firstIsExact: the first frame is where
+// a signal interrupted the thread, not a return address.
+QString SymbolizeFrames(const QList<quintptr> &frames, const QString &maps,
+                        bool firstIsExact = true);
+
+// This process's memory map, as /proc/self/maps reads now.
+QString CurrentMemoryMap();
 
 // The stack of the calling thread, named; skip: frames of the caller to leave out.
 QString CurrentStack(int skip);

@@ -49,10 +49,7 @@ QString mainThreadStack(pthread_t mainThread)
     // The first two frames are the stack request's handler and the signal's return path.
     for (int i = 2; i < count; ++i)
         frames.append(reinterpret_cast<quintptr>(g_mainFrames[i]));
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    return SymbolizeFrames(frames, maps.open(QIODevice::ReadOnly)
-                                       ? QString::fromLocal8Bit(maps.readAll())
-                                       : QString());
+    return SymbolizeFrames(frames, CurrentMemoryMap());
 }
 
 } // namespace
