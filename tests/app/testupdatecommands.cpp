@@ -4,6 +4,7 @@
 #include "app/updatecommands.h"
 #include "appfixture.h"
 #include "core/settingkeys.h"
+#include "filetree.h"
 #include "ui/mainwindow/programmenu.h"
 #include "ui/settings/fSettings.h"
 #include "ui/settings/settingspages.h"
@@ -16,18 +17,6 @@
 
 using namespace quorvo;
 using namespace quorvo::test;
-
-namespace {
-
-void write(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
-
-} // namespace
 
 class TestUpdateCommands : public QObject
 {
@@ -43,8 +32,8 @@ private:
         const QString file = m_site.filePath(QStringLiteral("quorvo/version.txt"));
         QFile::remove(file);
         if (!version.isNull())
-            write(file, version);
-        write(m_site.filePath(QStringLiteral("32/quorvo")), "unsigned program");
+            writeFile(file, version);
+        writeFile(m_site.filePath(QStringLiteral("32/quorvo")), "unsigned program");
     }
 
     static QStringList appFiles(const AppFixture &fx)
@@ -133,8 +122,8 @@ private Q_SLOTS:
     void downloadCancelled()
     {
         publish("216");
-        write(m_site.filePath(QStringLiteral("32/quorvo")), QByteArray(1024 * 1024, 'q'));
-        write(m_site.filePath(QStringLiteral("32/quorvo.slow")), {});
+        writeFile(m_site.filePath(QStringLiteral("32/quorvo")), QByteArray(1024 * 1024, 'q'));
+        writeFile(m_site.filePath(QStringLiteral("32/quorvo.slow")), {});
         AppFixture fx;
         MainController controller(fx.appFolder(), &fx.prompter);
         QVERIFY(controller.FormCreate());

@@ -1,6 +1,7 @@
 // The version check and the update against a vendor site of the test's own on loopback, with
 // signing keys made for the run; the updater is a small program built from the same library.
 #include "core/folders.h"
+#include "filetree.h"
 #include "online/selfupdate.h"
 #include "online/versioncheck.h"
 #include "updatetestserver.h"
@@ -19,19 +20,6 @@ Q_DECLARE_METATYPE(quorvo::UpdateOutcome)
 namespace {
 
 const QByteArray OldProgram = "#!/bin/sh\nexit 0\n";
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeAll(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
 
 } // namespace
 
@@ -97,8 +85,8 @@ private:
     // Publishes `program` as the new version 216, with its signature, a wrong one or none.
     void publish(const QByteArray &program)
     {
-        QVERIFY(writeAll(site(QStringLiteral("quorvo/version.txt")), "216\n"));
-        QVERIFY(writeAll(site(QStringLiteral("32/quorvo")), program));
+        test::writeFile(site(QStringLiteral("quorvo/version.txt")), "216\n");
+        test::writeFile(site(QStringLiteral("32/quorvo")), program);
         for (const char *extra : {"32/quorvo.sig", "32/quorvo.cut"})
             QFile::remove(site(QString::fromLatin1(extra)));
     }
@@ -107,13 +95,16 @@ private:
     QString programFolder(QTemporaryDir &dir)
     {
         const QString old = dir.filePath(QString::fromLatin1(ProgramFileName));
-        writeAll(old, OldProgram);
+        [&] { test::writeFile(old, OldProgram); }();
         QFile::setPermissions(old, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                        QFileDevice::ExeOwner);
         return dir.path();
     }
 
-    static QByteArray updaterHost() { return readAll(QStringLiteral(QUORVO_TEST_UPDATERHOST)); }
+    static QByteArray updaterHost()
+    {
+        return test::readAll(QStringLiteral(QUORVO_TEST_UPDATERHOST));
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -179,7 +170,7 @@ private Q_SLOTS:
         const QString file = site(QStringLiteral("quorvo/version.txt"));
         QFile::remove(file);
         if (!text.isEmpty())
-            QVERIFY(writeAll(file, text));
+            test::writeFile(file, text);
         QTemporaryDir folder;
         const UpdateCheck check =
             CheckVersion(programFolder(folder), true, UpdateSource::configured());
@@ -213,7 +204,7 @@ private Q_SLOTS:
     void untrustedPeersRefused()
     {
         QFETCH(QString, peer);
-        QVERIFY(writeAll(site(QStringLiteral("quorvo/version.txt")), "216"));
+        test::writeFile(site(QStringLiteral("quorvo/version.txt")), "216");
         UpdateSource source = UpdateSource::configured();
         test::UpdateTestServer tlsServer;
         if (peer == QLatin1String("tls")) {
@@ -231,9 +222,9 @@ private Q_SLOTS:
             source.site = tlsServer.site();
         } else {
             source.site += QStringLiteral("moved/");
-            QVERIFY(writeAll(
+            test::writeFile(
                 site(QStringLiteral("moved/quorvo/version.txt.redirect")),
-                source.versionFileAddress().replace(QLatin1String("moved/"), QString()).toUtf8()));
+                source.versionFileAddress().replace(QLatin1String("moved/"), QString()).toUtf8());
         }
         QTemporaryDir folder;
         const UpdateCheck check = CheckVersion(programFolder(folder), true, source);
@@ -270,7 +261,7 @@ private Q_SLOTS:
         QCOMPARE(lastReceived, program.size());
         const QString started = dir.filePath(QStringLiteral("started"));
         QVERIFY(test::waitUntil([&] { return QFileInfo::exists(started); }, 20000));
-        QCOMPARE(readAll(dir.filePath(QString::fromLatin1(ProgramFileName))), program);
+        QCOMPARE(test::readAll(dir.filePath(QString::fromLatin1(ProgramFileName))), program);
         QVERIFY(!QFileInfo::exists(dir.filePath(QString::fromLatin1(NewVersionFileName))));
     }
 
@@ -308,7 +299,7 @@ private Q_SLOTS:
         if (fault == QLatin1String("nokey"))
             qputenv("QUORVO_UPDATE_PUBLIC_KEY", "");
         if (fault == QLatin1String("cut"))
-            QVERIFY(writeAll(published + QStringLiteral(".cut"), {}));
+            test::writeFile(published + QStringLiteral(".cut"), {});
         if (fault == QLatin1String("missing"))
             QFile::remove(published);
 
@@ -319,7 +310,7 @@ private Q_SLOTS:
         QVERIFY(!check.detail.isEmpty());
         QCOMPARE(QDir(folder).entryList(QDir::Files),
                  QStringList{QString::fromLatin1(ProgramFileName)});
-        QCOMPARE(readAll(dir.filePath(QString::fromLatin1(ProgramFileName))), OldProgram);
+        QCOMPARE(test::readAll(dir.filePath(QString::fromLatin1(ProgramFileName))), OldProgram);
     }
 
     void cancelledDownloadLeavesNothing()
@@ -377,7 +368,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString folder = programFolder(dir);
         const QByteArray program = updaterHost();
-        QVERIFY(writeAll(dir.filePath(QString::fromLatin1(NewVersionFileName)), program));
+        test::writeFile(dir.filePath(QString::fromLatin1(NewVersionFileName)), program);
         const QString updater = dir.filePath(QString::fromLatin1(UpdaterFileName));
         QVERIFY(QFile::copy(QStringLiteral(QUORVO_TEST_UPDATERHOST), updater));
         QFile::setPermissions(dir.filePath(QString::fromLatin1(NewVersionFileName)),
@@ -394,7 +385,7 @@ private Q_SLOTS:
         run.start(updater, {});
         QVERIFY(test::waitUntil([&run] { return run.state() == QProcess::NotRunning; }, 30000));
         QCOMPARE(run.exitCode(), replaced ? 0 : 3);
-        QCOMPARE(readAll(dir.filePath(QString::fromLatin1(ProgramFileName))),
+        QCOMPARE(test::readAll(dir.filePath(QString::fromLatin1(ProgramFileName))),
                  replaced ? program : OldProgram);
         if (replaced)
             QVERIFY(test::waitUntil(
