@@ -31,25 +31,21 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             self.send_header("Content-Length", "0")
             self.end_headers()
             return
-        if os.path.isfile(path) and os.path.exists(path + ".slow"):
+        slow = os.path.exists(path + ".slow")
+        cut = os.path.exists(path + ".cut")
+        if os.path.isfile(path) and (slow or cut):
             with open(path, "rb") as f:
                 body = f.read()
             self.send_response(200)
             self.send_header("Content-Length", str(len(body)))
             self.end_headers()
-            for start in range(0, len(body), 4096):
-                self.wfile.write(body[start : start + 4096])
+            sent = body[: len(body) // 2] if cut else body
+            piece = 4096 if slow else max(len(sent), 1)
+            for start in range(0, len(sent), piece):
+                self.wfile.write(sent[start : start + piece])
                 self.wfile.flush()
-                time.sleep(0.1)
-            return
-        if os.path.isfile(path) and os.path.exists(path + ".cut"):
-            with open(path, "rb") as f:
-                body = f.read()
-            self.send_response(200)
-            self.send_header("Content-Length", str(len(body)))
-            self.end_headers()
-            self.wfile.write(body[: len(body) // 2])
-            self.wfile.flush()
+                if slow:
+                    time.sleep(0.1)
             self.close_connection = True
             return
         super().do_GET()
