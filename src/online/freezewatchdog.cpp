@@ -30,6 +30,13 @@ void onStackRequest(int)
     g_mainFrameCount.store(backtrace(g_mainFrames, 64), std::memory_order_release);
 }
 
+// Four beats and looks within the limit, but no more than one each ten seconds: an idle
+// program in the tray should not wake the processor for its watchdog.
+std::chrono::milliseconds beatInterval(std::chrono::milliseconds limit)
+{
+    return std::chrono::milliseconds(std::clamp<qint64>(limit.count() / 4, 10, 10000));
+}
+
 qint64 nowMs()
 {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -67,9 +74,7 @@ FreezeWatchdog::FreezeWatchdog(std::chrono::milliseconds limit, const QString &s
     action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
     sigaction(stackSignal(), &action, nullptr);
-    // A beat four times within the limit, at least once a second.
-    const auto beat = std::clamp<qint64>(limit.count() / 4, 10, 1000);
-    m_beat.setInterval(int(beat));
+    m_beat.setInterval(beatInterval(limit));
     connect(&m_beat, &QTimer::timeout, this, [this] { m_lastBeat = nowMs(); });
     m_beat.start();
     m_thread = std::thread([this] { watch(); });
@@ -87,8 +92,7 @@ FreezeWatchdog::~FreezeWatchdog()
 
 void FreezeWatchdog::watch()
 {
-    const auto interval =
-        std::chrono::milliseconds(std::clamp<qint64>(m_limit.count() / 4, 10, 1000));
+    const auto interval = beatInterval(m_limit);
     qint64 reportedBeat = -1;
     std::unique_lock lock(m_mutex);
     while (!m_wake.wait_for(lock, interval, [this] { return m_stop; })) {
