@@ -50,4 +50,6 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_INSTALL_PREFIX}/lib/quorvo)
 # Run-time helpers the program starts rather than links.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "xdg-utils, shared-mime-info")
+# addr2line names the functions of a crash report.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "binutils")
 include(CPack)

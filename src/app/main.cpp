@@ -1,13 +1,20 @@
+#include "app/bugreportwiring.h"
 #include "app/commandline.h"
 #include "buildconfig.h"
 #include "app/instancechannel.h"
+#include "app/instancelock.h"
 #include "app/maincontroller.h"
 #include "app/stallprobe.h"
 #include "app/startup.h"
+#include "core/folders.h"
+#include "online/crashhandler.h"
+#include "online/freezewatchdog.h"
 #include "ui/mainwindow/look.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QMessageBox>
+#include <QTimer>
 #include <cstdio>
 #include <memory>
 
@@ -34,6 +41,37 @@ int answer(const quorvo::CliReply &reply)
     std::fputs(reply.out.toLocal8Bit().constData(), stdout);
     std::fputs(reply.err.toLocal8Bit().constData(), stderr);
     return reply.code;
+}
+
+// The program started as "zelup": puts the downloaded new version in the place of the
+// program once the program has ended, and starts it.
+int runUpdater()
+{
+    const QString folder = QCoreApplication::applicationDirPath();
+    const QString lock = quorvo::Folders::startup(folder).SettingsFolder +
+                         QLatin1String(quorvo::InstanceLock::FileName);
+    quorvo::UpdaterRun run(folder, lock);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    int status = 0;
+    QObject::connect(&run, &quorvo::UpdaterRun::finished, qApp,
+                     [&status](bool replaced, const QString &message) {
+                         QApplication::restoreOverrideCursor();
+                         if (!replaced) {
+                             status = 1;
+                             QMessageBox::warning(
+                                 nullptr, QStringLiteral("Quorvo"),
+                                 QStringLiteral("Quorvo could not be updated (%1). The "
+                                                "installed version stays in use; please close "
+                                                "it and try the update again.")
+                                     .arg(message));
+                         } else if (!message.isEmpty()) {
+                             std::fprintf(stderr, "quorvo: %s\n", qPrintable(message));
+                         }
+                         QCoreApplication::quit();
+                     });
+    run.start();
+    QApplication::exec();
+    return status;
 }
 
 } // namespace
@@ -66,14 +104,17 @@ int main(int argc, char *argv[])
                            .arg(socketError.isEmpty() ? QString() : QStringLiteral(": ") + socketError)});
     }
 
-    QApplication app(argc, argv);
+    quorvo::GuardedApplication<QApplication> app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quorvo"));
     QApplication::setDesktopFileName(QStringLiteral("org.quorvo.Quorvo"));
 
-    // The updater copy only replaces the program; the update itself is not part of this
-    // build, so such a process ends before anything of the ordinary start-up runs.
+    // The updater copy only replaces the program: nothing of the ordinary start-up runs.
     if (quorvo::IsUpdaterProcess(QApplication::applicationFilePath()))
-        return 0;
+        return runUpdater();
+    // Crash reports go to the local settings folder, where the next start looks first.
+    const QString crashFolder =
+        quorvo::Folders::startup(QApplication::applicationDirPath()).SettingsFolder;
+    quorvo::CrashHandler::Install(crashFolder);
     // One Quorvo a session: a second start brings the first one's window to the front.
     if (quorvo::askRunningInstance(socket, {}))
         return 0;
@@ -93,6 +134,12 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "quorvo: later starts cannot reach this one: %s\n",
                      qPrintable(socketError));
     controller.ShowMainWindow();
+    quorvo::BugReportWiring bugReports(controller.state());
+    quorvo::CrashHandler::SetReporter(
+        [&bugReports](const QString &report) { bugReports.ReportUnexpectedError(report); });
+    QTimer::singleShot(0, &bugReports,
+                       [&bugReports, crashFolder] { bugReports.OfferSavedReport(crashFolder); });
+    const quorvo::FreezeWatchdog watchdog(quorvo::FreezeWatchdog::DefaultLimit, crashFolder);
     std::unique_ptr<quorvo::StallProbe> probe;
     if (quorvo::StallProbe::wanted())
         probe = std::make_unique<quorvo::StallProbe>();

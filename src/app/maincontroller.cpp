@@ -8,6 +8,7 @@
 #include "app/shellwiring.h"
 #include "app/startup.h"
 #include "app/traycommands.h"
+#include "app/updatecommands.h"
 #include "app/windowposition.h"
 #include "core/datetimeformat.h"
 #include "core/settingkeys.h"
@@ -128,6 +129,7 @@ bool MainController::FormCreate()
     // Made after the switch took its stored state: from here on a change is the user's.
     m_tray = new TrayCommands(m_state, frm);
     connect(m_tray, &TrayCommands::settingsRequested, this, &MainController::Settings1Click);
+    m_updates = new UpdateCommands(m_state, frm);
     connect(m_tray, &TrayCommands::sidebarRecreateRequested, this,
             &MainController::sidebarRecreateRequested);
     // A failing save is told in the status line for as long as it lasts (the saver has
@@ -228,6 +230,7 @@ TfrmSettings *MainController::Settings1Click()
     }
     auto *dialog = new TfrmSettings(m_state, QCoreApplication::applicationFilePath());
     dialog->setDataMaintenance(m_state);
+    m_updates->attachSettingsDialog(*dialog);
     m_settingsDialog = dialog;
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &TfrmSettings::aeroApplied, m_tray, &TrayCommands::SetAero);
@@ -334,6 +337,9 @@ void MainController::FormActivate()
     // The place is the window manager's: only the taskbar entry is set again.
     if (m_tray)
         m_tray->ApplyTaskbarEntry();
+    // The start-up check runs once the activation has been handled.
+    if (m_updates && !m_state.VersionChecked)
+        QMetaObject::invokeMethod(m_updates, &UpdateCommands::FormActivate, Qt::QueuedConnection);
 }
 
 void MainController::FormMinimized()

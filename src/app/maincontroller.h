@@ -23,6 +23,7 @@ class ReminderWiring;
 class ShellWiring;
 class TfrmSettings;
 class TrayCommands;
+class UpdateCommands;
 class WidgetPrompter;
 
 // The program around the main window: owns the application state and the window, runs the
@@ -56,6 +57,8 @@ public:
     QuickAccess *quickAccess() const { return m_quickAccess; }
     // Made by FormCreate.
     TrayCommands *trayCommands() const { return m_tray; }
+    // The version check and the update; made by FormCreate.
+    UpdateCommands *updates() const { return m_updates; }
     // The reminders and the logbook; made by FormCreate.
     ReminderWiring *reminders() const { return m_reminders; }
 
@@ -99,6 +102,7 @@ private:
     std::unique_ptr<CaptureWiring> m_capture; // the clipboard watcher and file drops
     std::unique_ptr<ShellWiring> m_shell;     // files saved in watched folders
     TrayCommands *m_tray = nullptr;           // a child of the main window
+    UpdateCommands *m_updates = nullptr;      // a child of the main window
     QPointer<TfrmSettings> m_settingsDialog;  // while it is open
     bool m_closeWhenSettled = false;
     InstanceLock m_instanceLock;

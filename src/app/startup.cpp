@@ -9,11 +9,6 @@
 
 namespace quorvo {
 
-bool IsUpdaterProcess(const QString &executablePath)
-{
-    return QFileInfo(executablePath).fileName().toLower() == QLatin1String(UpdaterFileName);
-}
-
 bool CreateDataFolders(const Folders &folders)
 {
     QDir dir;

@@ -1,19 +1,13 @@
 #pragma once
 
+#include "online/selfupdate.h"
+
 #include <QString>
 #include <chrono>
 
 namespace quorvo {
 
 struct Folders;
-
-// The file name under which the program runs as its own updater.
-inline constexpr const char *UpdaterFileName = "zelup";
-// The downloaded new version, before the updater has put it in place.
-inline constexpr const char *NewVersionFileName = "newversion";
-
-// Is this process the updater copy (its executable's file name, lower-cased, is "zelup")?
-bool IsUpdaterProcess(const QString &executablePath);
 
 // Creates DataFolder with its missing parents, then SettingsFolder, TempFolder,
 // VersionsFolder and SettingsFolder's "unziptoclip". False only when DataFolder does not

@@ -48,7 +48,7 @@ TrayCommands::TrayCommands(AppState &state, TfrmMain &frmMain, DesktopOpener *op
     connect(menu.Exit1(), &QAction::triggered, this, &TrayCommands::Exit1Click);
     connect(&menu, &QMenu::aboutToShow, this, &TrayCommands::pmMainPopup);
     connect(frmMain.pnid(), &TrayIcon::WMTrayIcon, this, &TrayCommands::WMTrayIcon);
-    // The version check and self-update are not part of this build: no dead entry.
+    // "Update" is carried out by UpdateCommands, which enables it.
     menu.Update1()->setEnabled(false);
     setSidebarAvailable(false);
 }

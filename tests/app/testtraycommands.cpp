@@ -56,10 +56,9 @@ private Q_SLOTS:
         for (const QAction *a : actions)
             entries.append(a->isSeparator() ? "-"
                                             : a->objectName() + (a->isEnabled() ? "" : "/off"));
-        // There is no self-update in this build.
         QCOMPARE(entries,
                  (QStringList{"Active1", "Showsidebar1", "-", "ShowQuorvoWindow1", "Settings1",
-                              "Site1", "FAQ1", "Update1/off", "C1", "-", "Exit1"}));
+                              "Site1", "FAQ1", "Update1", "C1", "-", "Exit1"}));
     }
 
     // The switch and the menu entry mirror each other; each change is saved at once and

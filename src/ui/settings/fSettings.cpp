@@ -406,8 +406,8 @@ void TfrmSettings::wireRules()
         box->setReasonText(Translate(m_ctx, QStringLiteral("Allowed range")));
         connect(box, &RangeSpinBox::refused, ui.lblRefused, &QLabel::setText);
     }
-    // Their work belongs to the version check, which this build does not have yet, and to
-    // the data maintenance, which needs the item table (setDataMaintenance).
+    // Off until their work is attached: the version check (UpdateCommands) and the data
+    // maintenance, which needs the item table (setDataMaintenance).
     for (QWidget *w : std::initializer_list<QWidget *>{
              ui.btnCheckVersion, ui.btnCheckData, ui.mLog, ui.btnImportData, ui.cbZip})
         w->setEnabled(false);

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "online/updatedownload.h"
+
+#include <QByteArray>
+#include <QString>
+#include <atomic>
+
+namespace quorvo {
+
+// This program's version, 2.1.5, as the vendor's version file writes it.
+inline constexpr int ProgramVersionNumber = 215;
+
+// Where new versions are published and the key they must be signed with.
+struct UpdateSource
+{
+    QString site;            // base address, ending in "/"
+    QByteArray publicKeyDer; // DER SubjectPublicKeyInfo; empty: nothing can be installed
+
+    // The build's values (QUORVO_VENDOR_SITE, QUORVO_UPDATE_PUBLIC_KEY). The environment
+    // variables of the same names, when set, replace them for this run: base address, and
+    // the key as base64 DER.
+    static UpdateSource configured();
+
+    QString versionFileAddress() const;
+    QString programAddress() const;
+    QString signatureAddress() const;
+};
+
+// The version file's text, trimmed, as a decimal integer; -1 for anything else.
+int ParseVersionText(const QByteArray &text);
+
+enum class UpdateOutcome {
+    Unreachable,    // no answer to the version request
+    UpToDate,       // the published number is not higher than ours
+    NewerFound,     // higher, and only a check was asked for
+    NewerReadOnly,  // higher, but this program's folder is not the user's to write
+    UpdaterStarted, // downloaded, verified, and the updater copy started
+    DownloadFailed, // no complete answer for the program or an empty one; nothing kept
+    Refused,        // the download's signature is missing or wrong; the file was deleted
+    Cancelled,      // the user stopped the download; nothing kept
+    FileError,      // a file of the update could not be written, copied or started
+};
+
+struct UpdateCheck
+{
+    UpdateOutcome outcome = UpdateOutcome::Unreachable;
+    int published = -1;
+    QString detail; // the reason behind a failure
+};
+
+// Compares the published version with ours and, unless checkOnly, downloads the new program
+// into `folder` as "newversion", checks its signature, copies it to "zelup" and starts that
+// copy, which replaces the program once it has ended. Blocks: call it off the user-interface
+// thread. `progress` and `cancel` follow the program's download.
+UpdateCheck CheckVersion(const QString &folder, bool checkOnly, const UpdateSource &source,
+                         const UpdateProgress &progress = {},
+                         const std::atomic_bool *cancel = nullptr);
+
+// Whether the user can replace files in `folder`: false for a system-wide installation,
+// which the package manager updates.
+bool IsFolderWritable(const QString &folder);
+
+} // namespace quorvo
