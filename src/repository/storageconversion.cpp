@@ -11,6 +11,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QThread>
+#include <algorithm>
+#include <atomic>
+#include <thread>
 #include <utility>
 
 namespace quorvo {
@@ -21,6 +25,9 @@ namespace {
 // a run is stopped.
 constexpr int BatchItems = 512;
 constexpr qint64 BatchBytes = qint64(256) << 20;
+// Items handed to each packing thread at once: enough to keep the cores busy, few enough that
+// Cancel is felt at once.
+constexpr int PackedPerWorker = 4;
 
 } // namespace
 
@@ -38,7 +45,8 @@ bool ConfirmStorageConversion(CoreContext &ctx, bool currentlyZipped)
 
 StorageConversion::StorageConversion(const AppState &state, bool toZip)
     : m_folders(state.folders), m_toZip(toZip),
-      m_staging(state.folders.TempFolder + QStringLiteral("convert/"))
+      m_staging(state.folders.TempFolder + QStringLiteral("convert/")),
+      m_packers(std::max(1, QThread::idealThreadCount()))
 {
     for (const ItemRecord &r : state.cdsClipboardData.rows())
         m_captions.insert(r.Caption);
@@ -57,6 +65,7 @@ void StorageConversion::run(MaintenanceProgress &progress)
                                                      QDir::Name);
     progress.setTotal(int(entries.size()));
     DeleteFolderContents(m_staging, true);
+    std::vector<QFileInfo> group;
     for (const QFileInfo &entry : entries) {
         if (!progress.next(entry.fileName())) {
             m_report.cancelled = true;
@@ -67,15 +76,44 @@ void StorageConversion::run(MaintenanceProgress &progress)
             skip(entry.fileName(), QStringLiteral("a symbolic link is left as it is"));
             continue;
         }
-        if (m_toZip)
-            zipEntry(entry);
-        else
+        if (m_toZip) {
+            group.push_back(entry);
+            if (int(group.size()) >= m_packers * PackedPerWorker)
+                zipGroup(std::exchange(group, {}));
+        } else {
             unzipEntry(entry);
+        }
         if (int(m_pending.size()) >= BatchItems || m_pendingBytes >= BatchBytes)
             settle();
     }
+    zipGroup(std::move(group));
     settle();
     DeleteFolderContents(m_staging, true);
+}
+
+void StorageConversion::zipGroup(std::vector<QFileInfo> group)
+{
+    // Every item is an archive of its own, so they pack side by side, one per core.
+    std::vector<std::optional<OpResult>> results(group.size());
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t i; (i = next.fetch_add(1)) < group.size();)
+            results[i] = packEntry(group[i]);
+    };
+    std::vector<std::thread> helpers;
+    for (int t = 1; t < std::min<int>(m_packers, int(group.size())); ++t)
+        helpers.emplace_back(work);
+    work();
+    for (std::thread &t : helpers)
+        t.join();
+    for (std::size_t i = 0; i < group.size(); ++i) {
+        if (!results[i])
+            continue;
+        if (*results[i])
+            written(group[i].absoluteFilePath(), group[i].isDir() ? 0 : group[i].size());
+        else
+            skip(group[i].fileName(), results[i]->message);
+    }
 }
 
 void StorageConversion::written(const QString &oldPath, qint64 bytes)
@@ -102,34 +140,27 @@ void StorageConversion::settle()
     m_pendingBytes = 0;
 }
 
-void StorageConversion::zipEntry(const QFileInfo &entry)
+std::optional<OpResult> StorageConversion::packEntry(const QFileInfo &entry) const
 {
     const QString name = entry.fileName();
-    OpResult result;
     if (entry.isDir()) {
         if (QDir::cleanPath(entry.absoluteFilePath()) == QDir::cleanPath(m_folders.SettingsFolder))
-            return;
-        result = ZipFolder(entry.absoluteFilePath());
-    } else {
-        // An archive already (an earlier run that stopped) unless an item is named so.
-        const bool archive = name.endsWith(QLatin1String(FileZipSuffix)) ||
-                             name.endsWith(QLatin1String(FolderZipSuffix));
-        if (archive && !m_captions.contains(name))
-            return;
-        // The work file of an archive whose writing was cut off: its item is whole in its
-        // plain form, which this run packs again.
-        static const QRegularExpression unfinished(
-            QStringLiteral("-(File|Folder)\\.zip\\.\\w{6}$"));
-        if (unfinished.match(name).hasMatch() && !m_captions.contains(name)) {
-            QFile::remove(entry.absoluteFilePath());
-            return;
-        }
-        result = ZipFile(entry.absoluteFilePath());
+            return std::nullopt;
+        return ZipFolder(entry.absoluteFilePath());
     }
-    if (result)
-        written(entry.absoluteFilePath(), entry.isDir() ? 0 : entry.size());
-    else
-        skip(name, result.message);
+    // An archive already (an earlier run that stopped) unless an item is named so.
+    const bool archive = name.endsWith(QLatin1String(FileZipSuffix)) ||
+                         name.endsWith(QLatin1String(FolderZipSuffix));
+    if (archive && !m_captions.contains(name))
+        return std::nullopt;
+    // The work file of an archive whose writing was cut off: its item is whole in its plain
+    // form, which this run packs again.
+    static const QRegularExpression unfinished(QStringLiteral("-(File|Folder)\\.zip\\.\\w{6}$"));
+    if (unfinished.match(name).hasMatch() && !m_captions.contains(name)) {
+        QFile::remove(entry.absoluteFilePath());
+        return std::nullopt;
+    }
+    return ZipFile(entry.absoluteFilePath());
 }
 
 void StorageConversion::unzipEntry(const QFileInfo &entry)

@@ -2,10 +2,12 @@
 
 #include "core/folders.h"
 #include "repository/maintenance.h"
+#include "repository/opresult.h"
 
 #include <QFileInfo>
 #include <QSet>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 namespace quorvo {
@@ -40,7 +42,11 @@ public:
     const ConvertReport &report() const { return m_report; }
 
 private:
-    void zipEntry(const QFileInfo &entry);
+    // Packs the group's entries on m_packers threads, then notes what each gave.
+    void zipGroup(std::vector<QFileInfo> group);
+    // The archive made of entry, or nothing when entry is not content to pack. Touches only
+    // entry's own files, so entries pack in parallel.
+    std::optional<OpResult> packEntry(const QFileInfo &entry) const;
     void unzipEntry(const QFileInfo &entry);
     bool unpackFile(const QString &zip, const QString &caption, QString *error);
     bool unpackFolder(const QString &zip, const QString &caption, QString *error);
@@ -60,6 +66,7 @@ private:
     bool m_toZip;
     QSet<QString> m_captions;
     QString m_staging; // unpacking happens here, then moves into DataFolder
+    int m_packers;     // threads packing archives
     std::vector<Pending> m_pending;
     qint64 m_pendingBytes = 0;
     ConvertReport m_report;
