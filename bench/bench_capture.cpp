@@ -103,6 +103,7 @@ public:
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_DATA_HOME", home.path());
+        env.insert("XDG_RUNTIME_DIR", bench::privateRuntimeFolder(home.path()));
         env.insert("ASAN_OPTIONS", "detect_leaks=0");
         env.insert("QUORVO_STALL_PROBE", "1");
         env.insert("QT_LOGGING_RULES", "quorvo.stall.info=true");

@@ -5,6 +5,7 @@
 #include "repository/repositoryfile.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace quorvo::bench {
 
@@ -29,6 +30,16 @@ inline void writeUnattendedHome(const QString &dataFolder, int storedItems)
         state.cdsClipboardData.Append(r);
     }
     SaveRepository(state, state.cdsClipboardData);
+}
+
+// A runtime folder of the benchmark's own for the program it starts, so that the program
+// neither hands its start to a Quorvo already running in the session nor is reached by one.
+inline QString privateRuntimeFolder(const QString &home)
+{
+    const QString folder = QDir(home).filePath(QStringLiteral("runtime"));
+    QDir().mkpath(folder);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return folder;
 }
 
 } // namespace quorvo::bench
