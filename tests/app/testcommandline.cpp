@@ -183,6 +183,21 @@ private Q_SLOTS:
         QVERIFY(!askRunningInstance(path, CliRequest{}, &error));
         QVERIFY2(error.contains("others may enter it"), qPrintable(error));
         QVERIFY(::chmod(QFile::encodeName(dir.filePath("runtime/quorvo")).constData(), 0700) == 0);
+
+        // A socket or folder of another user is never asked; only root can make one here.
+        if (::getuid() != 0)
+            QSKIP("giving a file to another user needs root");
+        const QByteArray socketName = QFile::encodeName(path);
+        const QByteArray folderName = QFile::encodeName(dir.filePath("runtime/quorvo"));
+        QVERIFY(::chown(socketName.constData(), 1000, 1000) == 0);
+        error.clear();
+        QVERIFY(!askRunningInstance(path, CliRequest{}, &error));
+        QVERIFY2(error.contains("is not a socket of this user"), qPrintable(error));
+        QVERIFY(::chown(socketName.constData(), 0, 0) == 0);
+        QVERIFY(::chown(folderName.constData(), 1000, 1000) == 0);
+        QVERIFY(instanceSocketPath(&error).isEmpty());
+        QVERIFY2(error.contains("belongs to another user"), qPrintable(error));
+        QVERIFY(::chown(folderName.constData(), 0, 0) == 0);
     }
 
     void staleSocketIsReplacedAndALiveOneKept()
