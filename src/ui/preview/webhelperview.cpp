@@ -71,14 +71,11 @@ void WebHelperView::showUrl(const QUrl &url, const QString &mediaFile)
 {
     if (!m_process)
         start();
-    // What the engine is asked for is where it is until it says otherwise.
-    m_url = url;
     send("show", {url.toString(), mediaFile});
 }
 
 void WebHelperView::clearPage()
 {
-    m_url = QUrl(QStringLiteral("about:blank"));
     send("clear");
 }
 
