@@ -45,9 +45,9 @@ inline QList<HelperMessage> takeHelperMessages(QByteArray &buffer)
             continue;
         HelperMessage message{parts.first(), {}};
         for (qsizetype i = 1; i < parts.size(); ++i)
-            message.args << (parts[i] == "-" ? QString()
-                                             : QString::fromUtf8(QByteArray::fromPercentEncoding(
-                                                   parts[i])));
+            message.args << (parts[i] == "-"
+                                 ? QString()
+                                 : QString::fromUtf8(QByteArray::fromPercentEncoding(parts[i])));
         messages << message;
     }
     return messages;

@@ -6,8 +6,8 @@
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
-#include <qwindowdefs.h>
 #include <chrono>
+#include <qwindowdefs.h>
 
 class QProcess;
 

@@ -26,7 +26,8 @@ namespace {
 class PageHost final : public QObject
 {
 public:
-    explicit PageHost(int channel) : m_channel(channel), m_commands(STDIN_FILENO, QSocketNotifier::Read)
+    explicit PageHost(int channel)
+        : m_channel(channel), m_commands(STDIN_FILENO, QSocketNotifier::Read)
     {
         m_window.setWindowFlag(Qt::FramelessWindowHint);
         m_window.setWindowTitle(QStringLiteral("quorvo-webview"));
@@ -94,9 +95,10 @@ private:
     void send(const QByteArray &word, const QStringList &args)
     {
         const QByteArray line = encodeHelperMessage(word, args);
-        // A program that went away is noticed on the command side.
+        // A program that went away ends the helper: by SIGPIPE here, or on the command side.
         for (qsizetype done = 0; done < line.size();) {
-            const ssize_t n = ::write(m_channel, line.constData() + done, size_t(line.size() - done));
+            const ssize_t n =
+                ::write(m_channel, line.constData() + done, size_t(line.size() - done));
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0)
