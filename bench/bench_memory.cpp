@@ -72,20 +72,30 @@ QList<qint64> childrenOf(qint64 pid)
     return out;
 }
 
-// Proportional set size in KiB of pid and all its descendants.
-qint64 pssKiB(qint64 pid)
+// The sum in KiB of the smaps_rollup fields starting with one of prefixes, for pid and all
+// its descendants. Proportional set size is the goal's figure; it moves with whatever else
+// maps the same libraries meanwhile, which private memory (pages no other process maps) does
+// not.
+qint64 rollupKiB(qint64 pid, const QByteArrayList &prefixes)
 {
     qint64 total = 0;
     QFile rollup(QStringLiteral("/proc/%1/smaps_rollup").arg(pid));
     if (rollup.open(QIODevice::ReadOnly)) {
         for (const QByteArray &line : rollup.readAll().split('\n')) {
-            if (line.startsWith("Pss:"))
-                total += line.mid(4).trimmed().split(' ').value(0).toLongLong();
+            for (const QByteArray &prefix : prefixes) {
+                if (line.startsWith(prefix))
+                    total += line.mid(prefix.size()).trimmed().split(' ').value(0).toLongLong();
+            }
         }
     }
     for (qint64 child : childrenOf(pid))
-        total += pssKiB(child);
+        total += rollupKiB(child, prefixes);
     return total;
+}
+
+qint64 pssKiB(qint64 pid)
+{
+    return rollupKiB(pid, {"Pss:"});
 }
 
 bool windowShown(qint64 pid)
@@ -133,6 +143,10 @@ public:
         return r;
     }
     double pssMiB() const { return pssKiB(m_process.processId()) / 1024.0; }
+    double privateMiB() const
+    {
+        return rollupKiB(m_process.processId(), {"Private_Clean:", "Private_Dirty:"}) / 1024.0;
+    }
 
 private:
     QProcess m_process;
@@ -163,16 +177,23 @@ int main(int argc, char **argv)
         // shown with items stored.
         if (items != 10000)
             continue;
+        const double restPrivate = run.privateMiB();
         test::xclipCopy("<html><body><p>a page <b>of words</b></p></body></html>", "text/html");
         QThread::msleep(RestMs * 2);
         const double withPage = run.pssMiB();
+        const double withPagePrivate = run.privateMiB();
         test::xclipCopy("only words", "UTF8_STRING");
         const int idle = int(std::chrono::milliseconds(WebEngineIdleRelease).count());
         QThread::msleep(idle + RestMs * 2);
         const double released = run.pssMiB();
+        const double releasedPrivate = run.privateMiB();
         std::printf("        with a page shown: PSS %7.1f MiB; idle past %d s: %7.1f MiB "
                     "(%+.1f %% against rest)\n",
                     withPage, idle / 1000, released, (released / rest.pssMiB - 1) * 100);
+        std::printf("        private: rest %7.1f MiB; with a page %7.1f MiB; idle past %d s: "
+                    "%7.1f MiB (%+.1f %% against rest)\n",
+                    restPrivate, withPagePrivate, idle / 1000, releasedPrivate,
+                    (releasedPrivate / restPrivate - 1) * 100);
     }
     return 0;
 }
