@@ -134,7 +134,7 @@ private Q_SLOTS:
             QSKIP("needs xclip");
     }
 
-    void pageLibrariesOnlyWithAPage()
+    void pageLibrariesNeverInTheProgram()
     {
         AppFixture fx{AppFixture::Start::WizardSwitchedOff};
         MainController controller(fx.appFolder(), &fx.prompter);
