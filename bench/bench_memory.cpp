@@ -2,11 +2,11 @@
 // Widgets program with one window and one list view): proportional set size 5 s after the
 // window appeared (the program and every process it started, from /proc/PID/smaps_rollup)
 // and the time from the start to the window shown, with 0, 10,000 and 100,000 stored items;
-// then, with 10,000 items, the set size after one HTML item has been previewed and after the
-// page view has been idle past its release time.
+// then, with 10,000 items, the set size after a text was copied, after one HTML item has been
+// previewed and after the page view has been idle past its release time.
 // Goals: PSS at most floor + 15 MiB (0 items) and floor + 25 MiB (10,000 items); start-up
 // at most 1.3x (0 items) and 1.5x (10,000 items) the floor's; after the idle release within
-// 10 % of the figure before the page.
+// 10 % of the figure before the page (taken after a text was copied).
 // Needs an X server with a window manager: run it under tests/e2e/with-x.sh, on a Release
 // build (QUORVO_EXECUTABLE names another program file).
 #include "benchhome.h"
@@ -72,20 +72,30 @@ QList<qint64> childrenOf(qint64 pid)
     return out;
 }
 
-// Proportional set size in KiB of pid and all its descendants.
-qint64 pssKiB(qint64 pid)
+// The sum in KiB of the smaps_rollup fields starting with one of prefixes, for pid and all
+// its descendants. Proportional set size is the goal's figure; it moves with whatever else
+// maps the same libraries meanwhile, which private memory (pages no other process maps) does
+// not.
+qint64 rollupKiB(qint64 pid, const QByteArrayList &prefixes)
 {
     qint64 total = 0;
     QFile rollup(QStringLiteral("/proc/%1/smaps_rollup").arg(pid));
     if (rollup.open(QIODevice::ReadOnly)) {
         for (const QByteArray &line : rollup.readAll().split('\n')) {
-            if (line.startsWith("Pss:"))
-                total += line.mid(4).trimmed().split(' ').value(0).toLongLong();
+            for (const QByteArray &prefix : prefixes) {
+                if (line.startsWith(prefix))
+                    total += line.mid(prefix.size()).trimmed().split(' ').value(0).toLongLong();
+            }
         }
     }
     for (qint64 child : childrenOf(pid))
-        total += pssKiB(child);
+        total += rollupKiB(child, prefixes);
     return total;
+}
+
+qint64 pssKiB(qint64 pid)
+{
+    return rollupKiB(pid, {"Pss:"});
 }
 
 bool windowShown(qint64 pid)
@@ -95,6 +105,12 @@ bool windowShown(qint64 pid)
     search.waitForFinished();
     return !search.readAllStandardOutput().trimmed().isEmpty();
 }
+
+struct Sizes
+{
+    double pss = -1;
+    double priv = -1;
+};
 
 struct Rest
 {
@@ -133,6 +149,11 @@ public:
         return r;
     }
     double pssMiB() const { return pssKiB(m_process.processId()) / 1024.0; }
+    Sizes sizes() const
+    {
+        return {pssMiB(),
+                rollupKiB(m_process.processId(), {"Private_Clean:", "Private_Dirty:"}) / 1024.0};
+    }
 
 private:
     QProcess m_process;
@@ -163,16 +184,29 @@ int main(int argc, char **argv)
         // shown with items stored.
         if (items != 10000)
             continue;
+        // Copying an item alone leaves the program a few MiB larger (the capture's first
+        // run), page or not: the figure before the page is taken after a text was copied,
+        // so that what is left after the idle time is the page's share.
+        const Sizes atRest = run.sizes();
+        test::xclipCopy("a text before the page", "UTF8_STRING");
+        QThread::msleep(RestMs * 2);
+        const Sizes beforePage = run.sizes();
         test::xclipCopy("<html><body><p>a page <b>of words</b></p></body></html>", "text/html");
         QThread::msleep(RestMs * 2);
-        const double withPage = run.pssMiB();
+        const Sizes withPage = run.sizes();
         test::xclipCopy("only words", "UTF8_STRING");
         const int idle = int(std::chrono::milliseconds(WebEngineIdleRelease).count());
         QThread::msleep(idle + RestMs * 2);
-        const double released = run.pssMiB();
-        std::printf("        with a page shown: PSS %7.1f MiB; idle past %d s: %7.1f MiB "
-                    "(%+.1f %% against rest)\n",
-                    withPage, idle / 1000, released, (released / rest.pssMiB - 1) * 100);
+        const Sizes released = run.sizes();
+        std::printf("        PSS (private) MiB: at rest %.1f (%.1f); a text copied %.1f (%.1f); "
+                    "a page shown %.1f (%.1f); idle past %d s %.1f (%.1f)\n"
+                    "        idle past against before the page: PSS %+.1f %%, private %+.1f %%; "
+                    "against rest: PSS %+.1f %%, private %+.1f %%\n",
+                    atRest.pss, atRest.priv, beforePage.pss, beforePage.priv, withPage.pss,
+                    withPage.priv, idle / 1000, released.pss, released.priv,
+                    (released.pss / beforePage.pss - 1) * 100,
+                    (released.priv / beforePage.priv - 1) * 100,
+                    (released.pss / atRest.pss - 1) * 100, (released.priv / atRest.priv - 1) * 100);
     }
     return 0;
 }

@@ -2,9 +2,9 @@
 include(GNUInstallDirs)
 
 install(TARGETS quorvo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# The program looks for its modules in ../lib/quorvo beside its own folder, whatever the
+# The program looks for its page helper in ../lib/quorvo beside its own folder, whatever the
 # system's library folder is called.
-install(TARGETS quorvo_webengine LIBRARY DESTINATION lib/quorvo)
+install(TARGETS quorvo_webview RUNTIME DESTINATION lib/quorvo)
 
 set(QUORVO_APP_ID org.quorvo.Quorvo)
 install(FILES ${CMAKE_SOURCE_DIR}/data/${QUORVO_APP_ID}.desktop

@@ -12,7 +12,7 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 cmake --install "$build" --prefix "$work/prefix" >"$work/install.log" 2>&1 ||
   { cat "$work/install.log"; fail "cmake --install"; }
 p="$work/prefix"
-for f in bin/quorvo lib/quorvo/libquorvo_webengine.so \
+for f in bin/quorvo lib/quorvo/quorvo-webview \
   share/applications/org.quorvo.Quorvo.desktop share/metainfo/org.quorvo.Quorvo.metainfo.xml \
   share/icons/hicolor/scalable/apps/org.quorvo.Quorvo.svg share/man/man1/quorvo.1.gz \
   share/doc/quorvo/README.md share/doc/quorvo/formats.md share/doc/quorvo/copyright \
@@ -23,7 +23,9 @@ for s in 16 24 32 48 64 128 256; do
   icon="$p/share/icons/hicolor/${s}x${s}/apps/org.quorvo.Quorvo.png"
   file "$icon" 2>/dev/null | grep -q "PNG image data, $s x $s" || fail "no $s px icon"
 done
-[ -x "$p/bin/quorvo" ] || fail "bin/quorvo is not executable"
+for x in bin/quorvo lib/quorvo/quorvo-webview; do
+  [ -x "$p/$x" ] || fail "$x is not executable"
+done
 desktop-file-validate "$p/share/applications/org.quorvo.Quorvo.desktop" || fail "desktop entry"
 appstreamcli validate --no-net "$p/share/metainfo/org.quorvo.Quorvo.metainfo.xml" ||
   fail "metainfo"
@@ -42,7 +44,7 @@ if [ -n "$deb" ]; then
     grep -q "$lib" <<<"$depends" || fail "the package does not depend on $lib: $depends"
   done
   contents="$(dpkg-deb -c "$deb")"
-  for f in ./usr/bin/quorvo ./usr/lib/quorvo/libquorvo_webengine.so \
+  for f in ./usr/bin/quorvo ./usr/lib/quorvo/quorvo-webview \
     ./usr/share/applications/org.quorvo.Quorvo.desktop; do
     grep -q " $f\$" <<<"$contents" || fail "not in the package: $f"
   done

@@ -189,16 +189,11 @@ private Q_SLOTS:
         QVERIFY(!viewer.hasDocument());
     }
 
-    // A web engine module that cannot be loaded: the page view says why, reports the page
-    // as not loaded, and the next page tries again.
+    // Where the page helper's window cannot be embedded (these tests run on the offscreen
+    // platform) the page view says why, reports the page as not loaded, and the next page
+    // tries again.
     void engineThatCannotStartIsNamed()
     {
-        QTemporaryDir modules;
-        QFile broken(modules.filePath("libquorvo_webengine.so"));
-        QVERIFY(broken.open(QIODevice::WriteOnly));
-        broken.write("not a library");
-        broken.close();
-        qputenv("QUORVO_PLUGIN_DIR", QFile::encodeName(modules.path()));
         WebPreview view;
         view.show();
         QSignalSpy loaded(&view, &WebPreview::pageLoaded);
@@ -208,13 +203,13 @@ private Q_SLOTS:
             QCOMPARE(loaded.size(), attempt);
             QCOMPARE(loaded.last().value(0).toBool(), false);
             QVERIFY(!view.engineRunning());
-            QVERIFY(view.startError().contains("libquorvo_webengine.so"));
+            QCOMPARE(view.startError(),
+                     "pages are shown only on an X11 display, this one is offscreen");
             const QLabel *problem = view.findChild<QLabel *>();
             QVERIFY(problem && problem->isVisible());
             QVERIFY(problem->text().startsWith(
                 "Pages cannot be shown: the web engine could not start ("));
         }
-        qunsetenv("QUORVO_PLUGIN_DIR");
     }
 
     // What a page in the HTML view may load.

@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QUrl>
-#include <QtPlugin>
 #include <functional>
 #include <memory>
 
@@ -10,13 +9,14 @@ class QWidget;
 
 namespace quorvo {
 
-// What the program asks of the web engine module. Only inline code and Qt types cross the
-// module boundary, so the module needs nothing of the program to load.
+// What a page view tells the page area; the page view is the program's side of the page
+// helper (WebHelperView).
 struct WebEngineEvents
 {
     std::function<void(bool ok)> pageLoaded;
     std::function<void(const QUrl &url)> downloadRefused;
-    // The page's own process ended (crashed or was killed); the next page starts another.
+    // The page's process ended (crashed, was killed or could not start); the next page
+    // starts another.
     std::function<void(const QString &reason)> processEnded;
 };
 
@@ -32,14 +32,4 @@ public:
     virtual QString title() const = 0;
 };
 
-class WebEngineModule
-{
-public:
-    virtual ~WebEngineModule() = default;
-    virtual std::unique_ptr<WebEngineView> createView(QWidget *parent, WebEngineEvents events) = 0;
-};
-
 } // namespace quorvo
-
-#define QuorvoWebEngineModule_iid "org.quorvo.WebEngineModule/1"
-Q_DECLARE_INTERFACE(quorvo::WebEngineModule, QuorvoWebEngineModule_iid)

@@ -1,61 +1,40 @@
 #include "ui/preview/webpreview.h"
 
-#include "ui/preview/webengineinterface.h"
+#include "ui/preview/webhelperview.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLoggingCategory>
-#include <QPluginLoader>
 #include <QTimer>
 #include <QVBoxLayout>
-
-#if defined(__SANITIZE_ADDRESS__)
-// Chromium inside Qt WebEngine frees some objects with a sized delete of a base class, which
-// AddressSanitizer reports as a type mismatch before the first page is shown. The check
-// stays on for everything else; options given in ASAN_OPTIONS still win. It has to be in
-// the program itself, not in the module, to be seen at start.
-extern "C" const char *__asan_default_options()
-{
-    return "new_delete_type_mismatch=0";
-}
-#endif
 
 namespace quorvo {
 
 namespace {
 Q_LOGGING_CATEGORY(lcWeb, "quorvo.web")
 
-const QString ModuleFile = QStringLiteral("libquorvo_webengine.so");
+const QString HelperFile = QStringLiteral("quorvo-webview");
 
-// The module stays loaded once it is: Qt WebEngine cannot be started twice in a process.
-WebEngineModule *loadModule(QString *error)
+// The page helper's path, or why there is none.
+QString findHelper(QString *error)
 {
-    static QPluginLoader *loaded = nullptr;
-    if (loaded)
-        return qobject_cast<WebEngineModule *>(loaded->instance());
-    QString path;
-    for (const QString &folder : WebPreview::moduleFolders()) {
-        if (QFileInfo::exists(QDir(folder).filePath(ModuleFile))) {
-            path = QDir(folder).filePath(ModuleFile);
-            break;
-        }
+    // Its window is embedded in ours, which the X11 platform can do and the others cannot.
+    if (QGuiApplication::platformName() != u"xcb") {
+        *error = QStringLiteral("pages are shown only on an X11 display, this one is %1")
+                     .arg(QGuiApplication::platformName());
+        return {};
     }
-    if (path.isEmpty()) {
-        *error = QStringLiteral("%1 was not found in %2")
-                     .arg(ModuleFile, WebPreview::moduleFolders().join(QStringLiteral(", ")));
-        return nullptr;
+    for (const QString &folder : WebPreview::helperFolders()) {
+        const QFileInfo helper(QDir(folder).filePath(HelperFile));
+        if (helper.isFile())
+            return helper.absoluteFilePath();
     }
-    auto loader = std::make_unique<QPluginLoader>(path);
-    auto *module = qobject_cast<WebEngineModule *>(loader->instance());
-    if (!module) {
-        *error = loader->errorString();
-        return nullptr;
-    }
-    qCInfo(lcWeb) << "web engine module loaded from" << path;
-    loaded = loader.release();
-    return module;
+    *error = QStringLiteral("%1 was not found in %2")
+                 .arg(HelperFile, WebPreview::helperFolders().join(QStringLiteral(", ")));
+    return {};
 }
 
 } // namespace
@@ -73,15 +52,15 @@ WebPreview::WebPreview(QWidget *parent) : QWidget(parent)
 
 WebPreview::~WebPreview() = default;
 
-QStringList WebPreview::moduleFolders()
+QStringList WebPreview::helperFolders()
 {
     QStringList folders;
-    const QString fromEnvironment = qEnvironmentVariable("QUORVO_PLUGIN_DIR");
+    const QString fromEnvironment = qEnvironmentVariable("QUORVO_HELPER_DIR");
     if (!fromEnvironment.isEmpty())
         folders << fromEnvironment;
     const QString program = QCoreApplication::applicationDirPath();
     folders << program << program + QStringLiteral("/../lib/quorvo")
-            << QStringLiteral(QUORVO_BUILD_PLUGIN_DIR);
+            << QStringLiteral(QUORVO_BUILD_HELPER_DIR);
     return folders;
 }
 
@@ -90,8 +69,8 @@ bool WebPreview::startEngine()
     if (m_view)
         return true;
     QString error;
-    WebEngineModule *module = loadModule(&error);
-    if (module) {
+    const QString helper = findHelper(&error);
+    if (!helper.isEmpty()) {
         WebEngineEvents events;
         events.pageLoaded = [this](bool ok) { Q_EMIT pageLoaded(ok); };
         events.downloadRefused = [this](const QUrl &url) { Q_EMIT downloadRefused(url); };
@@ -100,10 +79,10 @@ bool WebPreview::startEngine()
                             .arg(reason));
             Q_EMIT pageLoaded(false);
         };
-        m_view = module->createView(this, std::move(events));
+        m_view = std::make_unique<WebHelperView>(helper, this, std::move(events));
     }
     if (!m_view) {
-        m_startError = error.isEmpty() ? QStringLiteral("the web engine made no view") : error;
+        m_startError = error;
         qCWarning(lcWeb) << "the web engine could not start:" << m_startError;
         showProblem(tr("Pages cannot be shown: the web engine could not start (%1).")
                         .arg(m_startError));

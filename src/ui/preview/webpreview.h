@@ -15,11 +15,12 @@ class WebEngineView;
 // How long a hidden page view keeps its web engine before it is let go.
 inline constexpr std::chrono::milliseconds WebEngineIdleRelease{std::chrono::minutes(2)};
 
-// The page view `wbClipboardItem`. The web engine lives in a module of its own, loaded the
-// first time a page is shown, so a program that never shows a page maps no browser engine,
-// Qt Quick or OpenGL. While hidden for WebEngineIdleRelease the engine's view goes, and its
-// page processes end; shown again, it loads the same page anew. An engine that cannot start
-// says why in place of the page, and the next page tries again.
+// The page view `wbClipboardItem`. The web engine runs in the page helper, a process of the
+// program's own started the first time a page is shown (WebHelperView), so the program never
+// maps a browser engine, Qt Quick or OpenGL. While hidden for WebEngineIdleRelease the helper
+// is ended, and all the engine's memory with it; shown again, it loads the same page anew. An
+// engine that cannot start, or a helper that ends, says why in place of the page, and the
+// next page tries again.
 class WebPreview final : public QWidget
 {
     Q_OBJECT
@@ -41,8 +42,9 @@ public:
     // Why the engine could not start, empty when it runs or has not been asked to.
     QString startError() const { return m_startError; }
 
-    // Where the module is looked for: QUORVO_PLUGIN_DIR, beside the program, then the build.
-    static QStringList moduleFolders();
+    // Where the page helper is looked for: QUORVO_HELPER_DIR, beside the program, then
+    // ../lib/quorvo, then the build.
+    static QStringList helperFolders();
 
 Q_SIGNALS:
     void pageLoaded(bool ok);

@@ -9,6 +9,17 @@
 #include <QtGlobal>
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+// Chromium inside Qt WebEngine frees some objects with a sized delete of a base class, which
+// AddressSanitizer reports as a type mismatch before the first page is shown. The check
+// stays on for everything else; options given in ASAN_OPTIONS still win. Every program that
+// makes this view links this file, so each of them sees it at its start.
+extern "C" const char *__asan_default_options()
+{
+    return "new_delete_type_mismatch=0";
+}
+#endif
+
 namespace quorvo {
 
 namespace {
