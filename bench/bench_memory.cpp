@@ -124,8 +124,10 @@ public:
     Run(const QString &program, const QString &dataHome)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        if (!dataHome.isEmpty())
+        if (!dataHome.isEmpty()) {
             env.insert("XDG_DATA_HOME", dataHome);
+            env.insert("XDG_RUNTIME_DIR", bench::privateRuntimeFolder(dataHome));
+        }
         m_process.setProcessEnvironment(env);
         m_process.setStandardOutputFile(QProcess::nullDevice());
         m_process.setStandardErrorFile(QProcess::nullDevice());
