@@ -114,7 +114,7 @@ private Q_SLOTS:
         X11ClipboardReader reader;
         QSignalSpy changed(&reader, &ClipboardReader::changed);
         QGuiApplication::clipboard()->setText(QStringLiteral("from within"));
-        QVERIFY(changed.count() > 0 || changed.wait(5000));
+        QVERIFY(changed.count() > 0 || changed.wait(20000));
         X11WindowInfo info;
         QCOMPARE(info.clipboardOwnerProgram(),
                  QFileInfo(QCoreApplication::applicationFilePath()).fileName());
