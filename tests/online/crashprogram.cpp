@@ -25,9 +25,13 @@ __attribute__((noinline)) void callTerminate()
     std::terminate();
 }
 
-__attribute__((noinline)) void crashWithSegv()
+// A real invalid write, made in this function's own frame (a raise() here would be a tail
+// call in an optimised build, leaving no frame of this function on the stack). The
+// sanitizers would stop at the null pointer before the fault the handler is to see.
+__attribute__((noinline, no_sanitize("address", "undefined"))) void crashWithSegv()
 {
-    std::raise(SIGSEGV);
+    volatile int *volatile nowhere = nullptr;
+    *nowhere = 1;
 }
 
 __attribute__((noinline)) void freezeMainThread()
