@@ -4,9 +4,7 @@
 
 #include <QSaveFile>
 #include <QUrl>
-
 #include <curl/curl.h>
-
 #include <memory>
 
 namespace quorvo {
@@ -114,7 +112,8 @@ struct Request
         curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
         // A redirect never leaves HTTPS for a plain connection.
         const bool secure = address.startsWith(QLatin1String("https:"), Qt::CaseInsensitive);
-        curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
+        curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR,
+                         secure || options.redirectsToHttpsOnly ? "https" : "http,https");
         curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, options.maxRedirects > 0 ? 1L : 0L);
         curl_easy_setopt(h, CURLOPT_MAXREDIRS, long(options.maxRedirects));
         curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -125,7 +124,7 @@ struct Request
         curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, long(options.connectTimeoutSeconds));
         curl_easy_setopt(h, CURLOPT_TIMEOUT, long(options.totalTimeoutSeconds));
-        curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, long(options.stallBytesPerSecond));
         curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, long(options.stallTimeoutSeconds));
         // An announced size above the limit is refused before a byte of the body is read.
         curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(options.maxBodyBytes));

@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
-
 #include <atomic>
 #include <functional>
 
@@ -13,12 +12,16 @@ namespace quorvo {
 struct HttpOptions
 {
     int connectTimeoutSeconds = 30;
-    // No byte at all for this long ends the transfer: a server that stalls midway.
+    // Fewer than stallBytesPerSecond bytes a second for this long ends the transfer: a server
+    // that stalls midway.
     int stallTimeoutSeconds = 90;
+    int stallBytesPerSecond = 1;
     // The whole transfer; 0: no limit beyond the stall time-out.
     int totalTimeoutSeconds = 0;
     // 0: a redirect is not followed, its target comes back in HttpResult::location.
     int maxRedirects = 5;
+    // A redirect may lead to HTTPS only, even from a plain address.
+    bool redirectsToHttpsOnly = false;
     // A larger answer, announced or counted while it arrives, is refused.
     qint64 maxBodyBytes = 16 * 1024 * 1024;
     // The certificates a server's chain must end in; empty: the system's CA store.

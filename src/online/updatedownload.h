@@ -29,8 +29,9 @@ bool IsAllowedUpdateAddress(const QString &url);
 // redirects are followed and only to HTTPS, and a stalled transfer ends after a time-out.
 UpdateHttpResult UpdateHttpGet(const QString &url, QByteArray *body, qint64 limit);
 
-// GET into the file at `path` (created or emptied), at most `limit` bytes. A transfer that
-// ends before the announced length counts as no answer. `cancel`, when set, stops it.
+// GET into the file at `path`, at most `limit` bytes; the file is replaced only by a whole
+// answer with a 2xx status. A transfer that ends before the announced length counts as no
+// answer. `cancel`, when set, stops it.
 UpdateHttpResult UpdateHttpGetToFile(const QString &url, const QString &path, qint64 limit,
                                      const UpdateProgress &progress,
                                      const std::atomic_bool *cancel);
