@@ -4,6 +4,7 @@
 //  - start-up to the first painted list (window, list, repository load, layout, view), beside
 //    the time to load the repository alone.
 // Run it on a display or with QT_QPA_PLATFORM=offscreen.
+#include "benchhome.h"
 #include "mediantime.h"
 #include "repository/appstate.h"
 #include "repository/repositoryfile.h"
@@ -72,16 +73,6 @@ std::vector<ItemRecord> makeItems(const QDateTime &now)
     return rows;
 }
 
-void initState(AppState &state, const QTemporaryDir &dir, const Clock &clock)
-{
-    state.folders.AppFolder = dir.filePath(QStringLiteral("app/"));
-    state.folders.LocalDataFolder = dir.filePath(QStringLiteral("local/"));
-    state.folders.setDataFolder(state.folders.LocalDataFolder);
-    QDir().mkpath(state.folders.SettingsFolder);
-    state.clock = &clock;
-    state.icons.setBuiltIns();
-}
-
 void waitForPaint(QWidget *widget)
 {
     // Painting the viewport is what the user sees first of the list.
@@ -109,7 +100,7 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     SystemClock clock;
     AppState state;
-    initState(state, dir, clock);
+    bench::initBenchState(state, dir, clock);
     state.cdsClipboardData.takeData(makeItems(clock.now()), ItemCount + 1);
     if (!SaveRepository(state, state.cdsClipboardData)) {
         std::fprintf(stderr, "bench_itemlist: cannot write the repository\n");
@@ -165,7 +156,7 @@ int main(int argc, char **argv)
     for (int i = 0; i < Repetitions; ++i) {
         {
             AppState fresh;
-            initState(fresh, dir, clock);
+            bench::initBenchState(fresh, dir, clock);
             QElapsedTimer timer;
             timer.start();
             LoadRepository(fresh, fresh.cdsClipboardData);
@@ -175,7 +166,7 @@ int main(int argc, char **argv)
             QElapsedTimer timer;
             timer.start();
             AppState fresh;
-            initState(fresh, dir, clock);
+            bench::initBenchState(fresh, dir, clock);
             TfrmMain frm;
             ItemList *list = frm.CreateItemList(fresh);
             LoadRepository(fresh, fresh.cdsClipboardData);

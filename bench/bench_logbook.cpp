@@ -3,6 +3,7 @@
 // list, both measured in the same run (goal: at most 3 times the table view). Also the
 // time the day view takes to read its events again after a change of the table.
 // Run it on a display or with QT_QPA_PLATFORM=offscreen.
+#include "benchhome.h"
 #include "mediantime.h"
 #include "repository/appstate.h"
 #include "ui/itemlist/itemlist.h"
@@ -93,10 +94,7 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     SystemClock clock;
     AppState state;
-    state.folders.setDataFolder(dir.filePath(QStringLiteral("data/")));
-    QDir().mkpath(state.folders.SettingsFolder);
-    state.clock = &clock;
-    state.icons.setBuiltIns();
+    bench::initBenchState(state, dir, clock);
     const QDate day = clock.now().date();
     state.cdsClipboardData.takeData(makeDay(day), ItemCount + 1);
 

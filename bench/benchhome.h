@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 namespace quorvo::bench {
 
@@ -30,6 +31,18 @@ inline void writeUnattendedHome(const QString &dataFolder, int storedItems)
         state.cdsClipboardData.Append(r);
     }
     SaveRepository(state, state.cdsClipboardData);
+}
+
+// A state whose folders lie in dir, with the clock and the built-in pictures, for benchmarks
+// that build windows in their own process.
+inline void initBenchState(AppState &state, const QTemporaryDir &dir, const Clock &clock)
+{
+    state.folders.AppFolder = dir.filePath(QStringLiteral("app/"));
+    state.folders.LocalDataFolder = dir.filePath(QStringLiteral("local/"));
+    state.folders.setDataFolder(state.folders.LocalDataFolder);
+    QDir().mkpath(state.folders.SettingsFolder);
+    state.clock = &clock;
+    state.icons.setBuiltIns();
 }
 
 // A runtime folder of the benchmark's own for the program it starts, so that the program
