@@ -3,6 +3,7 @@
 #include "core/settingkeys.h"
 #include "core/settingsfile.h"
 #include "core/translation.h"
+#include "online/updatedownload.h"
 #include "repository/appstate.h"
 #include "ui/mainwindow/fMain.h"
 #include "ui/mainwindow/programmenu.h"
@@ -54,9 +55,7 @@ struct BusyCursor
 
 bool IsConnected(const QString &site)
 {
-    const QString host = QUrl(site).host();
-    if (host == QLatin1String("localhost") || host == QLatin1String("::1") ||
-        host.startsWith(QLatin1String("127.")))
+    if (IsLoopbackHost(QUrl(site).host()))
         return true;
     if (QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability)) {
         const auto reach = QNetworkInformation::instance()->reachability();

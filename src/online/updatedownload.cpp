@@ -9,25 +9,6 @@ namespace quorvo {
 
 namespace {
 
-bool isLoopbackHost(const QString &host)
-{
-    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
-        return true;
-    if (host == QLatin1String("::1"))
-        return true;
-    // 127.0.0.0/8, written as four decimal numbers.
-    const QStringList parts = host.split(QLatin1Char('.'));
-    if (parts.size() != 4 || parts.first() != QLatin1String("127"))
-        return false;
-    for (const QString &part : parts) {
-        bool ok = false;
-        const int n = part.toInt(&ok);
-        if (!ok || n < 0 || n > 255)
-            return false;
-    }
-    return true;
-}
-
 // What the version check and the update may do: three redirects, to HTTPS only, and a
 // transfer slower than 100 bytes a second for half a minute has stalled.
 HttpOptions updateOptions(qint64 limit)
@@ -62,6 +43,25 @@ UpdateHttpResult refusedAddress()
 
 } // namespace
 
+bool IsLoopbackHost(const QString &host)
+{
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (host == QLatin1String("::1"))
+        return true;
+    // 127.0.0.0/8, written as four decimal numbers.
+    const QStringList parts = host.split(QLatin1Char('.'));
+    if (parts.size() != 4 || parts.first() != QLatin1String("127"))
+        return false;
+    for (const QString &part : parts) {
+        bool ok = false;
+        const int n = part.toInt(&ok);
+        if (!ok || n < 0 || n > 255)
+            return false;
+    }
+    return true;
+}
+
 bool IsAllowedUpdateAddress(const QString &url)
 {
     const QUrl u(url);
@@ -69,7 +69,7 @@ bool IsAllowedUpdateAddress(const QString &url)
         return false;
     const QString scheme = u.scheme().toLower();
     return scheme == QLatin1String("https") ||
-           (scheme == QLatin1String("http") && isLoopbackHost(u.host()));
+           (scheme == QLatin1String("http") && IsLoopbackHost(u.host()));
 }
 
 UpdateHttpResult UpdateHttpGet(const QString &url, QByteArray *body, qint64 limit)

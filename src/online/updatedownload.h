@@ -21,6 +21,9 @@ struct UpdateHttpResult
 // unknown).
 using UpdateProgress = std::function<void(qint64 received, qint64 total)>;
 
+// localhost, ::1 or an address in 127.0.0.0/8: this computer.
+bool IsLoopbackHost(const QString &host);
+
 // Whether the program may fetch from this address: HTTPS, or plain HTTP to this computer
 // only (a loopback address), so that nothing it runs can come in the clear from outside.
 bool IsAllowedUpdateAddress(const QString &url);
