@@ -65,22 +65,8 @@ FacebookConfig FacebookConfig::fromBuild()
 
 QByteArray UrlEncodeBytes(const QByteArray &bytes)
 {
-    static constexpr char digits[] = "0123456789ABCDEF";
-    QByteArray out;
-    out.reserve(bytes.size() * 3);
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        const bool kept = (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') ||
-                          (b >= '0' && b <= '9') || QByteArrayView("-./:;?_").contains(c);
-        if (kept) {
-            out += c;
-        } else {
-            out += '%';
-            out += digits[b >> 4];
-            out += digits[b & 0xF];
-        }
-    }
-    return out;
+    // Qt keeps letters, digits and - . _ ~ by itself; "~" goes encoded here.
+    return bytes.toPercentEncoding("/:;?", "~");
 }
 
 QString LoginDialogAddress(const FacebookConfig &config, const QString &redirectUri)
