@@ -1,13 +1,13 @@
 #pragma once
 
 #include "online/httpclient.h"
+#include "pythonserver.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -24,25 +24,8 @@ public:
 
     bool start()
     {
-        m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_server.start(QStringLiteral(QUORVO_TEST_PYTHON),
-                       {QStringLiteral(QUORVO_TEST_HTTPSERVER), m_dir.path()});
-        if (!m_server.waitForStarted(10000))
-            return false;
-        while (!m_server.canReadLine()) {
-            if (!m_server.waitForReadyRead(30000))
-                return false;
-        }
-        m_info = QJsonDocument::fromJson(m_server.readLine()).object();
+        m_info = m_server.start({QStringLiteral(QUORVO_TEST_HTTPSERVER), m_dir.path()});
         return !m_info.isEmpty();
-    }
-
-    ~HttpTestServer()
-    {
-        m_server.closeWriteChannel();
-        if (!m_server.waitForFinished(3000))
-            m_server.kill();
-        m_server.waitForFinished(3000);
     }
 
     // "http://127.0.0.1:<port>/"
@@ -96,7 +79,7 @@ public:
 
 private:
     QTemporaryDir m_dir;
-    QProcess m_server;
+    PythonServer m_server;
     QJsonObject m_info;
 };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pythonserver.h"
+
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -26,36 +28,19 @@ public:
         QProcess openssl;
         openssl.setStandardOutputFile(QProcess::nullDevice());
         openssl.setStandardErrorFile(QProcess::nullDevice());
-        openssl.start(
-            QStringLiteral("openssl"),
-            {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
-             QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-days"),
-             QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=localhost"),
-             QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1,DNS:localhost"),
-             QStringLiteral("-keyout"), key, QStringLiteral("-out"), cert});
+        openssl.start(QStringLiteral("openssl"),
+                      {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                       QStringLiteral("rsa:2048"), QStringLiteral("-nodes"),
+                       QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
+                       QStringLiteral("/CN=localhost"), QStringLiteral("-addext"),
+                       QStringLiteral("subjectAltName=IP:127.0.0.1,DNS:localhost"),
+                       QStringLiteral("-keyout"), key, QStringLiteral("-out"), cert});
         if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0)
             return false;
         m_caFile = cert;
         QDir(m_dir.path()).mkpath(QStringLiteral("mail"));
-        m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_server.start(QStringLiteral(QUORVO_TEST_PYTHON),
-                       {QStringLiteral(QUORVO_TEST_SMTPSERVER), cert, key, mailFolder()});
-        if (!m_server.waitForStarted(10000))
-            return false;
-        while (!m_server.canReadLine()) {
-            if (!m_server.waitForReadyRead(15000))
-                return false;
-        }
-        m_ports = QJsonDocument::fromJson(m_server.readLine()).object();
+        m_ports = m_server.start({QStringLiteral(QUORVO_TEST_SMTPSERVER), cert, key, mailFolder()});
         return !m_ports.isEmpty();
-    }
-
-    ~SmtpTestServer()
-    {
-        m_server.closeWriteChannel();
-        if (!m_server.waitForFinished(3000))
-            m_server.kill();
-        m_server.waitForFinished(3000);
     }
 
     int port(const char *name) const { return m_ports.value(QLatin1String(name)).toInt(); }
@@ -97,7 +82,8 @@ public:
     }
     static QByteArray partData(const QJsonObject &message, int index)
     {
-        const QJsonObject part = message.value(QStringLiteral("parts")).toArray().at(index).toObject();
+        const QJsonObject part =
+            message.value(QStringLiteral("parts")).toArray().at(index).toObject();
         return QByteArray::fromBase64(part.value(QStringLiteral("data")).toString().toLatin1());
     }
     static QJsonObject part(const QJsonObject &message, int index)
@@ -107,7 +93,7 @@ public:
 
 private:
     QTemporaryDir m_dir;
-    QProcess m_server;
+    PythonServer m_server;
     QJsonObject m_ports;
     QString m_caFile;
 };
