@@ -2,7 +2,9 @@
 // programs would: K distinct texts copied at 5, 20 and 50 copies a second with no items and
 // at 20 and 50 with 100,000 items stored (how many became items), and the median time from
 // a copy to its item being saved (repository file and journal) with none, 10,000 and
-// 100,000 items already stored, reported as ratios against the empty run.
+// 100,000 items already stored, reported as ratios against the empty run; and the time from
+// copying a 1920x1080 PNG and a 5 MB text (handed over in INCR pieces) to their items being
+// saved, against xclip -o reading the same copy into a file.
 // Needs an X server with a window manager: run it under tests/e2e/with-x.sh.
 #include "benchhome.h"
 #include "xclipcopy.h"
@@ -12,7 +14,10 @@
 #include "repository/journal.h"
 #include "repository/repositoryfile.h"
 
+#include <QBuffer>
 #include <QDeadlineTimer>
+#include <QImage>
+#include <QRandomGenerator>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -23,6 +28,7 @@
 #include <QThread>
 #include <algorithm>
 #include <cstdio>
+#include <tuple>
 #include <vector>
 
 using namespace quorvo;
@@ -229,6 +235,88 @@ double medianLatency(int storedItems)
     return median(samples);
 }
 
+// A screenshot-like picture: flat, with a band of noise.
+QByteArray screenshotPng()
+{
+    QImage image(1920, 1080, QImage::Format_RGB32);
+    image.fill(qRgb(240, 240, 235));
+    QRandomGenerator random(1);
+    for (int y = 360; y < 540; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < 1920; ++x)
+            line[x] = 0xff000000u | random.bounded(0x1000000u);
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+// The copy of sample i: its data differs from every other sample's, so each is a new item.
+QByteArray largeSample(const QByteArray &data, const QString &type, int i)
+{
+    if (type != u"image/png")
+        return data + " sample " + QByteArray::number(i);
+    QImage image = QImage::fromData(data);
+    image.setPixel(i, 0, qRgb(i, 0, 0));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+// Median milliseconds from copying each sample to the next item being saved, and from
+// copying it to `xclip -o` having written it to a file.
+std::pair<double, double> largeCopyTimes(const QByteArray &data, const QString &type)
+{
+    constexpr int Samples = 5;
+    std::vector<double> own, xclip;
+    QTemporaryDir out;
+    for (int i = 0; i < Samples; ++i) {
+        QElapsedTimer t;
+        t.start();
+        test::xclipCopy(largeSample(data, type, i), type);
+        QProcess read;
+        read.setStandardOutputFile(out.filePath("copy"));
+        read.start("xclip", {"-selection", "clipboard", "-o", "-t", type});
+        if (read.waitForFinished(StepTimeoutMs) && read.exitCode() == 0)
+            xclip.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    DataHome home(0);
+    Quorvo quorvo(home);
+    if (!quorvo.waitUntilReady())
+        return {-1, -1};
+    test::xclipCopy("warm-up");
+    const QDeadlineTimer warm(StepTimeoutMs);
+    while (!home.contents().contains("warm-up\r\n") && !warm.hasExpired())
+        QThread::msleep(200);
+    QThread::msleep(2000);
+    for (int i = 0; i < Samples; ++i) {
+        const qsizetype before = home.contents().size();
+        const QByteArray sample = largeSample(data, type, Samples + i);
+        QString seen = home.saveStamp();
+        QElapsedTimer t;
+        t.start();
+        test::xclipCopy(sample, type);
+        const QDeadlineTimer deadline(StepTimeoutMs);
+        while (!deadline.hasExpired()) {
+            if (const QString now = home.saveStamp(); now != seen) {
+                seen = now;
+                const double elapsed = double(t.nsecsElapsed()) / 1e6;
+                if (home.contents().size() > before) {
+                    own.push_back(elapsed);
+                    break;
+                }
+            }
+            QThread::usleep(500);
+        }
+        QThread::msleep(500);
+    }
+    return {median(own), median(xclip)};
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -264,6 +352,18 @@ int main(int argc, char *argv[])
             stored == ManyStoredItems
                 ? (ratio > 0 && ratio <= 1.5 ? "  (goal <= 1.5: met)" : "  (goal <= 1.5: missed)")
                 : "");
+        std::fflush(stdout);
+    }
+    const QByteArray text = QByteArray("a line of a large copy\n").repeated(5 * 1024 * 1024 / 23);
+    for (const auto &[name, data, type] :
+         {std::tuple{"1920x1080 PNG", screenshotPng(), QStringLiteral("image/png")},
+          std::tuple{"5 MB text", text, QStringLiteral("UTF8_STRING")}}) {
+        const auto [own, xclip] = largeCopyTimes(data, type);
+        const double ratio = own > 0 && xclip > 0 ? own / xclip : -1;
+        std::printf("large copy, %s (%lld bytes): copy-to-saved %.1f ms, xclip -o %.1f ms; "
+                    "ratio %.2f%s\n",
+                    name, static_cast<long long>(data.size()), own, xclip, ratio,
+                    ratio > 0 && ratio <= 1.5 ? "  (goal <= 1.5: met)" : "  (goal <= 1.5: missed)");
         std::fflush(stdout);
     }
     return 0;

@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QLabel>
 #include <QListWidget>
 #include <QMimeData>
 #include <QScreen>
@@ -106,6 +107,11 @@ void CaptureWiring::showProgress(const QString &text)
     m_progress->setAttribute(Qt::WA_DeleteOnClose);
     m_progress->show();
     QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void CaptureWiring::showStatus(const QString &text)
+{
+    m_frmMain.cxLabel1()->setText(text);
 }
 
 void CaptureWiring::closeProgress()

@@ -52,6 +52,7 @@ public:
     {
         Q_EMIT clipboardPictureShown(picture);
     }
+    void showStatus(const QString &text) override;
 
 Q_SIGNALS:
     void selectionClearRequested();

@@ -34,6 +34,8 @@ public:
     virtual void closeProgress() = 0;
     // The main window's preview picture shows a picture taken from the clipboard.
     virtual void showClipboardPicture(const QImage &picture) = 0;
+    // The status line of the main window says text.
+    virtual void showStatus(const QString &text) = 0;
 };
 
 } // namespace quorvo

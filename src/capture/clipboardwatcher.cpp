@@ -15,12 +15,22 @@
 #include "repository/appstate.h"
 
 #include <QElapsedTimer>
+#include <algorithm>
 #include <QRegularExpression>
 #include <QThread>
 
 namespace quorvo {
 
 namespace {
+
+// A copy's size as the status line says it: "5.0 MB" (binary megabytes, as the settings
+// count them), "640 KB" below one.
+QString CopySizeText(qint64 bytes)
+{
+    if (bytes >= (qint64(1) << 20))
+        return QString::number(double(bytes) / double(1 << 20), 'f', 1) + QStringLiteral(" MB");
+    return QString::number((bytes + 1023) / 1024) + QStringLiteral(" KB");
+}
 
 // The text of a block of bytes as the logic stores it: up to the first NUL, decoded as
 // UTF-8, with CR LF after every line.
@@ -53,12 +63,19 @@ ClipboardWatcher::ClipboardWatcher(CaptureContext &ctx, ClipboardReader &clipboa
 {
     connect(&m_clipboard, &ClipboardReader::changed, this, &ClipboardWatcher::onChanged);
     if (m_ctx.state.Settings)
-        m_clipboard.setPicturesWanted(readSetting(*m_ctx.state.Settings, keys::CopyGraphics));
+        applyReadSettings();
+}
+
+void ClipboardWatcher::applyReadSettings()
+{
+    const SettingsStore &settings = *m_ctx.state.Settings;
+    m_clipboard.setPicturesWanted(readSetting(settings, keys::CopyGraphics));
+    m_clipboard.setSizeLimit(qint64(std::max(0, readSetting(settings, keys::LargestCopy))) << 20);
 }
 
 void ClipboardWatcher::onChanged()
 {
-    m_clipboard.setPicturesWanted(readSetting(*m_ctx.state.Settings, keys::CopyGraphics));
+    applyReadSettings();
     if (m_handling) {
         // The next copy replaces this content, perhaps before the handling in progress
         // ends: it is taken now.
@@ -156,6 +173,11 @@ OpResult ClipboardWatcher::handleContent(Marks &marks,
     qCDebug(lcCapture) << "change: text" << c.hasText << "html" << c.hasHtml << "rtf" << c.hasRtf
                        << "picture" << c.hasPicture << "files" << c.fileNames.size()
                        << c.text.left(40);
+    if (c.unread) {
+        reportUnread(*c.unread);
+        marks.notKept = true;
+        return {};
+    }
     if (c.isForeign()) {
         marks.notKept = true;
         marks.foreign = true;
@@ -312,6 +334,22 @@ OpResult ClipboardWatcher::rtfStep(const ClipboardContent &c, Marks &marks)
     if (!marks.notKept)
         playSound();
     return {};
+}
+
+void ClipboardWatcher::reportUnread(const UnreadCopy &copy)
+{
+    qCWarning(lcCapture).noquote() << "a copy of" << copy.bytes << "bytes from"
+                                   << (copy.program.isEmpty() ? QStringLiteral("?") : copy.program)
+                                   << "was not kept:" << copy.reason;
+    QString text;
+    if (copy.bytes < 0)
+        text = Translate(m_ctx.state, QStringLiteral("A copy could not be read"));
+    else
+        text = Translate(m_ctx.state, QStringLiteral("A copy of %1 could not be read"))
+                   .arg(CopySizeText(copy.bytes));
+    if (!copy.program.isEmpty())
+        text += QStringLiteral(" ") + Translate(m_ctx.state, QStringLiteral("from %1")).arg(copy.program);
+    m_ctx.view.showStatus(text);
 }
 
 void ClipboardWatcher::markItemCopiedBack(Marks &marks)

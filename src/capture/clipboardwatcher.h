@@ -62,6 +62,9 @@ private:
     void playSound();
     void endStep(const Marks &marks);
     void markItemCopiedBack(Marks &marks);
+    // A copy that could not be read whole: logged and said in the status line.
+    void reportUnread(const UnreadCopy &copy);
+    void applyReadSettings();
     void wait(int milliseconds);
 
     CaptureContext &m_ctx;

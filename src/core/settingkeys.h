@@ -59,6 +59,9 @@ inline constexpr BoolKey CopyFolders{GeneralSettings, "CopyFolders", true};
 inline constexpr IntKey FileSize{GeneralSettings, "FileSize", 0};     // KB, 0 = no limit
 inline constexpr IntKey FolderSize{GeneralSettings, "FolderSize", 0}; // KB, 0 = no limit
 inline constexpr IntKey WarnLimit{GeneralSettings, "WarnLimit", 10};  // MB
+// The largest clipboard copy read at all (a 4K screenshot is about 30 MB, a long document a
+// few MB); larger ones are refused out loud. MB, 0 = no limit.
+inline constexpr IntKey LargestCopy{GeneralSettings, "LargestCopy", 256};
 inline constexpr IntKey FileVersionsToKeep{GeneralSettings, "FileVersionsToKeep", 1};
 inline constexpr StringKey AppsNotToStore{GeneralSettings, "AppsNotToStore", ""}; // comma text
 inline constexpr BoolKey PlaySound{GeneralSettings, "PlaySound", false};

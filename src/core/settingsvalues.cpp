@@ -126,6 +126,7 @@ SettingsValues LoadSettingsValues(const CoreContext &ctx)
     v.clippedTextSize = readSetting(s, keys::ClippedTextSize);
     v.appsNotToStore = commaTextToList(readSetting(s, keys::AppsNotToStore));
     v.warnLimit = readSetting(s, keys::WarnLimit);
+    v.largestCopy = readSetting(s, keys::LargestCopy);
     v.accessTokenExpiration = readSetting(s, keys::AccessTokenExpiration);
 
     // A sound whose file has gone is off.
@@ -201,6 +202,7 @@ void WriteSettingsValues(SettingsStore &store, const SettingsValues &v)
     writeSetting(store, keys::ClippedTextSize, v.clippedTextSize);
     writeSetting(store, keys::AppsNotToStore, listToCommaText(v.appsNotToStore));
     writeSetting(store, keys::WarnLimit, v.warnLimit);
+    writeSetting(store, keys::LargestCopy, v.largestCopy);
     writeSetting(store, keys::WorkingFolders, listToCommaText(v.workingFolders));
 }
 

@@ -57,6 +57,7 @@ struct SettingsValues
     int clippedTextSize = 10;
     QStringList appsNotToStore; // one program per line
     int warnLimit = 10;
+    int largestCopy = 256;
     QStringList workingFolders; // entry 0 is always the local data folder
     QString currentFolder;
     QString accessTokenExpiration; // shown only

@@ -4,8 +4,18 @@
 #include <QImage>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace quorvo {
+
+// A copy that could not be read whole (its owner ended or stalled in the middle of the
+// transfer, did not answer, or offered more than the size limit): nothing of it is kept.
+struct UnreadCopy
+{
+    qint64 bytes = -1; // its size as far as it was known, -1 when unknown
+    QString reason;    // for the log
+    QString program;   // the owner's executable, when it could be told
+};
 
 // What one clipboard change offers, in the terms the capture logic asks about. Read whole
 // when the change is handled, so that a later change (while a sound plays or files are
@@ -23,11 +33,12 @@ struct ClipboardContent
     QByteArray rtf;        // the rich text as offered
     QImage picture;
     QStringList fileNames; // local paths of the file list
+    std::optional<UnreadCopy> unread;
 
     // None of the formats the watcher knows.
     bool isForeign() const
     {
-        return !hasText && !hasHtml && !hasRtf && !hasPicture && !hasFileList;
+        return !hasText && !hasHtml && !hasRtf && !hasPicture && !hasFileList && !unread;
     }
 };
 

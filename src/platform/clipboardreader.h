@@ -21,6 +21,9 @@ public:
     // Whether pictures will be kept: a reader that fetches changes ahead of the reads
     // fetches a picture's bytes only then.
     virtual void setPicturesWanted(bool wanted) { Q_UNUSED(wanted); }
+    // Copies larger than this many bytes are refused (content.unread), not read whole; 0: no
+    // limit. Readers that cannot tell a copy's size before reading it ignore it.
+    virtual void setSizeLimit(qint64 bytes) { Q_UNUSED(bytes); }
 
 Q_SIGNALS:
     void changed();

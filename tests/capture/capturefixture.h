@@ -25,6 +25,7 @@ public:
     int raises = 0;
     QStringList progress; // notices shown, removed when closed
     int picturesShown = 0;
+    QStringList statuses; // what the status line was told, in order
 
     bool captureActive() const override { return active; }
     void showLastCopied(const QString &caption, int) override
@@ -50,6 +51,7 @@ public:
             progress.removeLast();
     }
     void showClipboardPicture(const QImage &) override { ++picturesShown; }
+    void showStatus(const QString &text) override { statuses.append(text); }
 };
 
 // An application state in a temporary data folder, with the desktop replaced by doubles.

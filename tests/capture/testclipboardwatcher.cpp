@@ -223,6 +223,41 @@ private Q_SLOTS:
         QVERIFY(!h.state.UpdateHKMenu);
     }
 
+    // A copy that could not be read whole keeps nothing (not even the text that did arrive),
+    // says so once in the status line, and the next copy is handled as usual.
+    void unreadCopyIsSaidAndSkipped_data()
+    {
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("owner ended") << qint64(5) * 1024 * 1024 << "xclip"
+                                     << "A copy of 5.0 MB could not be read from xclip";
+        QTest::newRow("small, owner unknown")
+            << qint64(3000) << "" << "A copy of 3 KB could not be read";
+        QTest::newRow("size unknown") << qint64(-1) << "editor"
+                                      << "A copy could not be read from editor";
+    }
+    void unreadCopyIsSaidAndSkipped()
+    {
+        QFETCH(qint64, bytes);
+        QFETCH(QString, program);
+        QFETCH(QString, status);
+        Harness h;
+        writeSetting(*h.state.Settings, keys::LargestCopy, 3);
+        h.clipboard.setContent(text("before"));
+        QCOMPARE(h.clipboard.sizeLimit, qint64(3) << 20);
+        ClipboardContent cut = text("the first part of a long text");
+        cut.unread = UnreadCopy{bytes, QStringLiteral("its owner ended"), program};
+        h.clipboard.setContent(cut);
+        QCOMPARE(h.view.statuses, QStringList{status});
+        QVERIFY(h.view.lastCopied.isEmpty());
+        QCOMPARE(h.table().size(), 3);
+        QVERIFY(!FindItemByContent(h.state.cdsClipboardData, QStringLiteral("the first part of a long text\r\n")));
+        h.clipboard.setContent(text("after"));
+        QCOMPARE(h.table().size(), 4);
+        QCOMPARE(h.view.statuses.size(), 1);
+    }
+
     void captureSwitches_data()
     {
         QTest::addColumn<bool>("active");

@@ -11,6 +11,7 @@
 #include "repository/journal.h"
 #include "repository/repositoryfile.h"
 
+#include "runningquorvo.h"
 #include "waituntil.h"
 
 #include <QBuffer>
@@ -164,50 +165,6 @@ private:
     bool m_ready = false;
 };
 
-// The program under test in its own data home; killed if the test ends while it runs.
-class Quorvo
-{
-public:
-    explicit Quorvo(const QString &dataHome)
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("XDG_DATA_HOME", dataHome);
-        // The program shows link items through Chromium, which keeps objects alive until the
-        // process ends: its exit code must not depend on leaks found there.
-        env.insert("ASAN_OPTIONS", "detect_leaks=0");
-        m_process.setProcessEnvironment(env);
-        m_process.setProcessChannelMode(QProcess::ForwardedChannels);
-        m_process.start(QStringLiteral(QUORVO_EXECUTABLE), {});
-    }
-    ~Quorvo()
-    {
-        m_process.kill();
-        m_process.waitForFinished();
-    }
-    Quorvo(const Quorvo &) = delete;
-    Quorvo &operator=(const Quorvo &) = delete;
-
-    qint64 pid() const { return m_process.processId(); }
-    bool hasEnded(int withinMs) { return m_process.waitForFinished(withinMs); }
-    QString howItEnded() const
-    {
-        return QStringLiteral("state %1, status %2, code %3")
-            .arg(m_process.state())
-            .arg(m_process.exitStatus())
-            .arg(m_process.exitCode());
-    }
-    // True when the program ended by itself with exit code 0.
-    bool endsCleanly()
-    {
-        return (m_process.state() == QProcess::NotRunning ||
-                m_process.waitForFinished(StepTimeoutMs)) &&
-               m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
-    }
-
-private:
-    QProcess m_process;
-};
-
 struct Item
 {
     QString caption;
@@ -237,26 +194,11 @@ class TestCapture : public QObject
         QVERIFY(SaveStringsEnciphered(generalSettings, settingsFolder() + "VelmoraSettings.stm"));
     }
 
-    // The items as the program stored them, read from a copy of its repository file.
+    // The items as the program stored them.
     QList<Item> items()
     {
-        // The journal (the changes since the file was last written whole) before the file:
-        // a checkpoint in between gives a newer file and an older journal, whose records
-        // the file holds already.
-        QTemporaryDir copy;
-        const bool journal =
-            QFile::copy(settingsFolder() + JournalFileName, copy.filePath(JournalFileName));
-        const bool file =
-            QFile::copy(settingsFolder() + RepositoryFileName, copy.filePath(RepositoryFileName));
-        if (!journal && !file)
-            return {};
-        AppState state;
-        state.folders.setDataFolder(copy.path());
-        ItemTable table;
-        if (!LoadRepository(state, table, copy.path() + "/").ok)
-            return {};
         QList<Item> out;
-        for (const ItemRecord &r : table.rows())
+        for (const ItemRecord &r : test::storedItems(settingsFolder()))
             out.append({r.Caption, r.TheContent, r.CopiedFrom, r.ContentType, r.TimesUsed});
         return out;
     }
@@ -288,7 +230,7 @@ private Q_SLOTS:
     void textsLinksRichTextPicturesAndFiles()
     {
         seed({"FileVersionsToKeep=2"});
-        Quorvo quorvo(m_home.path());
+        test::RunningQuorvo quorvo(m_home.path());
         QVERIFY2(waitForWindow(MainTitle), "the main window did not appear");
 
         // The first item ever is followed by the FAQ link; the same text again is used twice.
@@ -376,7 +318,7 @@ private Q_SLOTS:
         QFETCH(bool, htmlItem);
         QFETCH(int, textTimesUsed);
         seed({QStringLiteral("HTMLStore=%1").arg(htmlStore)});
-        Quorvo quorvo(m_home.path());
+        test::RunningQuorvo quorvo(m_home.path());
         QVERIFY2(waitForWindow(MainTitle), "the main window did not appear");
 
         const MultiTargetCopy browser(
@@ -418,7 +360,7 @@ private Q_SLOTS:
         seed({});
         const Tray tray;
         QVERIFY2(!tray.panel().isEmpty(), "trayer did not start");
-        Quorvo quorvo(m_home.path());
+        test::RunningQuorvo quorvo(m_home.path());
         QVERIFY2(waitForWindow(MainTitle), "the main window did not appear");
         QStringList icon;
         QVERIFY2(waitUntil([&] { return !(icon = tray.firstIcon()).isEmpty(); }),
@@ -461,7 +403,7 @@ private Q_SLOTS:
         // user would choose again.
         for (int attempt = 0; attempt < 3 && !quorvo.hasEnded(5000); ++attempt)
             chooseFromMenu("Up");
-        QVERIFY2(quorvo.endsCleanly(), qPrintable(quorvo.howItEnded()));
+        QVERIFY2(quorvo.endsCleanly(StepTimeoutMs), qPrintable(quorvo.howItEnded()));
         SettingsStore saved;
         QVERIFY(LoadSettings(settingsFolder() + "VelmoraSettings.stm", saved));
         QCOMPARE(saved.ReadString("General Settings", "VelmoraActive", {}), QStringLiteral("1"));
@@ -471,7 +413,7 @@ private Q_SLOTS:
     void excludedProgramGivesNothing()
     {
         seed({"AppsNotToStore=xclip"});
-        Quorvo quorvo(m_home.path());
+        test::RunningQuorvo quorvo(m_home.path());
         QVERIFY2(waitForWindow(MainTitle), "the main window did not appear");
         copyWithXclip("UTF8_STRING", "secret from xclip");
         // A copy from a program that is not excluded shows that the one before was handled.

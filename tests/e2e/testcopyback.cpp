@@ -38,6 +38,7 @@ public:
     void showProgress(const QString &) override {}
     void closeProgress() override {}
     void showClipboardPicture(const QImage &) override {}
+    void showStatus(const QString &) override {}
 };
 
 // Runs xclip on the CLIPBOARD selection while this program's event loop keeps answering

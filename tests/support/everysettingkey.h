@@ -70,6 +70,7 @@ inline const KeyValue EveryKey[] = {
     {"General Settings", "ClippedTextSize", "76"},
     {"General Settings", "AppsNotToStore", "keepassxc,\"my app\""},
     {"General Settings", "WarnLimit", "0"},
+    {"General Settings", "LargestCopy", "64"},
     {"General Settings", "SoundFile", "ding.wav"},
 };
 

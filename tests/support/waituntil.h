@@ -7,14 +7,14 @@
 namespace quorvo::test {
 
 // Waits, serving this process's events meanwhile (its own clipboard offers among them),
-// until done() holds or timeoutMs have passed.
-inline bool waitUntil(const std::function<bool()> &done, int timeoutMs)
+// until done() holds or timeoutMs have passed, asking every intervalMs.
+inline bool waitUntil(const std::function<bool()> &done, int timeoutMs, int intervalMs = 100)
 {
     const QDeadlineTimer deadline(timeoutMs);
     while (!deadline.hasExpired()) {
         if (done())
             return true;
-        QTest::qWait(100);
+        QTest::qWait(intervalMs);
     }
     return done();
 }

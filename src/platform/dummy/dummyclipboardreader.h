@@ -12,6 +12,7 @@ public:
     using ClipboardReader::ClipboardReader;
     ClipboardContent content;
     int readFailures = 0; // the next reads that fail, as when another program holds it open
+    qint64 sizeLimit = -1; // as the watcher last set it
 
     void setContent(const ClipboardContent &c)
     {
@@ -30,6 +31,7 @@ public:
             c.picture = QImage();
         return true;
     }
+    void setSizeLimit(qint64 bytes) override { sizeLimit = bytes; }
 };
 
 } // namespace quorvo

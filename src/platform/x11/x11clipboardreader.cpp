@@ -14,8 +14,8 @@ X11ClipboardReader::X11ClipboardReader(QObject *parent) : ClipboardReader(parent
     if (m_fetching) {
         connect(
             &m_fetcher, &X11SelectionFetcher::fetched, this,
-            [this](const SelectionFormats &formats) {
-                m_current = formats;
+            [this](const FetchedSelection &selection) {
+                m_current = selection;
                 Q_EMIT changed();
             },
             Qt::QueuedConnection);
@@ -31,9 +31,10 @@ bool X11ClipboardReader::read(ClipboardContent &content, QString &, bool decodeP
 {
     if (m_fetching) {
         QMimeData mime;
-        for (const auto &[format, bytes] : std::as_const(m_current))
+        for (const auto &[format, bytes] : std::as_const(m_current.formats))
             mime.setData(format, bytes);
         content = ContentFromMimeData(mime, decodePicture);
+        content.unread = m_current.unread;
         return true;
     }
     // An owner that does not answer in time gives no data, which reads as nothing offered.

@@ -15,11 +15,12 @@ public:
     explicit X11ClipboardReader(QObject *parent = nullptr);
     bool read(ClipboardContent &content, QString &error, bool decodePicture = true) override;
     void setPicturesWanted(bool wanted) override { m_fetcher.setPicturesWanted(wanted); }
+    void setSizeLimit(qint64 bytes) override { m_fetcher.setSizeLimit(bytes); }
 
 private:
     X11SelectionFetcher m_fetcher;
     bool m_fetching = false;
-    SelectionFormats m_current; // the change last announced
+    FetchedSelection m_current; // the change last announced
 };
 
 } // namespace quorvo

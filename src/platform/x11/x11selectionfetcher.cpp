@@ -1,19 +1,22 @@
 #include "platform/x11/x11selectionfetcher.h"
 
+#include "platform/x11/x11windowinfo.h"
+
 #include <QHash>
-#include <algorithm>
-#include <initializer_list>
-#include <vector>
 #include <QLoggingCategory>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <functional>
-#include <optional>
+#include <initializer_list>
+#include <limits>
+#include <memory>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
+#include <vector>
 #include <xcb/xcb.h>
 #include <xcb/xfixes.h>
 
@@ -24,11 +27,17 @@ namespace {
 Q_LOGGING_CATEGORY(lcFetch, "quorvo.platform.clipboard")
 
 using Clock = std::chrono::steady_clock;
-// How long an owner may take to answer one request.
-constexpr auto ReplyTimeout = std::chrono::milliseconds(1000);
+// How long an owner may take to answer one request: the list of its formats comes at once,
+// the data of one may first have to be made (a picture encoded, a document rendered).
+constexpr auto ListTimeout = std::chrono::milliseconds(1000);
+constexpr auto DataTimeout = std::chrono::milliseconds(5000);
 // Once the next copy has taken the clipboard, the old owner is going away: a request it has
 // not answered by then is given up quickly, so that the next owner is still there.
 constexpr auto SupersededTimeout = std::chrono::milliseconds(40);
+// How long an owner may pause between two pieces of a large copy. A piece in progress is
+// awaited this long even after the next copy came: its owner still sends (it answers the
+// transfer, not the selection) and the next copy waits its turn.
+constexpr auto PieceTimeout = std::chrono::seconds(5);
 
 struct FreeDeleter
 {
@@ -49,10 +58,19 @@ const char *const OtherTargets[] = {"text/uri-list",
                                     "application/rtf",
                                     "text/richtext"};
 
+// A property's value as read; ok false when the server gave no reply.
+struct PropertyValue
+{
+    bool ok = false;
+    xcb_atom_t type = XCB_ATOM_NONE;
+    QByteArray data;
+    qint64 bytesAfter = 0; // what was left unread beyond the length asked for
+};
+
 class Session
 {
 public:
-    Session(xcb_connection_t *c, int stopFd) : m_c(c), m_stopFd(stopFd) {}
+    Session(xcb_connection_t *c, int stopFd) : m_c(c), m_stopFd(stopFd), m_windowInfo(c) {}
 
     bool open()
     {
@@ -84,7 +102,7 @@ public:
         return !xcb_connection_has_error(m_c);
     }
 
-    // The next change of owner, or nullopt when the thread is to stop.
+    // The next change of owner; false when the thread is to stop.
     bool nextChange(xcb_xfixes_selection_notify_event_t &change)
     {
         for (;;) {
@@ -94,19 +112,24 @@ public:
                 return true;
             }
             XPtr<xcb_generic_event_t> e(waitFor([](const xcb_generic_event_t *) { return false; },
-                                                Clock::time_point::max(), true));
+                                                Clock::time_point::max(), Wait::ForChange));
             if (m_stopping || xcb_connection_has_error(m_c))
                 return false;
         }
     }
 
-    SelectionFormats fetch(const xcb_xfixes_selection_notify_event_t &change, bool pictures)
+    FetchedSelection fetch(const xcb_xfixes_selection_notify_event_t &change, bool pictures,
+                           qint64 sizeLimit)
     {
-        SelectionFormats formats;
+        FetchedSelection result;
         m_gone = false;
         m_ownerChanged = false;
+        m_failure.reset();
+        m_owner = change.owner;
+        m_ownerProgram.reset();
+        m_sizeLimit = sizeLimit > 0 ? sizeLimit : std::numeric_limits<qint64>::max() / 2;
         if (change.owner == XCB_NONE)
-            return formats;
+            return result;
         const xcb_timestamp_t time = change.selection_timestamp;
         m_superseded = !m_changes.empty();
         // An owner that has gone already cannot be asked: the request would reach the next
@@ -114,7 +137,7 @@ public:
         if (currentOwner() != change.owner) {
             qCDebug(lcFetch) << "the owner of a change went before it could be read";
             m_gone = true;
-            return formats;
+            return result;
         }
         // The text most owners offer is asked for together with the list of targets: one
         // exchange with the owner instead of two, while the owner is still there.
@@ -123,28 +146,32 @@ public:
         request(likelyText, m_textProperty, time);
         xcb_flush(m_c);
         QByteArray list;
-        QByteArray likely;
+        bool listAnswered = false;
+        std::optional<QByteArray> likely;
         bool likelyAnswered = false;
-        for (int answers = 0; answers < 2; ++answers) {
-            XPtr<xcb_generic_event_t> notify(awaitNotify({m_targets, likelyText}));
+        for (int answers = 0; answers < 2 && !m_failure; ++answers) {
+            XPtr<xcb_generic_event_t> notify(awaitNotify({m_targets, likelyText}, ListTimeout));
             if (!notify)
                 break;
             const auto *n = reinterpret_cast<const xcb_selection_notify_event_t *>(notify.get());
-            const bool forTargets = n->target == m_targets;
-            QByteArray data = n->property == XCB_NONE
-                                  ? QByteArray()
-                                  : takeData(forTargets ? m_property : m_textProperty);
-            if (forTargets) {
-                list = std::move(data);
+            if (n->target == m_targets) {
+                listAnswered = true;
+                if (n->property != XCB_NONE)
+                    list = readAnswer(m_property).value_or(QByteArray());
                 // An owner without that text may never answer for it.
                 if (!likelyAnswered && !offers(list, likelyText))
                     break;
             } else {
                 // A refusal may be a late one left over from the last owner: asked again.
-                likely = std::move(data);
-                likelyAnswered = !likely.isEmpty();
+                // A large text is read once the list is in: an owner sends it piece by piece
+                // on its own schedule, and the list's answer must not wait behind it.
+                likelyAnswered = n->property != XCB_NONE;
+                if (likelyAnswered)
+                    likely = peekAnswer(m_textProperty);
             }
         }
+        if (!listAnswered && !m_failure && !m_superseded)
+            fail(QStringLiteral("no answer with the list of formats"), -1);
         QHash<QString, xcb_atom_t> offered;
         for (qsizetype i = 0; i + 4 <= list.size(); i += 4) {
             xcb_atom_t a;
@@ -152,17 +179,29 @@ public:
             offered.insert(name(a), a);
         }
         for (const char *target : TextTargets) {
+            if (m_failure)
+                break;
             if (const auto it = offered.constFind(QLatin1String(target)); it != offered.cend()) {
-                QByteArray text = *it == likelyText && likelyAnswered ? likely : convert(*it, time);
+                std::optional<QByteArray> text;
+                if (*it == likelyText && likelyAnswered)
+                    text = likely ? likely : readAnswer(m_textProperty);
+                else
+                    text = convert(*it, time);
+                if (!text)
+                    break;
                 if (qstrcmp(target, "STRING") == 0)
-                    text = QString::fromLatin1(text).toUtf8();
-                formats.append({QStringLiteral("text/plain"), text});
+                    text = QString::fromLatin1(*text).toUtf8();
+                result.formats.append({QStringLiteral("text/plain"), *text});
                 break;
             }
         }
         for (const char *target : OtherTargets) {
-            if (const auto it = offered.constFind(QLatin1String(target)); it != offered.cend())
-                formats.append({QLatin1String(target), convert(*it, time)});
+            if (m_failure)
+                break;
+            if (const auto it = offered.constFind(QLatin1String(target)); it != offered.cend()) {
+                if (const std::optional<QByteArray> data = convert(*it, time))
+                    result.formats.append({QLatin1String(target), *data});
+            }
         }
         // One picture, lossless first; the others only noted.
         QString picture;
@@ -174,11 +213,24 @@ public:
             if (picture.isEmpty() && it.key().startsWith(u"image/"))
                 picture = it.key();
         }
-        if (!picture.isEmpty())
-            formats.append(
-                {picture, pictures ? convert(offered.value(picture), time) : QByteArray()});
+        if (!picture.isEmpty() && !m_failure) {
+            if (!pictures)
+                result.formats.append({picture, QByteArray()});
+            else if (const std::optional<QByteArray> data = convert(offered.value(picture), time))
+                result.formats.append({picture, *data});
+        }
         m_ownerChanged = currentOwner() != change.owner;
-        return formats;
+        if (m_failure) {
+            // Given up because the next copy came: this one was gone before it could be read,
+            // as in a burst; the next is read in its turn.
+            if (m_failure->superseded) {
+                m_gone = true;
+                return {};
+            }
+            result.formats.clear();
+            result.unread = UnreadCopy{m_failure->bytes, m_failure->reason, ownerProgram()};
+        }
+        return result;
     }
 
     // The owner gave the clipboard away while it was being read: some answers may have
@@ -190,6 +242,18 @@ public:
     bool gone() const { return m_gone; }
 
 private:
+    enum class Wait {
+        Answer,   // a reply: given up 40 ms after the next copy came
+        Piece,    // a piece of a large copy: its own pace, whatever comes meanwhile
+        ForChange // the next change: ends the wait when one comes
+    };
+    struct Failure
+    {
+        QString reason;
+        qint64 bytes = -1;
+        bool superseded = false;
+    };
+
     static bool offers(const QByteArray &targetList, xcb_atom_t target)
     {
         for (qsizetype i = 0; i + 4 <= targetList.size(); i += 4) {
@@ -206,6 +270,16 @@ private:
         XPtr<xcb_get_selection_owner_reply_t> owner(
             xcb_get_selection_owner_reply(m_c, xcb_get_selection_owner(m_c, m_clipboard), nullptr));
         return owner ? owner->owner : xcb_window_t(XCB_NONE);
+    }
+
+    // The owner's program, asked once per fetch and only when it is needed for a message:
+    // while the owner still runs (a large copy asks at its start).
+    QString ownerProgram()
+    {
+        if (!m_ownerProgram)
+            m_ownerProgram = X11WindowInfo::executableName(
+                X11WindowInfo::liveProcess(m_windowInfo.windowProcessId(m_owner)));
+        return *m_ownerProgram;
     }
 
     xcb_atom_t atom(const char *name)
@@ -227,10 +301,23 @@ private:
         return n;
     }
 
+    // Records why the change cannot be kept; the first reason counts. The property of an
+    // abandoned transfer is not used again: its owner may still write pieces into it (some
+    // owners send the next piece on any deletion on the requestor's window).
+    void fail(const QString &reason, qint64 bytes, xcb_atom_t property = XCB_ATOM_NONE)
+    {
+        if (!m_failure)
+            m_failure = Failure{reason, bytes, m_superseded && bytes < 0};
+        if (property == m_property || property == m_textProperty) {
+            const QByteArray fresh = "QUORVO_SELECTION_" + QByteArray::number(++m_retired);
+            (property == m_property ? m_property : m_textProperty) = atom(fresh.constData());
+        }
+    }
+
     // Waits until an event passes test (returned) or the deadline; owner changes that come
     // meanwhile are kept for their turn (and end the wait when it is for one).
     xcb_generic_event_t *waitFor(const std::function<bool(const xcb_generic_event_t *)> &test,
-                                 Clock::time_point deadline, bool forChange = false)
+                                 Clock::time_point deadline, Wait wait)
     {
         for (;;) {
             while (xcb_generic_event_t *e = xcb_poll_for_event(m_c)) {
@@ -238,11 +325,12 @@ private:
                     m_changes.push_back(
                         *reinterpret_cast<xcb_xfixes_selection_notify_event_t *>(e));
                     std::free(e);
-                    if (forChange)
+                    if (wait == Wait::ForChange)
                         return nullptr;
                     if (!m_superseded) {
                         m_superseded = true;
-                        deadline = std::min(deadline, Clock::now() + SupersededTimeout);
+                        if (wait == Wait::Answer)
+                            deadline = std::min(deadline, Clock::now() + SupersededTimeout);
                     }
                     continue;
                 }
@@ -276,9 +364,10 @@ private:
 
     // The owner's answer for one of targets (not every owner repeats the request's time in
     // it); nullptr when none came in time.
-    xcb_generic_event_t *awaitNotify(std::initializer_list<xcb_atom_t> targets)
+    xcb_generic_event_t *awaitNotify(std::initializer_list<xcb_atom_t> targets,
+                                     std::chrono::milliseconds timeout)
     {
-        const auto deadline = Clock::now() + (m_superseded ? SupersededTimeout : ReplyTimeout);
+        const auto deadline = Clock::now() + (m_superseded ? SupersededTimeout : timeout);
         const std::vector<xcb_atom_t> wanted(targets);
         return waitFor(
             [this, &wanted](const xcb_generic_event_t *e) {
@@ -287,68 +376,164 @@ private:
                        n->requestor == m_window &&
                        std::find(wanted.begin(), wanted.end(), n->target) != wanted.end();
             },
-            deadline);
+            deadline, Wait::Answer);
     }
 
-    // The selection converted to target, INCR transfers included; empty on failure.
-    QByteArray convert(xcb_atom_t target, xcb_timestamp_t time)
+    // The selection converted to target, large transfers included: empty when the owner
+    // refused it, nullopt when it could not be read whole (the reason is recorded).
+    std::optional<QByteArray> convert(xcb_atom_t target, xcb_timestamp_t time)
     {
         if (target == XCB_ATOM_NONE || m_stopping)
-            return {};
+            return std::nullopt;
         request(target, m_property, time);
         xcb_flush(m_c);
-        XPtr<xcb_generic_event_t> notify(awaitNotify({target}));
-        if (!notify ||
-            reinterpret_cast<xcb_selection_notify_event_t *>(notify.get())->property == XCB_NONE)
-            return {};
-        return takeData(m_property);
-    }
-
-    // The answer left in property, INCR transfers included.
-    QByteArray takeData(xcb_atom_t property)
-    {
-        xcb_atom_t type = XCB_ATOM_NONE;
-        QByteArray data = takeProperty(property, &type);
-        if (type != m_incr)
-            return data;
-        // Large data comes in pieces, each announced by a new value of the property.
-        QByteArray whole;
-        for (;;) {
-            XPtr<xcb_generic_event_t> piece(waitFor(
-                [this, property](const xcb_generic_event_t *e) {
-                    const auto *p = reinterpret_cast<const xcb_property_notify_event_t *>(e);
-                    return (e->response_type & 0x7f) == XCB_PROPERTY_NOTIFY &&
-                           p->window == m_window && p->atom == property &&
-                           p->state == XCB_PROPERTY_NEW_VALUE;
-                },
-                Clock::now() + ReplyTimeout));
-            if (!piece)
-                return {};
-            const QByteArray chunk = takeProperty(property, &type);
-            if (chunk.isEmpty())
-                return whole;
-            whole += chunk;
+        XPtr<xcb_generic_event_t> notify(awaitNotify({target}, DataTimeout));
+        if (!notify) {
+            if (!m_stopping)
+                fail(QStringLiteral("no answer for %1 within %2 ms")
+                         .arg(name(target))
+                         .arg(m_superseded ? SupersededTimeout.count() : DataTimeout.count()),
+                     -1, m_property);
+            return std::nullopt;
         }
+        if (reinterpret_cast<xcb_selection_notify_event_t *>(notify.get())->property == XCB_NONE)
+            return QByteArray();
+        return readAnswer(m_property);
     }
 
-    QByteArray takeProperty(xcb_atom_t property, xcb_atom_t *type)
+    PropertyValue readProperty(xcb_atom_t property, bool remove, qint64 maxBytes)
     {
-        XPtr<xcb_get_property_reply_t> r(
-            xcb_get_property_reply(m_c,
-                                   xcb_get_property(m_c, 1, m_window, property,
-                                                    XCB_GET_PROPERTY_TYPE_ANY, 0, UINT32_MAX / 4),
-                                   nullptr));
+        // Asked for one unit more than the limit allows, so that a larger value shows as
+        // bytes left over instead of being read.
+        const qint64 units = std::min<qint64>(maxBytes / 4 + 1, UINT32_MAX / 4);
+        XPtr<xcb_get_property_reply_t> r(xcb_get_property_reply(
+            m_c,
+            xcb_get_property(m_c, remove, m_window, property, XCB_GET_PROPERTY_TYPE_ANY, 0,
+                             uint32_t(units)),
+            nullptr));
         xcb_flush(m_c);
+        PropertyValue v;
         if (!r)
-            return {};
-        *type = r->type;
-        return QByteArray(static_cast<const char *>(xcb_get_property_value(r.get())),
-                          xcb_get_property_value_length(r.get()));
+            return v;
+        v.ok = true;
+        v.type = r->type;
+        v.bytesAfter = r->bytes_after;
+        v.data = QByteArray(static_cast<const char *>(xcb_get_property_value(r.get())),
+                            xcb_get_property_value_length(r.get()));
+        return v;
+    }
+
+    // An answer's value when it is whole and small: nullopt for a large (INCR) answer, which
+    // readAnswer reads; the property stays for that.
+    std::optional<QByteArray> peekAnswer(xcb_atom_t property)
+    {
+        const PropertyValue v = readProperty(property, false, m_sizeLimit);
+        if (!v.ok || v.type == m_incr || v.bytesAfter > 0)
+            return std::nullopt;
+        return v.data;
+    }
+
+    // The answer left in property, large transfers included. A whole answer is left in
+    // place (the next request deletes it): deleting it now would tell an owner that sends
+    // pieces on any deletion to send one of another transfer in progress.
+    std::optional<QByteArray> readAnswer(xcb_atom_t property)
+    {
+        const PropertyValue v = readProperty(property, false, m_sizeLimit);
+        if (!v.ok) {
+            fail(QStringLiteral("its answer could not be read"), -1, property);
+            return std::nullopt;
+        }
+        if (v.type == m_incr) {
+            qint64 announced = 0;
+            if (v.data.size() >= 4)
+                announced = *reinterpret_cast<const quint32 *>(v.data.constData());
+            return readPieces(property, announced);
+        }
+        if (v.bytesAfter > 0) {
+            fail(QStringLiteral("larger than the limit of %1 bytes").arg(m_sizeLimit),
+                 v.data.size() + v.bytesAfter, property);
+            return std::nullopt;
+        }
+        return v.data;
+    }
+
+    // A large answer, piece by piece (ICCCM INCR): the deletion of the property asks for
+    // the next piece, a piece of length zero ends it. The owner's window is watched, so that
+    // an owner that ends in the middle is given up at once.
+    std::optional<QByteArray> readPieces(xcb_atom_t property, qint64 announced)
+    {
+        if (announced > m_sizeLimit) {
+            fail(QStringLiteral("larger than the limit of %1 bytes").arg(m_sizeLimit), announced,
+                 property);
+            return std::nullopt;
+        }
+        ownerProgram();
+        watchOwner(true);
+        QByteArray whole;
+        whole.reserve(qsizetype(std::min<qint64>(announced, 256 << 20)));
+        xcb_delete_property(m_c, m_window, property);
+        xcb_flush(m_c);
+        const auto known = [&] { return std::max<qint64>(announced, whole.size()); };
+        std::optional<QByteArray> outcome;
+        for (;;) {
+            bool ownerEnded = false;
+            XPtr<xcb_generic_event_t> piece(waitFor(
+                [this, property, &ownerEnded](const xcb_generic_event_t *e) {
+                    const int type = e->response_type & 0x7f;
+                    if (type == XCB_DESTROY_NOTIFY)
+                        ownerEnded = reinterpret_cast<const xcb_destroy_notify_event_t *>(e)
+                                         ->window == m_owner;
+                    const auto *p = reinterpret_cast<const xcb_property_notify_event_t *>(e);
+                    return ownerEnded || (type == XCB_PROPERTY_NOTIFY && p->window == m_window &&
+                                          p->atom == property &&
+                                          p->state == XCB_PROPERTY_NEW_VALUE);
+                },
+                Clock::now() + PieceTimeout, Wait::Piece));
+            if (m_stopping)
+                break;
+            if (!piece || ownerEnded) {
+                fail(ownerEnded ? QStringLiteral("its owner ended after %1 bytes").arg(whole.size())
+                                : QStringLiteral("no piece for %1 s after %2 bytes")
+                                      .arg(std::chrono::seconds(PieceTimeout).count())
+                                      .arg(whole.size()),
+                     known(), property);
+                break;
+            }
+            const PropertyValue v = readProperty(property, true, m_sizeLimit - whole.size());
+            if (!v.ok) {
+                fail(QStringLiteral("a piece could not be read after %1 bytes").arg(whole.size()),
+                     known(), property);
+                break;
+            }
+            if (v.bytesAfter > 0) {
+                fail(QStringLiteral("larger than the limit of %1 bytes").arg(m_sizeLimit),
+                     whole.size() + v.data.size() + v.bytesAfter, property);
+                break;
+            }
+            if (v.data.isEmpty()) {
+                outcome = std::move(whole);
+                break;
+            }
+            whole += v.data;
+        }
+        watchOwner(false);
+        return outcome;
+    }
+
+    // Destruction of the owner's window while its pieces are awaited (an error for a
+    // window gone already comes as an event and is passed over).
+    void watchOwner(bool watch)
+    {
+        const uint32_t mask = watch ? XCB_EVENT_MASK_STRUCTURE_NOTIFY : XCB_EVENT_MASK_NO_EVENT;
+        xcb_change_window_attributes(m_c, m_owner, XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(m_c);
     }
 
     xcb_connection_t *m_c;
     int m_stopFd;
+    X11WindowInfo m_windowInfo;
     xcb_window_t m_window = XCB_NONE;
+    xcb_window_t m_owner = XCB_NONE;
     xcb_atom_t m_clipboard = XCB_ATOM_NONE;
     xcb_atom_t m_targets = XCB_ATOM_NONE;
     xcb_atom_t m_incr = XCB_ATOM_NONE;
@@ -360,6 +545,10 @@ private:
     bool m_stopping = false;
     bool m_gone = false;
     bool m_ownerChanged = false;
+    qint64 m_sizeLimit = 0;
+    int m_retired = 0;
+    std::optional<Failure> m_failure;
+    std::optional<QString> m_ownerProgram;
     std::deque<xcb_xfixes_selection_notify_event_t> m_changes;
     QHash<xcb_atom_t, QString> m_names;
 };
@@ -368,7 +557,7 @@ private:
 
 X11SelectionFetcher::X11SelectionFetcher(QObject *parent) : QObject(parent)
 {
-    qRegisterMetaType<quorvo::SelectionFormats>();
+    qRegisterMetaType<quorvo::FetchedSelection>();
 }
 
 X11SelectionFetcher::~X11SelectionFetcher()
@@ -400,20 +589,21 @@ bool X11SelectionFetcher::start()
         xcb_xfixes_selection_notify_event_t change{};
         // Read while its owner gave way: perhaps the next owner's content, which the next
         // change brings anyway. It counts only when that differs.
-        std::optional<SelectionFormats> doubtful;
+        std::optional<FetchedSelection> doubtful;
         while (session->nextChange(change)) {
-            const SelectionFormats formats = session->fetch(change, m_picturesWanted);
+            const FetchedSelection fetched =
+                session->fetch(change, m_picturesWanted, m_sizeLimit.load());
             if (session->stopping())
                 break;
             if (session->gone())
                 continue;
-            if (doubtful && *doubtful != formats)
-                Q_EMIT fetched(*doubtful);
+            if (doubtful && *doubtful != fetched)
+                Q_EMIT this->fetched(*doubtful);
             doubtful.reset();
             if (session->ownerChanged())
-                doubtful = formats;
+                doubtful = fetched;
             else
-                Q_EMIT fetched(formats);
+                Q_EMIT this->fetched(fetched);
         }
     });
     return true;

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "platform/clipboardcontent.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <atomic>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -13,6 +16,19 @@ namespace quorvo {
 // The formats of one clipboard change as fetched: MIME type and bytes (empty bytes for a
 // picture format that was only noted).
 using SelectionFormats = QList<std::pair<QString, QByteArray>>;
+
+// One clipboard change as fetched: all of its wanted formats whole, or none of them and
+// why (a copy is never kept in part).
+struct FetchedSelection
+{
+    SelectionFormats formats;
+    std::optional<UnreadCopy> unread;
+
+    bool operator==(const FetchedSelection &other) const
+    {
+        return formats == other.formats && unread.has_value() == other.unread.has_value();
+    }
+};
 
 // Fetches the CLIPBOARD selection the moment its owner changes, on a thread of its own with
 // a connection of its own, so that the offer is read while its owner still holds it even
@@ -29,15 +45,19 @@ public:
     bool start();
     // Pictures are large: their bytes are fetched only while they would be kept.
     void setPicturesWanted(bool wanted) { m_picturesWanted = wanted; }
+    // Copies larger than this many bytes are refused before or as soon as their size shows,
+    // not read whole; 0: no limit.
+    void setSizeLimit(qint64 bytes) { m_sizeLimit = bytes; }
 
 Q_SIGNALS:
     // Emitted on the fetcher's thread; connect with a queued connection.
-    void fetched(const quorvo::SelectionFormats &formats);
+    void fetched(const quorvo::FetchedSelection &selection);
 
 private:
     std::thread m_thread;
     int m_stopFd = -1;
     std::atomic<bool> m_picturesWanted{true};
+    std::atomic<qint64> m_sizeLimit{0};
     void *m_connection = nullptr; // xcb_connection_t, only touched by the thread after start
 };
 

@@ -270,6 +270,7 @@ constexpr NumberBinding Numbers[] = {
     {&C::seFileSize, &V::fileSize},
     {&C::seFolderSize, &V::folderSize},
     {&C::seWarnLimit, &V::warnLimit},
+    {&C::seLargestCopy, &V::largestCopy},
     {&C::sePort, &V::port}, // after the SSL box: the stored port wins over the box's
     {&C::seLastUsedCount, &V::lastUsedCount},
     {&C::seMostUsedCount, &V::mostUsedCount},

@@ -156,6 +156,10 @@ QWidget *clipboardPage(SettingsControls &ui)
                     8, 0, 1, 2);
     grid->addLayout(row({ui.seWarnLimit, label(group, "MB"), label(group, "0 means unlimit")}), 9,
                     0, 1, 2);
+    ui.seLargestCopy = spin(group, "seLargestCopy", UnlimitedRange);
+    grid->addLayout(row({label(group, "Refuse copies larger than"), ui.seLargestCopy,
+                         label(group, "MB"), label(group, "0 means unlimit")}),
+                    10, 0, 1, 2);
     ui.mApps = named(new QPlainTextEdit(group), "mApps");
     ui.mApps->setMaximumHeight(60);
     ui.btnForbiddenApps = button(group, "btnForbiddenApps", "...");

@@ -43,7 +43,7 @@ struct SettingsControls
     QCheckBox *cbText = nullptr, *cbGraphics = nullptr, *cbFiles = nullptr, *cbFolders = nullptr,
               *cbEmails = nullptr, *cbURLs = nullptr, *cbRTF = nullptr, *cbHTML = nullptr;
     RangeSpinBox *seClippedTextSize = nullptr, *seFileSize = nullptr, *seFolderSize = nullptr,
-                 *seWarnLimit = nullptr;
+                 *seWarnLimit = nullptr, *seLargestCopy = nullptr;
     QComboBox *cbGraphicsStore = nullptr, *cbHTMLStore = nullptr;
     QPlainTextEdit *mApps = nullptr;
     QPushButton *btnForbiddenApps = nullptr;
