@@ -7,22 +7,22 @@
 // saved, against xclip -o reading the same copy into a file.
 // Needs an X server with a window manager: run it under tests/e2e/with-x.sh.
 #include "benchhome.h"
-#include "xclipcopy.h"
 #include "buildconfig.h"
 #include "core/cipher.h"
 #include "repository/appstate.h"
 #include "repository/journal.h"
 #include "repository/repositoryfile.h"
+#include "xclipcopy.h"
 
 #include <QBuffer>
 #include <QDeadlineTimer>
-#include <QImage>
-#include <QRandomGenerator>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QImage>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
@@ -327,7 +327,9 @@ int main(int argc, char *argv[])
         return 2;
     }
     std::printf("program: %s\n", qPrintable(executable()));
-    for (const int stored : {0, ManyStoredItems}) {
+    // "bench_capture large" measures the large copies only.
+    const bool largeOnly = app.arguments().contains(QStringLiteral("large"));
+    for (const int stored : largeOnly ? std::vector<int>{} : std::vector<int>{0, ManyStoredItems}) {
         for (const int rate :
              stored == 0 ? std::vector<int>{5, 20, 50} : std::vector<int>{20, 50}) {
             int stall = -1;
@@ -341,8 +343,9 @@ int main(int argc, char *argv[])
             std::fflush(stdout);
         }
     }
-    const double empty = medianLatency(0);
-    for (const int stored : {StoredItems, ManyStoredItems}) {
+    const double empty = largeOnly ? -1 : medianLatency(0);
+    for (const int stored :
+         largeOnly ? std::vector<int>{} : std::vector<int>{StoredItems, ManyStoredItems}) {
         const double full = medianLatency(stored);
         const double ratio = empty > 0 ? full / empty : -1;
         std::printf(

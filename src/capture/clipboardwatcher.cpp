@@ -15,9 +15,9 @@
 #include "repository/appstate.h"
 
 #include <QElapsedTimer>
-#include <algorithm>
 #include <QRegularExpression>
 #include <QThread>
+#include <algorithm>
 
 namespace quorvo {
 
@@ -348,7 +348,8 @@ void ClipboardWatcher::reportUnread(const UnreadCopy &copy)
         text = Translate(m_ctx.state, QStringLiteral("A copy of %1 could not be read"))
                    .arg(CopySizeText(copy.bytes));
     if (!copy.program.isEmpty())
-        text += QStringLiteral(" ") + Translate(m_ctx.state, QStringLiteral("from %1")).arg(copy.program);
+        text += QStringLiteral(" ") +
+                Translate(m_ctx.state, QStringLiteral("from %1")).arg(copy.program);
     m_ctx.view.showStatus(text);
 }
 

@@ -232,8 +232,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("status");
         QTest::newRow("owner ended") << qint64(5) * 1024 * 1024 << "xclip"
                                      << "A copy of 5.0 MB could not be read from xclip";
-        QTest::newRow("small, owner unknown")
-            << qint64(3000) << "" << "A copy of 3 KB could not be read";
+        QTest::newRow("small, owner unknown") << qint64(3000) << ""
+                                              << "A copy of 3 KB could not be read";
         QTest::newRow("size unknown") << qint64(-1) << "editor"
                                       << "A copy could not be read from editor";
     }
@@ -252,7 +252,8 @@ private Q_SLOTS:
         QCOMPARE(h.view.statuses, QStringList{status});
         QVERIFY(h.view.lastCopied.isEmpty());
         QCOMPARE(h.table().size(), 3);
-        QVERIFY(!FindItemByContent(h.state.cdsClipboardData, QStringLiteral("the first part of a long text\r\n")));
+        QVERIFY(!FindItemByContent(h.state.cdsClipboardData,
+                                   QStringLiteral("the first part of a long text\r\n")));
         h.clipboard.setContent(text("after"));
         QCOMPARE(h.table().size(), 4);
         QCOMPARE(h.view.statuses.size(), 1);

@@ -6,8 +6,6 @@
 // after the second piece. It prints "ready" once it owns the selection and ends when
 // another program takes the selection and no transfer is in progress, or after two minutes.
 
-#include <xcb/xcb.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +15,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -140,8 +139,8 @@ int main(int argc, char *argv[])
             const xcb_atom_t property = r.property == XCB_ATOM_NONE ? r.target : r.property;
             if (r.target == targets) {
                 const xcb_atom_t list[] = {targets, target};
-                xcb_change_property(c, XCB_PROP_MODE_REPLACE, r.requestor, property,
-                                    XCB_ATOM_ATOM, 32, 2, list);
+                xcb_change_property(c, XCB_PROP_MODE_REPLACE, r.requestor, property, XCB_ATOM_ATOM,
+                                    32, 2, list);
                 notify(c, r, property);
             } else if (r.target == target && data.size() <= piece) {
                 xcb_change_property(c, XCB_PROP_MODE_REPLACE, r.requestor, property, target, 8,

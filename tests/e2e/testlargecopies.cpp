@@ -4,7 +4,6 @@
 
 #include "buildconfig.h"
 #include "core/cipher.h"
-
 #include "runningquorvo.h"
 #include "waituntil.h"
 #include "xclipcopy.h"
@@ -31,7 +30,7 @@ constexpr int StepTimeoutMs = 120000;
 QByteArray longText(qsizetype bytes, bool multibyte)
 {
     static const QStringList words = {"clipboard", "history", "keeps", "every", "copy",
-                                      "whole",     "größer",  "файл",  "文字", "🙂"};
+                                      "whole",     "größer",  "файл",  "文字",  "🙂"};
     QRandomGenerator random(7);
     QString text;
     text.reserve(bytes);

@@ -145,6 +145,7 @@ public:
         request(m_targets, m_property, time);
         request(likelyText, m_textProperty, time);
         xcb_flush(m_c);
+        m_likelyPending = true;
         QByteArray list;
         bool listAnswered = false;
         std::optional<QByteArray> likely;
@@ -165,6 +166,7 @@ public:
                 // A refusal may be a late one left over from the last owner: asked again.
                 // A large text is read once the list is in: an owner sends it piece by piece
                 // on its own schedule, and the list's answer must not wait behind it.
+                m_likelyPending = false;
                 likelyAnswered = n->property != XCB_NONE;
                 if (likelyAnswered)
                     likely = peekAnswer(m_textProperty);
@@ -178,12 +180,14 @@ public:
             std::memcpy(&a, list.constData() + i, 4);
             offered.insert(name(a), a);
         }
+        bool likelyUsed = false;
         for (const char *target : TextTargets) {
             if (m_failure)
                 break;
             if (const auto it = offered.constFind(QLatin1String(target)); it != offered.cend()) {
                 std::optional<QByteArray> text;
-                if (*it == likelyText && likelyAnswered)
+                likelyUsed = *it == likelyText && likelyAnswered;
+                if (likelyUsed)
                     text = likely ? likely : readAnswer(m_textProperty);
                 else
                     text = convert(*it, time);
@@ -195,6 +199,8 @@ public:
                 break;
             }
         }
+        if (likelyAnswered && !likely && !likelyUsed && !m_failure)
+            dropLargeAnswer();
         for (const char *target : OtherTargets) {
             if (m_failure)
                 break;
@@ -218,6 +224,12 @@ public:
                 result.formats.append({picture, QByteArray()});
             else if (const std::optional<QByteArray> data = convert(offered.value(picture), time))
                 result.formats.append({picture, *data});
+        }
+        // An answer for the text that never came may still come, into a property that is
+        // not read again.
+        if (m_likelyPending) {
+            retire(m_textProperty);
+            m_likelyPending = false;
         }
         m_ownerChanged = currentOwner() != change.owner;
         if (m_failure) {
@@ -308,10 +320,24 @@ private:
     {
         if (!m_failure)
             m_failure = Failure{reason, bytes, m_superseded && bytes < 0};
+        retire(property);
+    }
+    void retire(xcb_atom_t property)
+    {
         if (property == m_property || property == m_textProperty) {
             const QByteArray fresh = "QUORVO_SELECTION_" + QByteArray::number(++m_retired);
             (property == m_property ? m_property : m_textProperty) = atom(fresh.constData());
         }
+    }
+
+    // Some owners answer a target they do not list with their data (xclip does), in pieces
+    // when it is large, and answer nothing else until that transfer has ended: the answer
+    // for the text asked with the list is read to its end and dropped.
+    void dropLargeAnswer()
+    {
+        const std::optional<Failure> before = m_failure;
+        readAnswer(m_textProperty);
+        m_failure = before;
     }
 
     // Waits until an event passes test (returned) or the deadline; owner changes that come
@@ -385,20 +411,40 @@ private:
     {
         if (target == XCB_ATOM_NONE || m_stopping)
             return std::nullopt;
-        request(target, m_property, time);
-        xcb_flush(m_c);
-        XPtr<xcb_generic_event_t> notify(awaitNotify({target}, DataTimeout));
+        XPtr<xcb_generic_event_t> notify;
+        xcb_atom_t property = m_property;
+        if (m_likelyPending && target == m_utf8String) {
+            // Asked already, with the list: its answer is awaited, not asked for twice.
+            m_likelyPending = false;
+            property = m_textProperty;
+            notify.reset(awaitNotify({target}, DataTimeout));
+        } else {
+            request(target, m_property, time);
+            xcb_flush(m_c);
+            for (;;) {
+                notify.reset(m_likelyPending ? awaitNotify({target, m_utf8String}, DataTimeout)
+                                             : awaitNotify({target}, DataTimeout));
+                const auto *n =
+                    reinterpret_cast<const xcb_selection_notify_event_t *>(notify.get());
+                if (!n || n->target == target)
+                    break;
+                // The late answer for the text asked with the list, which must end first.
+                m_likelyPending = false;
+                if (n->property != XCB_NONE)
+                    dropLargeAnswer();
+            }
+        }
         if (!notify) {
             if (!m_stopping)
                 fail(QStringLiteral("no answer for %1 within %2 ms")
                          .arg(name(target))
                          .arg(m_superseded ? SupersededTimeout.count() : DataTimeout.count()),
-                     -1, m_property);
+                     -1, property);
             return std::nullopt;
         }
         if (reinterpret_cast<xcb_selection_notify_event_t *>(notify.get())->property == XCB_NONE)
             return QByteArray();
-        return readAnswer(m_property);
+        return readAnswer(property);
     }
 
     PropertyValue readProperty(xcb_atom_t property, bool remove, qint64 maxBytes)
@@ -406,11 +452,11 @@ private:
         // Asked for one unit more than the limit allows, so that a larger value shows as
         // bytes left over instead of being read.
         const qint64 units = std::min<qint64>(maxBytes / 4 + 1, UINT32_MAX / 4);
-        XPtr<xcb_get_property_reply_t> r(xcb_get_property_reply(
-            m_c,
-            xcb_get_property(m_c, remove, m_window, property, XCB_GET_PROPERTY_TYPE_ANY, 0,
-                             uint32_t(units)),
-            nullptr));
+        XPtr<xcb_get_property_reply_t> r(
+            xcb_get_property_reply(m_c,
+                                   xcb_get_property(m_c, remove, m_window, property,
+                                                    XCB_GET_PROPERTY_TYPE_ANY, 0, uint32_t(units)),
+                                   nullptr));
         xcb_flush(m_c);
         PropertyValue v;
         if (!r)
@@ -481,12 +527,13 @@ private:
                 [this, property, &ownerEnded](const xcb_generic_event_t *e) {
                     const int type = e->response_type & 0x7f;
                     if (type == XCB_DESTROY_NOTIFY)
-                        ownerEnded = reinterpret_cast<const xcb_destroy_notify_event_t *>(e)
-                                         ->window == m_owner;
+                        ownerEnded =
+                            reinterpret_cast<const xcb_destroy_notify_event_t *>(e)->window ==
+                            m_owner;
                     const auto *p = reinterpret_cast<const xcb_property_notify_event_t *>(e);
-                    return ownerEnded || (type == XCB_PROPERTY_NOTIFY && p->window == m_window &&
-                                          p->atom == property &&
-                                          p->state == XCB_PROPERTY_NEW_VALUE);
+                    return ownerEnded ||
+                           (type == XCB_PROPERTY_NOTIFY && p->window == m_window &&
+                            p->atom == property && p->state == XCB_PROPERTY_NEW_VALUE);
                 },
                 Clock::now() + PieceTimeout, Wait::Piece));
             if (m_stopping)
@@ -545,6 +592,7 @@ private:
     bool m_stopping = false;
     bool m_gone = false;
     bool m_ownerChanged = false;
+    bool m_likelyPending = false; // the text asked with the list has not been answered yet
     qint64 m_sizeLimit = 0;
     int m_retired = 0;
     std::optional<Failure> m_failure;
