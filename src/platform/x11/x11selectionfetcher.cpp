@@ -31,6 +31,8 @@ using Clock = std::chrono::steady_clock;
 // the data of one may first have to be made (a picture encoded, a document rendered).
 constexpr auto ListTimeout = std::chrono::milliseconds(1000);
 constexpr auto DataTimeout = std::chrono::milliseconds(5000);
+// How long the answer for a text the owner does not list is awaited once the list is in.
+constexpr auto UnlistedTextTimeout = std::chrono::milliseconds(200);
 // Once the next copy has taken the clipboard, the old owner is going away: a request it has
 // not answered by then is given up quickly, so that the next owner is still there.
 constexpr auto SupersededTimeout = std::chrono::milliseconds(40);
@@ -150,8 +152,9 @@ public:
         bool listAnswered = false;
         std::optional<QByteArray> likely;
         bool likelyAnswered = false;
+        auto timeout = ListTimeout;
         for (int answers = 0; answers < 2 && !m_failure; ++answers) {
-            XPtr<xcb_generic_event_t> notify(awaitNotify({m_targets, likelyText}, ListTimeout));
+            XPtr<xcb_generic_event_t> notify(awaitNotify({m_targets, likelyText}, timeout));
             if (!notify)
                 break;
             const auto *n = reinterpret_cast<const xcb_selection_notify_event_t *>(notify.get());
@@ -159,9 +162,12 @@ public:
                 listAnswered = true;
                 if (n->property != XCB_NONE)
                     list = readAnswer(m_property).value_or(QByteArray());
-                // An owner without that text may never answer for it.
+                // An owner without that text may never answer for it; one that answers it
+                // does so at once, and must have done so before it is asked anything else
+                // (xclip answers any target with its data and, while it hands a large one
+                // over in pieces, drops every other request).
                 if (!likelyAnswered && !offers(list, likelyText))
-                    break;
+                    timeout = UnlistedTextTimeout;
             } else {
                 // A refusal may be a late one left over from the last owner: asked again.
                 // A large text is read once the list is in: an owner sends it piece by piece
@@ -382,9 +388,11 @@ private:
         }
     }
 
+    // The property is not deleted first: the owner replaces its value before it answers, and
+    // a deletion would ask an owner that sends pieces on any deletion for the next piece of a
+    // transfer that is not read here.
     void request(xcb_atom_t target, xcb_atom_t property, xcb_timestamp_t time)
     {
-        xcb_delete_property(m_c, m_window, property);
         xcb_convert_selection(m_c, m_window, m_clipboard, target, property, time);
     }
 
@@ -428,10 +436,14 @@ private:
                     reinterpret_cast<const xcb_selection_notify_event_t *>(notify.get());
                 if (!n || n->target == target)
                     break;
-                // The late answer for the text asked with the list, which must end first.
+                // The late answer for the text asked with the list, which had to end before
+                // the owner would take the request: asked again.
                 m_likelyPending = false;
-                if (n->property != XCB_NONE)
+                if (n->property != XCB_NONE) {
                     dropLargeAnswer();
+                    request(target, m_property, time);
+                    xcb_flush(m_c);
+                }
             }
         }
         if (!notify) {
