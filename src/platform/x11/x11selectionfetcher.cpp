@@ -660,7 +660,9 @@ bool X11SelectionFetcher::start()
             if (doubtful && *doubtful != fetched)
                 Q_EMIT this->fetched(*doubtful);
             doubtful.reset();
-            if (session->ownerChanged())
+            // A copy that could not be read is told at once: nothing of it can be the next
+            // owner's.
+            if (session->ownerChanged() && !fetched.unread)
                 doubtful = fetched;
             else
                 Q_EMIT this->fetched(fetched);
