@@ -19,6 +19,24 @@ QString EditorContent::wholeText() const
     return lines.join(u'\n');
 }
 
+EditorContent PreviewedStart(const EditorContent &content, const QString &notice)
+{
+    if (content.richText || content.text.size() <= LongestPreviewedText)
+        return content;
+    EditorContent shown = content;
+    qsizetype cut = content.text.lastIndexOf(u'\n', LongestPreviewedText - 1) + 1;
+    if (cut < LongestPreviewedText / 2) {
+        cut = LongestPreviewedText;
+        if (content.text.at(cut - 1).isHighSurrogate())
+            --cut;
+    }
+    shown.text = content.text.left(cut);
+    if (!shown.text.endsWith(u'\n'))
+        shown.text += u'\n';
+    shown.text += notice;
+    return shown;
+}
+
 int DetachMode(const PreviewState &state)
 {
     if (state.editorShown)

@@ -66,6 +66,16 @@ struct PreviewState
     QString error;
 };
 
+// A plain text longer than this many characters is previewed by its start: laying out and
+// linking tens of megabytes would hold the window for minutes, and nobody reads that far in
+// a preview. Editing the item loads it whole.
+inline constexpr qsizetype LongestPreviewedText = 256 * 1024;
+
+// content as the preview shows it: a plain text above LongestPreviewedText cut at a line end
+// (or, with none near, at the bound, never between the halves of a surrogate pair), with
+// notice on a line of its own after it; anything else as it is.
+EditorContent PreviewedStart(const EditorContent &content, const QString &notice);
+
 // The mode of a detached preview: 0 editor, 1 document viewer, 2 picture, 3 HTML view, by
 // the first of them that is shown; 0 when none is.
 int DetachMode(const PreviewState &state);

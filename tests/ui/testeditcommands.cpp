@@ -1,3 +1,4 @@
+#include "capture/textlines.h"
 #include "itemfixture.h"
 #include "output/saveitem.h"
 #include "platform/dummy/dummyclipboardwriter.h"
@@ -16,6 +17,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QPushButton>
+#include <QTextCursor>
 #include <QtTest>
 
 using namespace quorvo;
@@ -134,6 +136,36 @@ private Q_SLOTS:
         QCOMPARE(item.TimesUsed, 4);
         QCOMPARE(savedRows(f.state).at(0).TheContent, content);
         QVERIFY(w.writer.offers.empty());
+    }
+
+    // A long text shows only its start, which is never written back; editing it loads it
+    // whole, and a change then keeps all of it.
+    void longTextIsPreviewedByItsStartAndEditedWhole()
+    {
+        ItemFixture f;
+        QString whole;
+        for (int line = 0; whole.size() <= LongestPreviewedText * 2; ++line)
+            whole += QStringLiteral("line %1 of a long text\r\n").arg(line);
+        f.add("line 0 of a long text", {}, {}, whole);
+        Window w(f.state);
+        QVERIFY(w.editor()->isCut());
+        const QString shown = w.editor()->toPlainText();
+        QVERIFY(shown.size() < LongestPreviewedText + 200);
+        QVERIFY(shown.startsWith("line 0 of a long text\nline 1 of a long text\n"));
+        QVERIFY(shown.endsWith("the item is kept whole)"));
+        w.edit.SaveEdit();
+        QCOMPARE(w.posts, 0);
+
+        w.nav("dxNavBar1OpenEdit")->trigger();
+        QVERIFY(w.editable());
+        QVERIFY(!w.editor()->isCut());
+        QCOMPARE(NormalizeLines(w.editor()->toPlainText()), whole);
+        QTextCursor end(w.editor()->document());
+        end.movePosition(QTextCursor::End);
+        end.insertText("\nthe last line");
+        w.saveChanges()->click();
+        QCOMPARE(w.posts, 1);
+        QCOMPARE(f.state.cdsClipboardData.at(0).TheContent, whole + "the last line\r\n");
     }
 
     void richTextIsWrittenOnlyWhenChanged()

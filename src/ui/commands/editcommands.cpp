@@ -202,7 +202,8 @@ void EditCommands::SaveEdit()
 {
     m_frm.cxLabel1()->clear();
     TextPreview *editor = m_panel.mClipboardItemContent();
-    if (editor->isReadOnly())
+    // Only the start of a long text is shown: saved as it stands, it would cut the item.
+    if (editor->isReadOnly() || editor->isCut())
         return;
     editor->setReadOnly(true);
     int row = -1;

@@ -227,10 +227,13 @@ void PreviewPanel::present(const PreviewState &state)
     m_shown = state;
     m_editor->setVisible(false);
     if (state.editorShown) {
-        m_editor->setContent(state.editor);
+        m_editor->setContent(
+            state.editor,
+            Translate(m_state, QStringLiteral("… (only the start of this text is shown here; "
+                                              "the item is kept whole)")));
         m_editor->show();
     }
-    m_editor->setReadOnly(!m_editing);
+    m_editor->setReadOnly(!m_editing || m_editor->isCut());
     m_picture->setVisible(state.pictureShown && m_picture->load(state.picturePath));
     if (state.documentShown && m_document->open(state.documentPdf))
         m_document->show();

@@ -61,9 +61,13 @@ void TextPreview::applyTextFont()
     document()->setDefaultFont(font);
 }
 
-void TextPreview::setContent(const EditorContent &content)
+void TextPreview::setContent(const EditorContent &content, const QString &cutNotice)
 {
-    load(content, true);
+    const EditorContent shown = PreviewedStart(content, cutNotice);
+    m_cut = shown.text.size() != content.text.size();
+    load(shown, true);
+    // Editing starts from the whole text.
+    m_content = content;
 }
 
 void TextPreview::beginEditing()
@@ -73,12 +77,14 @@ void TextPreview::beginEditing()
     // after a folder path: they are not the item's text.
     EditorContent content = m_content;
     content.moreLines.clear();
+    m_cut = false;
     load(content, false);
     setReadOnly(false);
 }
 
 void TextPreview::beginNewText()
 {
+    m_cut = false;
     load(EditorContent{}, false);
     setReadOnly(false);
 }
@@ -143,6 +149,8 @@ void TextPreview::copyFrom(const TextPreview &other)
 {
     m_richText = other.m_richText;
     m_textSize = other.m_textSize;
+    m_cut = other.m_cut;
+    m_content = other.m_content;
     setDocument(other.document()->clone(this));
     setLineWrapMode(other.lineWrapMode());
     setHorizontalScrollBarPolicy(other.horizontalScrollBarPolicy());

@@ -16,7 +16,10 @@ class TextPreview final : public QTextBrowser
 public:
     explicit TextPreview(QWidget *parent = nullptr);
 
-    void setContent(const EditorContent &content);
+    // A long plain text is shown by its start (PreviewedStart), with cutNotice after it.
+    void setContent(const EditorContent &content, const QString &cutNotice = QStringLiteral("…"));
+    // Only the start of the content is shown: it cannot be edited or saved as it stands.
+    bool isCut() const { return m_cut; }
     // The content shown, editable and without its address links.
     void beginEditing();
     // Empty, plain and editable.
@@ -33,6 +36,7 @@ private:
     void applyTextFont();
     EditorContent m_content;
     bool m_richText = false;
+    bool m_cut = false;
     int m_textSize = 10;
 };
 
