@@ -149,9 +149,7 @@ bool UpdateCommands::CheckVersion(bool checkOnly)
              check.detail);
         return false;
     case UpdateOutcome::Refused:
-        tell(translated(
-                 "The downloaded new version was deleted because its signature is not valid") +
-             QStringLiteral(": ") + check.detail);
+        tell(translated("The new version was refused") + QStringLiteral(": ") + check.detail);
         return false;
     case UpdateOutcome::FileError:
         tell(Translate(m_state,

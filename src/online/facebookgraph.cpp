@@ -1,6 +1,7 @@
 #include "online/facebookgraph.h"
 
 #include "buildconfig.h"
+#include "online/redirectcatcher.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -69,11 +70,12 @@ QByteArray UrlEncodeBytes(const QByteArray &bytes)
     return bytes.toPercentEncoding("/:;?", "~");
 }
 
-QString LoginDialogAddress(const FacebookConfig &config, const QString &redirectUri)
+QString LoginDialogAddress(const FacebookConfig &config, const QString &redirectUri,
+                           const QString &state)
 {
     return config.webBase + QStringLiteral("dialog/oauth/?client_id=") + queryValue(config.appId) +
            QStringLiteral("&redirect_uri=") + redirectUri +
-           QStringLiteral("&response_type=token&scope=publish_actions");
+           QStringLiteral("&response_type=token&scope=publish_actions&state=") + queryValue(state);
 }
 
 QString TokenExchangeAddress(const FacebookConfig &config, const QString &token)
@@ -94,7 +96,8 @@ QString StatusMessageAddress(const FacebookConfig &config, const QString &token)
     return graphAddress(config, "me/feed", token);
 }
 
-std::optional<RedirectToken> ReadRedirect(const QString &address, const QString &redirectUri)
+std::optional<RedirectToken> ReadRedirect(const QString &address, const QString &redirectUri,
+                                          const QString &state)
 {
     static const QString marker = QStringLiteral("#access_token=");
     const qsizetype at = address.indexOf(marker);
@@ -103,7 +106,8 @@ std::optional<RedirectToken> ReadRedirect(const QString &address, const QString 
     const QUrl page(address);
     const QUrl expected(redirectUri);
     if (page.scheme() != expected.scheme() || page.host() != expected.host() ||
-        page.port() != expected.port() || page.path() != expected.path())
+        page.port() != expected.port() || page.path() != expected.path() ||
+        !CarriesState(address.mid(at + 1), state))
         return std::nullopt;
     RedirectToken r;
     const qsizetype start = at + marker.size();

@@ -31,7 +31,9 @@ inline constexpr qint64 LongLivedTokenSeconds = 5000000;
 // hexadecimal). "&" and "=" are encoded too, so that a text cannot add fields to the form.
 QByteArray UrlEncodeBytes(const QByteArray &bytes);
 
-QString LoginDialogAddress(const FacebookConfig &config, const QString &redirectUri);
+// state: the login's own unguessable value, which the answer must bring back.
+QString LoginDialogAddress(const FacebookConfig &config, const QString &redirectUri,
+                           const QString &state);
 QString TokenExchangeAddress(const FacebookConfig &config, const QString &token);
 QString PhotoUploadAddress(const FacebookConfig &config, const QString &token);
 QString StatusMessageAddress(const FacebookConfig &config, const QString &token);
@@ -43,8 +45,10 @@ struct RedirectToken
     qint64 lifetimeSeconds = -1;
 };
 // The token of an address that is redirectUri (scheme, host, port and path) with
-// "#access_token=" in it; nothing for any other address or an empty token.
-std::optional<RedirectToken> ReadRedirect(const QString &address, const QString &redirectUri);
+// "#access_token=" in it and the login's state in its fragment; nothing for any other
+// address, another state or an empty token.
+std::optional<RedirectToken> ReadRedirect(const QString &address, const QString &redirectUri,
+                                          const QString &state);
 
 // The long-lived token of a token exchange's answer, or the reason there is none.
 struct ExchangeAnswer

@@ -105,7 +105,8 @@ void FacebookShare::startLogin()
         return;
     }
     m_redirectUri = m_catcher->redirectUri();
-    const QString address = LoginDialogAddress(m_config, m_redirectUri);
+    m_loginState = m_catcher->state();
+    const QString address = LoginDialogAddress(m_config, m_redirectUri, m_loginState);
     Q_EMIT loginStarted(address);
     if (!m_browser.openAddress(address)) {
         m_catcher->close();
@@ -118,7 +119,8 @@ void FacebookShare::redirected(const QString &address)
 {
     if (!m_active)
         return;
-    const std::optional<RedirectToken> redirect = ReadRedirect(address, m_redirectUri);
+    const std::optional<RedirectToken> redirect =
+        ReadRedirect(address, m_redirectUri, m_loginState);
     if (!redirect) {
         end(false, QStringLiteral("The Facebook login was not completed"));
         return;

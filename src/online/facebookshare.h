@@ -67,8 +67,9 @@ private:
     bool m_active = false;
     bool m_loggedIn = false;
     QString m_token;
-    // The redirect page of the login under way.
+    // The redirect page and the state of the login under way.
     QString m_redirectUri;
+    QString m_loginState;
 };
 
 } // namespace quorvo

@@ -2,8 +2,9 @@
 
 #include "buildconfig.h"
 #include "online/selfupdate.h"
-#include "online/signaturecheck.h"
+#include "online/updatemanifest.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,6 +17,7 @@ namespace {
 
 // A version file holds a handful of digits; anything longer is not one.
 constexpr qint64 VersionFileLimit = 4096;
+constexpr qint64 ManifestLimit = 4096;
 constexpr qint64 ProgramLimit = qint64(512) * 1024 * 1024;
 constexpr qint64 SignatureLimit = 64 * 1024;
 
@@ -31,6 +33,41 @@ UpdateCheck failed(UpdateOutcome outcome, int published, const QString &detail,
     if (!removeFile.isEmpty())
         QFile::remove(removeFile);
     return {outcome, published, detail};
+}
+
+bool isSuccess(const UpdateHttpResult &answer)
+{
+    return answer.answered && answer.status >= 200 && answer.status <= 299;
+}
+
+// The release's manifest, read only once its signature is found valid.
+std::optional<UpdateManifest> signedManifest(const UpdateSource &source, UpdateCheck *failure)
+{
+    QByteArray text;
+    const UpdateHttpResult answer = UpdateHttpGet(source.manifestAddress(), &text, ManifestLimit);
+    if (!isSuccess(answer)) {
+        failure->outcome = UpdateOutcome::DownloadFailed;
+        failure->detail =
+            answer.answered
+                ? QStringLiteral("the server answered %1 for the manifest").arg(answer.status)
+                : answer.error;
+        return std::nullopt;
+    }
+    QByteArray signature;
+    if (!isSuccess(UpdateHttpGet(source.manifestSignatureAddress(), &signature, SignatureLimit)))
+        signature.clear();
+    failure->outcome = UpdateOutcome::Refused;
+    return ReadSignedManifest(text, signature, source.publicKeyDer, &failure->detail);
+}
+
+// The SHA-256 of the file's bytes, empty when it cannot be read.
+QByteArray fileSha256(const QString &path)
+{
+    QFile file(path);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
+        return {};
+    return hash.result();
 }
 
 } // namespace
@@ -56,9 +93,14 @@ QString UpdateSource::programAddress() const
     return site + QStringLiteral("32/quorvo");
 }
 
-QString UpdateSource::signatureAddress() const
+QString UpdateSource::manifestAddress() const
 {
-    return programAddress() + QStringLiteral(".sig");
+    return programAddress() + QStringLiteral(".manifest");
+}
+
+QString UpdateSource::manifestSignatureAddress() const
+{
+    return manifestAddress() + QStringLiteral(".sig");
 }
 
 int ParseVersionText(const QByteArray &text)
@@ -86,7 +128,8 @@ UpdateCheck CheckVersion(const QString &folder, bool checkOnly, const UpdateSour
         UpdateHttpGet(source.versionFileAddress(), &text, VersionFileLimit);
     if (!version.answered && !version.tooLarge)
         return failed(UpdateOutcome::Unreachable, -1, version.error);
-    const int published = ParseVersionText(text);
+    // An error page offers no version, whatever it holds.
+    const int published = isSuccess(version) ? ParseVersionText(text) : -1;
     if (published <= ProgramVersionNumber)
         return {UpdateOutcome::UpToDate, published, {}};
     if (checkOnly)
@@ -94,34 +137,44 @@ UpdateCheck CheckVersion(const QString &folder, bool checkOnly, const UpdateSour
     if (!IsFolderWritable(folder))
         return {UpdateOutcome::NewerReadOnly, published, {}};
 
+    // From here on only what the vendor signed counts, and it is checked before the program
+    // is fetched: a site that offers an older release (signed as it was) under a version file
+    // of its own gets no further than this.
+    UpdateCheck refusal;
+    const std::optional<UpdateManifest> manifest = signedManifest(source, &refusal);
+    if (!manifest)
+        return failed(refusal.outcome, published, refusal.detail);
+    if (manifest->version <= ProgramVersionNumber)
+        return failed(UpdateOutcome::Refused, manifest->version,
+                      QStringLiteral("the signed version %1 is not newer than this one (%2)")
+                          .arg(manifest->version)
+                          .arg(ProgramVersionNumber));
+
+    const int offered = manifest->version;
     const QDir dir(folder);
     const QString download = dir.filePath(QString::fromLatin1(NewVersionFileName));
     const UpdateHttpResult program =
         UpdateHttpGetToFile(source.programAddress(), download, ProgramLimit, progress, cancel);
     if (program.cancelled)
-        return failed(UpdateOutcome::Cancelled, published, {}, download);
+        return failed(UpdateOutcome::Cancelled, offered, {}, download);
     if (!program.answered)
-        return failed(UpdateOutcome::DownloadFailed, published, program.error, download);
-    if (program.status < 200 || program.status > 299)
-        return failed(UpdateOutcome::DownloadFailed, published,
+        return failed(UpdateOutcome::DownloadFailed, offered, program.error, download);
+    if (!isSuccess(program))
+        return failed(UpdateOutcome::DownloadFailed, offered,
                       QStringLiteral("the server answered %1").arg(program.status), download);
-    QFile file(download);
-    if (!file.open(QIODevice::ReadOnly))
-        return failed(UpdateOutcome::FileError, published, file.errorString(), download);
-    const QByteArray bytes = file.readAll();
-    file.close();
-    if (bytes.isEmpty())
-        return failed(UpdateOutcome::DownloadFailed, published,
+    const qint64 size = QFileInfo(download).size();
+    if (size <= 0)
+        return failed(UpdateOutcome::DownloadFailed, offered,
                       QStringLiteral("the download is empty"), download);
-
-    QByteArray signature;
-    const UpdateHttpResult signatureAnswer =
-        UpdateHttpGet(source.signatureAddress(), &signature, SignatureLimit);
-    if (!signatureAnswer.answered || signatureAnswer.status != 200)
-        signature.clear();
-    QString why;
-    if (!VerifyDetachedSignature(bytes, signature, source.publicKeyDer, &why))
-        return failed(UpdateOutcome::Refused, published, why, download);
+    const QByteArray hash = fileSha256(download);
+    if (hash.isEmpty())
+        return failed(UpdateOutcome::FileError, offered,
+                      QStringLiteral("the download cannot be read"), download);
+    if (hash != manifest->sha256)
+        return failed(UpdateOutcome::Refused, offered,
+                      QStringLiteral("the download is not the program its signed manifest "
+                                     "describes"),
+                      download);
 
     const auto executable = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                             QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::ExeGroup |
@@ -129,13 +182,13 @@ UpdateCheck CheckVersion(const QString &folder, bool checkOnly, const UpdateSour
     const QString updater = dir.filePath(QString::fromLatin1(UpdaterFileName));
     QFile::remove(updater);
     if (!QFile::setPermissions(download, executable) || !QFile::copy(download, updater) ||
-        QFileInfo(updater).size() != bytes.size())
-        return failed(UpdateOutcome::FileError, published,
+        QFileInfo(updater).size() != size)
+        return failed(UpdateOutcome::FileError, offered,
                       QStringLiteral("the updater copy could not be made"), updater);
     if (!QProcess::startDetached(updater, {}, folder))
-        return failed(UpdateOutcome::FileError, published,
+        return failed(UpdateOutcome::FileError, offered,
                       QStringLiteral("the updater could not be started"));
-    return {UpdateOutcome::UpdaterStarted, published, {}};
+    return {UpdateOutcome::UpdaterStarted, offered, {}};
 }
 
 } // namespace quorvo

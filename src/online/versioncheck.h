@@ -11,7 +11,7 @@ namespace quorvo {
 // This program's version, 2.1.5, as the vendor's version file writes it.
 inline constexpr int ProgramVersionNumber = 215;
 
-// Where new versions are published and the key they must be signed with.
+// Where new versions are published and the key their manifests must be signed with.
 struct UpdateSource
 {
     QString site;            // base address, ending in "/"
@@ -24,7 +24,9 @@ struct UpdateSource
 
     QString versionFileAddress() const;
     QString programAddress() const;
-    QString signatureAddress() const;
+    // The release's manifest (see UpdateManifest) and its detached signature.
+    QString manifestAddress() const;
+    QString manifestSignatureAddress() const;
 };
 
 // The version file's text, trimmed, as a decimal integer; -1 for anything else.
@@ -36,8 +38,8 @@ enum class UpdateOutcome {
     NewerFound,     // higher, and only a check was asked for
     NewerReadOnly,  // higher, but this program's folder is not the user's to write
     UpdaterStarted, // downloaded, verified, and the updater copy started
-    DownloadFailed, // no complete answer for the program or an empty one; nothing kept
-    Refused,        // the download's signature is missing or wrong; the file was deleted
+    DownloadFailed, // no complete answer for the manifest or the program, or an empty one
+    Refused,        // an unsigned or older release, or not the program signed; nothing kept
     Cancelled,      // the user stopped the download; nothing kept
     FileError,      // a file of the update could not be written, copied or started
 };
@@ -49,9 +51,11 @@ struct UpdateCheck
     QString detail; // the reason behind a failure
 };
 
-// Compares the published version with ours and, unless checkOnly, downloads the new program
-// into `folder` as "newversion", checks its signature, copies it to "zelup" and starts that
-// copy, which replaces the program once it has ended. Blocks: call it off the user-interface
+// Compares the published version with ours and, unless checkOnly, fetches the release's
+// manifest and checks its signature, then requires its version above ours, downloads the new
+// program into `folder` as "newversion", requires its SHA-256 to be the manifest's, copies it
+// to "zelup" and starts that copy, which replaces the program once it has ended. The version
+// file only tells whether to look: it is not signed. Blocks: call it off the user-interface
 // thread. `progress` and `cancel` follow the program's download.
 UpdateCheck CheckVersion(const QString &folder, bool checkOnly, const UpdateSource &source,
                          const UpdateProgress &progress = {},

@@ -29,11 +29,7 @@ private:
     // Publishes `version` (none: the version file is missing) and an unsigned program.
     void publish(const QByteArray &version)
     {
-        const QString file = m_site.filePath(QStringLiteral("quorvo/version.txt"));
-        QFile::remove(file);
-        if (!version.isNull())
-            writeFile(file, version);
-        writeFile(m_site.filePath(QStringLiteral("32/quorvo")), "unsigned program");
+        QVERIFY(m_server.publish(version, "unsigned program", 216, nullptr));
     }
 
     static QStringList appFiles(const AppFixture &fx)
@@ -65,9 +61,8 @@ private Q_SLOTS:
             << QByteArray("216") << false << QString() << QStringList{question};
         QTest::newRow("newer, unsigned download")
             << QByteArray("216") << true << QString()
-            << QStringList{question, "The downloaded new version was deleted because its "
-                                     "signature is not valid: no key to check signatures is "
-                                     "configured"};
+            << QStringList{question, "The new version was refused: no key to check signatures "
+                                     "is configured"};
     }
 
     // Whatever the answer and the download, the program keeps running and nothing
@@ -121,9 +116,12 @@ private Q_SLOTS:
     // The download shows its progress; Cancel stops it, says nothing and keeps nothing.
     void downloadCancelled()
     {
-        publish("216");
-        writeFile(m_site.filePath(QStringLiteral("32/quorvo")), QByteArray(1024 * 1024, 'q'));
+        QTemporaryDir keyFolder;
+        SigningKey key;
+        QVERIFY(key.make(keyFolder.filePath(QStringLiteral("key.pem")), QStringLiteral("ed25519")));
+        QVERIFY(m_server.publish("216", QByteArray(1024 * 1024, 'q'), 216, &key));
         writeFile(m_site.filePath(QStringLiteral("32/quorvo.slow")), {});
+        qputenv("QUORVO_UPDATE_PUBLIC_KEY", key.publicKey());
         AppFixture fx;
         MainController controller(fx.appFolder(), &fx.prompter);
         QVERIFY(controller.FormCreate());
@@ -140,6 +138,7 @@ private Q_SLOTS:
         fx.prompter.answers = {MessageAnswer::Yes};
         controller.frmMain().pmMain()->Update1()->trigger();
         QFile::remove(m_site.filePath(QStringLiteral("32/quorvo.slow")));
+        qputenv("QUORVO_UPDATE_PUBLIC_KEY", "");
         QVERIFY(cancelled);
         QCOMPARE(fx.prompter.messages, QStringList{"There is a newer version, download now?"});
         QVERIFY(!controller.state().fCloseForUpdate);

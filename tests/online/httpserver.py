@@ -4,9 +4,10 @@ translation downloads.
 
     httpserver.py FOLDER
 
-Serves the files of FOLDER/site (GET) and plays the Graph API and the login dialog. Listens on
-two ports of 127.0.0.1 chosen by the system, plain and TLS (a self-signed certificate made
-with openssl into FOLDER), and prints one JSON line: {"http": port, "https": port, "ca": path}.
+Serves the files of FOLDER/site (GET) and plays the Graph API and the login dialog, which
+hands the login's state back with the token as Facebook does. Listens on two ports of
+127.0.0.1 chosen by the system, plain and TLS (a self-signed certificate made with openssl
+into FOLDER), and prints one JSON line: {"http": port, "https": port, "ca": path}.
 Every request to the Graph API is written to FOLDER/requests.json, parsed back. It ends when
 its standard input closes.
 
@@ -173,10 +174,13 @@ class Handler(BaseHTTPRequestHandler):
             token = "TOKEN%d" % STATE["logins"]
             expires = STATE["expires_in"]
         record({"path": "/dialog/oauth/", "raw_query": raw_query, "query": query})
-        if keys != ["client_id", "redirect_uri", "response_type", "scope"] \
+        asked = ["client_id", "redirect_uri", "response_type", "scope"]
+        if keys not in (asked, asked + ["state"]) \
                 or values["client_id"] != APP_ID or values["response_type"] != "token":
             return self.answer(400, b"bad login request")
         target = "%s#access_token=%s&expires_in=%d" % (values["redirect_uri"], token, expires)
+        if "state" in values:
+            target += "&state=" + urllib.parse.quote(values["state"], safe="")
         self.answer(302, headers=[("Location", target)])
 
     def do_POST(self):

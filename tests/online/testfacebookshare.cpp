@@ -8,13 +8,16 @@
 #include "online/facebookshare.h"
 #include "online/redirectcatcher.h"
 #include "online/secretstore.h"
+#include "otheruser.h"
 #include "platform/desktopopener.h"
 
 #include <QLocale>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QUrlQuery>
 #include <QtTest>
 
+#include <functional>
 #include <thread>
 
 using namespace quorvo;
@@ -49,6 +52,9 @@ public:
                 return;
             }
             const QString token = QUrl(page).resolved(QUrl(QStringLiteral("/token"))).toString();
+            if (beforeAnswer)
+                beforeAnswer(QUrl(page).port(),
+                             QUrlQuery(QUrl(address)).queryItemValue(QStringLiteral("state")));
             HttpGet(token + u'?' + login.location.mid(hash + 1));
         });
         return true;
@@ -59,11 +65,35 @@ public:
             m_thread.join();
     }
     QString trouble() const { return m_trouble; }
+    // Runs on the browser's thread between the login's redirect and the answer to the
+    // catcher: the catcher's port and the state the login address shows.
+    std::function<void(int port, const QString &state)> beforeAnswer;
 
 private:
     std::thread m_thread;
     QString m_trouble;
 };
+
+// Another local user's attack on a login under way, in Python: it finds the catcher's port
+// among the listening sockets of /proc/net/tcp, as anyone can, and answers the login with a
+// token of its own (and the state, when given). It prints what it did as one JSON line.
+const char *const AttackScript = R"(
+import json, os, socket, sys
+port, state = int(sys.argv[1]), sys.argv[2]
+listed = False
+with open("/proc/net/tcp") as table:
+    for line in table.readlines()[1:]:
+        fields = line.split()
+        address, number = fields[1].split(":")
+        listed |= address == "0100007F" and int(number, 16) == port and fields[3] == "0A"
+query = "access_token=THEIRS&expires_in=5184000" + ("&state=" + state if state else "")
+answer = b""
+if listed:
+    with socket.create_connection(("127.0.0.1", port), timeout=10) as s:
+        s.sendall(("GET /token?%s HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n" % query).encode())
+        answer = s.recv(4096).split(b"\r\n")[0]
+print(json.dumps({"uid": os.getuid(), "listed": listed, "answer": answer.decode()}))
+)";
 
 QString hexText(const QJsonValue &hex)
 {
@@ -159,8 +189,14 @@ private slots:
                                     HttpTestServer::appId() +
                                     QStringLiteral("&redirect_uri=http://127.0.0.1:")),
                  qPrintable(address));
-        QVERIFY(address.endsWith(QStringLiteral(
-            "/connect/login_success.html&response_type=token&scope=publish_actions")));
+        const qsizetype stateAt = address.indexOf(QLatin1String("&state="));
+        QVERIFY2(address.left(stateAt).endsWith(QStringLiteral(
+                     "/connect/login_success.html&response_type=token&scope=publish_actions")),
+                 qPrintable(address));
+        const QByteArray state = QByteArray::fromBase64(
+            address.mid(stateAt + 7).toLatin1(),
+            QByteArray::Base64UrlEncoding | QByteArray::AbortOnBase64DecodingErrors);
+        QVERIFY2(state.size() >= 16, qPrintable(address));
         QVERIFY(newRequests(QStringLiteral("/oauth/access_token")).isEmpty());
 
         const QJsonArray posts = newRequests(QStringLiteral("/me/feed"));
@@ -292,12 +328,60 @@ private slots:
         QCOMPARE(storedToken(), QStringLiteral("KEPT"));
     }
 
-    // The catcher serves its page, refuses other requests, takes the first token and then
-    // stops listening: a later request, a second login's or anyone's, finds no one.
+    // Another local user answers the login first, through the catcher's port that
+    // /proc/net/tcp shows: without the login's state, and with it (a browser started with the
+    // login address shows it on its command line to everyone). The other user is turned away,
+    // the person's own browser is still answered, and only the person's token is posted with
+    // and kept.
+    void anotherUserCannotAnswerTheLogin_data()
+    {
+        QTest::addColumn<bool>("knowsState");
+        QTest::newRow("without the state") << false;
+        QTest::newRow("with the login's state") << true;
+    }
+    void anotherUserCannotAnswerTheLogin()
+    {
+        QFETCH(bool, knowsState);
+        if (const QString why = test::OtherUser::unavailable(); !why.isEmpty())
+            QSKIP(qPrintable(why));
+        writeSetting(*m_ctx.Settings, keys::AccessToken, QString());
+        QByteArray attack;
+        m_browser.beforeAnswer = [&attack, knowsState](int port, const QString &state) {
+            attack = test::OtherUser::run(QStringLiteral(QUORVO_TEST_PYTHON),
+                                          {QStringLiteral("-I"), QStringLiteral("-c"),
+                                           QString::fromUtf8(AttackScript), QString::number(port),
+                                           knowsState ? state : QString()});
+        };
+        const auto [posted, message] = share(text(QStringLiteral("private text")));
+        m_browser.beforeAnswer = nullptr;
+
+        const QJsonObject attacker = QJsonDocument::fromJson(attack).object();
+        QVERIFY2(!attacker.isEmpty(), attack.constData());
+        QVERIFY(attacker.value(u"uid").toInteger() != qint64(::getuid()));
+        QVERIFY(attacker.value(u"listed").toBool());
+
+        QVERIFY2(posted, qPrintable(message));
+        const QJsonArray posts = newRequests(QStringLiteral("/me/feed"));
+        QCOMPARE(posts.size(), 1);
+        QVERIFY2(tokenOf(posts[0]).startsWith(QLatin1String("TOKEN")),
+                 qPrintable(tokenOf(posts[0])));
+        QCOMPARE(storedToken(), tokenOf(posts[0]));
+        const QString answer = attacker.value(u"answer").toString();
+        QVERIFY2(answer.startsWith(QLatin1String("HTTP/1.1 403")), qPrintable(answer));
+    }
+
+    // The catcher serves its page, refuses other requests and answers without the login's
+    // state (or with an earlier login's) and goes on listening; it takes the first answer
+    // with the state and then stops listening: a later request, a second login's or anyone's,
+    // finds no one.
     void redirectCatcherTakesOneAnswer()
     {
         RedirectCatcher catcher;
         QVERIFY(catcher.listen());
+        const QString earlier = catcher.state();
+        QVERIFY(catcher.listen());
+        const QString state = catcher.state();
+        QVERIFY(state != earlier);
         const QString page = catcher.redirectUri();
         const QString root = page.left(page.indexOf(u'/', 8));
         QSignalSpy redirected(&catcher, &RedirectCatcher::redirected);
@@ -308,8 +392,11 @@ private slots:
             o.stallTimeoutSeconds = 5;
             for (const QString &path :
                  {QStringLiteral("/elsewhere"), QStringLiteral("/connect/login_success.html"),
-                  QStringLiteral("/token?access_token=FIRST&expires_in=60"),
-                  QStringLiteral("/token?access_token=SECOND")})
+                  QStringLiteral("/token?access_token=NOSTATE&expires_in=60"),
+                  QStringLiteral("/token?access_token=EARLIER&state=") + earlier,
+                  QStringLiteral("/token?access_token=TWICE&state=") + state + "&state=" + state,
+                  QStringLiteral("/token?access_token=FIRST&expires_in=60&state=") + state,
+                  QStringLiteral("/token?access_token=SECOND&state=") + state})
                 answers << HttpGet(root + path, o);
             answers << HttpPost(page, "x", "text/plain", o);
             finished = true;
@@ -319,12 +406,14 @@ private slots:
         client.join();
         QCOMPARE(answers[0].httpStatus, 404);
         QVERIFY(answers[1].ok());
-        QVERIFY(answers[2].ok());
-        QCOMPARE(answers[3].status, HttpResult::Status::NoAnswer);
-        QCOMPARE(answers[4].status, HttpResult::Status::NoAnswer);
+        for (int refused : {2, 3, 4})
+            QCOMPARE(answers[refused].httpStatus, 403);
+        QVERIFY(answers[5].ok());
+        QCOMPARE(answers[6].status, HttpResult::Status::NoAnswer);
+        QCOMPARE(answers[7].status, HttpResult::Status::NoAnswer);
         QCOMPARE(redirected.size(), 1);
         QCOMPARE(redirected.at(0).at(0).toString(),
-                 page + QStringLiteral("#access_token=FIRST&expires_in=60"));
+                 page + QStringLiteral("#access_token=FIRST&expires_in=60&state=") + state);
         QVERIFY(!catcher.listening());
     }
 
@@ -334,24 +423,34 @@ private slots:
         QTest::addColumn<QString>("token");
         QTest::addColumn<qint64>("lifetime");
         const QString page = QStringLiteral("http://127.0.0.1:5000/connect/login_success.html");
-        QTest::newRow("token and lifetime") << page + "#access_token=AB12&expires_in=5184000"
-                                            << "AB12" << qint64(5184000);
-        QTest::newRow("token at the end, no lifetime") << page + "#access_token=T1"
-                                                       << "T1" << qint64(-1);
-        QTest::newRow("lifetime not a number") << page + "#access_token=T1&expires_in=soon"
+        QTest::newRow("token and lifetime")
+            << page + "#access_token=AB12&expires_in=5184000&state=S1"
+            << "AB12" << qint64(5184000);
+        QTest::newRow("no lifetime") << page + "#access_token=T1&state=S1"
+                                     << "T1" << qint64(-1);
+        QTest::newRow("lifetime not a number") << page + "#access_token=T1&expires_in=soon&state=S1"
                                                << "T1" << qint64(-1);
-        QTest::newRow("eight digits read as seven") << page + "#access_token=T&expires_in=12345678"
-                                                    << "T" << qint64(1234567);
+        QTest::newRow("eight digits read as seven")
+            << page + "#access_token=T&expires_in=12345678&state=S1"
+            << "T" << qint64(1234567);
         QTest::newRow("another page")
-            << QStringLiteral("http://127.0.0.1:5000/other.html#access_token=T&") << ""
+            << QStringLiteral("http://127.0.0.1:5000/other.html#access_token=T&state=S1") << ""
             << qint64(0);
         QTest::newRow("another port")
-            << QStringLiteral("http://127.0.0.1:5001/connect/login_success.html#access_token=T&")
+            << QStringLiteral(
+                   "http://127.0.0.1:5001/connect/login_success.html#access_token=T&state=S1")
             << "" << qint64(0);
-        QTest::newRow("refused login") << page + "#error=access_denied"
+        QTest::newRow("refused login") << page + "#error=access_denied&state=S1"
                                        << "" << qint64(0);
-        QTest::newRow("empty token") << page + "#access_token=&expires_in=5"
+        QTest::newRow("empty token") << page + "#access_token=&expires_in=5&state=S1"
                                      << "" << qint64(0);
+        QTest::newRow("no state") << page + "#access_token=T&expires_in=5184000"
+                                  << "" << qint64(0);
+        QTest::newRow("another state") << page + "#access_token=T&expires_in=5184000&state=S2"
+                                       << "" << qint64(0);
+        QTest::newRow("state in the address's query")
+            << page + "?state=S1#access_token=T&expires_in=5184000"
+            << "" << qint64(0);
     }
     void readRedirect()
     {
@@ -359,7 +458,8 @@ private slots:
         QFETCH(QString, token);
         QFETCH(qint64, lifetime);
         const auto r = ReadRedirect(
-            address, QStringLiteral("http://127.0.0.1:5000/connect/login_success.html"));
+            address, QStringLiteral("http://127.0.0.1:5000/connect/login_success.html"),
+            QStringLiteral("S1"));
         QCOMPARE(r.has_value(), !token.isEmpty());
         if (r) {
             QCOMPARE(r->token, token);

@@ -3,6 +3,7 @@
 #include "core/folders.h"
 #include "filetree.h"
 #include "online/selfupdate.h"
+#include "online/updatemanifest.h"
 #include "online/versioncheck.h"
 #include "updatetestserver.h"
 #include "waituntil.h"
@@ -30,65 +31,17 @@ class TestVersionCheck : public QObject
 private:
     QTemporaryDir m_dir;
     test::UpdateTestServer m_server;
-    QHash<QString, QByteArray> m_keys; // public halves by key name
+    QHash<QString, test::SigningKey> m_keys; // by key name
 
     QString path(const QString &name) const { return m_dir.filePath(name); }
     QString site(const QString &name = {}) const { return path(QStringLiteral("site/") + name); }
 
-    bool openssl(const QStringList &args, QByteArray *out = nullptr)
-    {
-        QProcess p;
-        p.start(QStringLiteral("openssl"), args);
-        if (!p.waitForFinished(60000) || p.exitCode() != 0) {
-            qWarning() << "openssl" << args << p.readAllStandardError();
-            return false;
-        }
-        if (out)
-            *out = p.readAllStandardOutput();
-        return true;
-    }
-
-    // A key pair of the kind "ed25519" or "rsa" under `name`; the public half as the
-    // program takes it (base64 DER).
-    QByteArray makeKey(const QString &name, const QString &kind)
-    {
-        const QString key = path(name + QStringLiteral(".pem"));
-        QStringList gen{QStringLiteral("genpkey"), QStringLiteral("-algorithm"), kind,
-                        QStringLiteral("-out"), key};
-        if (kind == QLatin1String("rsa"))
-            gen << QStringLiteral("-pkeyopt") << QStringLiteral("rsa_keygen_bits:2048");
-        QByteArray der;
-        if (!openssl(gen) ||
-            !openssl({QStringLiteral("pkey"), QStringLiteral("-in"), key, QStringLiteral("-pubout"),
-                      QStringLiteral("-outform"), QStringLiteral("DER")},
-                     &der))
-            return {};
-        return der.toBase64();
-    }
-
-    bool sign(const QString &keyName, const QString &kind, const QString &file)
-    {
-        const QString key = path(keyName + QStringLiteral(".pem"));
-        const QString sig = file + QStringLiteral(".sig");
-        if (kind == QLatin1String("ed25519"))
-            return openssl({QStringLiteral("pkeyutl"), QStringLiteral("-sign"),
-                            QStringLiteral("-inkey"), key, QStringLiteral("-rawin"),
-                            QStringLiteral("-in"), file, QStringLiteral("-out"), sig});
-        return openssl({QStringLiteral("dgst"), QStringLiteral("-sha256"), QStringLiteral("-sign"),
-                        key, QStringLiteral("-sigopt"), QStringLiteral("rsa_padding_mode:pss"),
-                        QStringLiteral("-sigopt"), QStringLiteral("rsa_pss_saltlen:-1"),
-                        QStringLiteral("-out"), sig, file});
-    }
-
     void useKey(const QByteArray &publicKey) { qputenv("QUORVO_UPDATE_PUBLIC_KEY", publicKey); }
 
-    // Publishes `program` as the new version 216, with its signature, a wrong one or none.
-    void publish(const QByteArray &program)
+    // Publishes `program` as the new version 216, its manifest signed with `key` (or not).
+    bool publish(const QByteArray &program, const QString &key = {})
     {
-        test::writeFile(site(QStringLiteral("quorvo/version.txt")), "216\n");
-        test::writeFile(site(QStringLiteral("32/quorvo")), program);
-        for (const char *extra : {"32/quorvo.sig", "32/quorvo.cut"})
-            QFile::remove(site(QString::fromLatin1(extra)));
+        return m_server.publish("216\n", program, 216, key.isEmpty() ? nullptr : &m_keys[key]);
     }
 
     // A program folder holding the old program.
@@ -113,13 +66,12 @@ private Q_SLOTS:
         QDir().mkpath(site());
         QVERIFY(m_server.start(site()));
         qputenv("QUORVO_VENDOR_SITE", m_server.site().toUtf8());
-        for (const char *kind : {"ed25519", "rsa"})
-            m_keys.insert(QString::fromLatin1(kind),
-                          makeKey(QString::fromLatin1(kind), QString::fromLatin1(kind)));
-        m_keys.insert(QStringLiteral("stranger"),
-                      makeKey(QStringLiteral("stranger"), QStringLiteral("ed25519")));
-        for (const QByteArray &key : std::as_const(m_keys))
-            QVERIFY(!key.isEmpty());
+        for (const char *name : {"ed25519", "rsa", "stranger"}) {
+            const QString key = QString::fromLatin1(name);
+            QVERIFY(
+                m_keys[key].make(path(key + QStringLiteral(".pem")),
+                                 key == QLatin1String("rsa") ? key : QStringLiteral("ed25519")));
+        }
     }
 
     void addresses_data()
@@ -146,37 +98,91 @@ private Q_SLOTS:
     void versionTexts_data()
     {
         QTest::addColumn<QByteArray>("text"); // empty: no version file at all (404 page)
+        QTest::addColumn<int>("status");      // the answer's HTTP status
         QTest::addColumn<UpdateOutcome>("outcome");
         QTest::addColumn<int>("published");
         using O = UpdateOutcome;
-        QTest::newRow("newer") << QByteArray("216") << O::NewerFound << 216;
-        QTest::newRow("newer with blanks") << QByteArray(" \t216\r\n\n") << O::NewerFound << 216;
-        QTest::newRow("equal") << QByteArray("215") << O::UpToDate << 215;
-        QTest::newRow("older") << QByteArray("214\n") << O::UpToDate << 214;
-        QTest::newRow("dotted") << QByteArray("2.1.6") << O::UpToDate << -1;
-        QTest::newRow("negative") << QByteArray("-216") << O::UpToDate << -216;
-        QTest::newRow("blank") << QByteArray(" \n") << O::UpToDate << -1;
-        QTest::newRow("html") << QByteArray("<html><body>216</body></html>") << O::UpToDate << -1;
-        QTest::newRow("overflow") << QByteArray("99999999999999999999") << O::UpToDate << -1;
-        QTest::newRow("huge") << QByteArray(2 * 1024 * 1024, '9') << O::UpToDate << -1;
-        QTest::newRow("error page") << QByteArray() << O::UpToDate << -1;
+        QTest::newRow("newer") << QByteArray("216") << 200 << O::NewerFound << 216;
+        QTest::newRow("newer with blanks")
+            << QByteArray(" \t216\r\n\n") << 200 << O::NewerFound << 216;
+        QTest::newRow("equal") << QByteArray("215") << 200 << O::UpToDate << 215;
+        QTest::newRow("older") << QByteArray("214\n") << 200 << O::UpToDate << 214;
+        QTest::newRow("dotted") << QByteArray("2.1.6") << 200 << O::UpToDate << -1;
+        QTest::newRow("negative") << QByteArray("-216") << 200 << O::UpToDate << -216;
+        QTest::newRow("blank") << QByteArray(" \n") << 200 << O::UpToDate << -1;
+        QTest::newRow("html") << QByteArray("<html><body>216</body></html>") << 200 << O::UpToDate
+                              << -1;
+        QTest::newRow("overflow") << QByteArray("99999999999999999999") << 200 << O::UpToDate << -1;
+        QTest::newRow("huge") << QByteArray(2 * 1024 * 1024, '9') << 200 << O::UpToDate << -1;
+        // The number on an error page is no version: a site that answers 404 or 503 with
+        // a page of digits offers nothing.
+        QTest::newRow("number on an error page") << QByteArray("999") << 404 << O::UpToDate << -1;
+        QTest::newRow("number on a server error") << QByteArray("999") << 503 << O::UpToDate << -1;
+        QTest::newRow("error page") << QByteArray() << 404 << O::UpToDate << -1;
     }
 
     void versionTexts()
     {
         QFETCH(QByteArray, text);
+        QFETCH(int, status);
         QFETCH(UpdateOutcome, outcome);
         QFETCH(int, published);
         const QString file = site(QStringLiteral("quorvo/version.txt"));
         QFile::remove(file);
+        QFile::remove(file + QStringLiteral(".status"));
         if (!text.isEmpty())
             test::writeFile(file, text);
+        if (!text.isEmpty() && status != 200)
+            test::writeFile(file + QStringLiteral(".status"), QByteArray::number(status));
         QTemporaryDir folder;
         const UpdateCheck check =
             CheckVersion(programFolder(folder), true, UpdateSource::configured());
         QCOMPARE(check.outcome, outcome);
         QCOMPARE(check.published, published);
         QVERIFY(!QFileInfo::exists(folder.filePath(QString::fromLatin1(NewVersionFileName))));
+    }
+
+    // The manifest is read strictly: one program, one plain version, one whole SHA-256.
+    void manifestTexts_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("version");       // -1: refused
+        QTest::addColumn<QByteArray>("sha256"); // hexadecimal, when taken
+        const QByteArray hash = QByteArray(32, 'a') + QByteArray(32, 'F');
+        const QByteArray head = "program=quorvo\nversion=216\nsha256=";
+        QTest::newRow("as the vendor writes it")
+            << test::UpdateTestServer::Manifest(216, "x") << 216
+            << QCryptographicHash::hash("x", QCryptographicHash::Sha256).toHex();
+        QTest::newRow("blank lines, CR LF, other keys")
+            << "\r\nprogram=quorvo\r\nsigned=2026-12-17\r\nversion=217\r\n\r\nsha256=" + hash +
+                   "\r\n"
+            << 217 << hash.toLower();
+        QTest::newRow("another program")
+            << "program=other\nversion=216\nsha256=" + hash << -1 << QByteArray();
+        QTest::newRow("no program") << "version=216\nsha256=" + hash << -1 << QByteArray();
+        QTest::newRow("version twice")
+            << "program=quorvo\nversion=214\nversion=216\nsha256=" + hash << -1 << QByteArray();
+        QTest::newRow("version with a sign")
+            << "program=quorvo\nversion=+216\nsha256=" + hash << -1 << QByteArray();
+        QTest::newRow("version beyond an int")
+            << "program=quorvo\nversion=9999999999\nsha256=" + hash << -1 << QByteArray();
+        QTest::newRow("hash cut short") << head + hash.left(63) << -1 << QByteArray();
+        QTest::newRow("hash not hexadecimal") << head + QByteArray(64, 'g') << -1 << QByteArray();
+        QTest::newRow("no hash") << QByteArray("program=quorvo\nversion=216\n") << -1
+                                 << QByteArray();
+        QTest::newRow("line without a key") << head + hash + "\n=x" << -1 << QByteArray();
+    }
+
+    void manifestTexts()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(int, version);
+        QFETCH(QByteArray, sha256);
+        QString why;
+        const std::optional<UpdateManifest> manifest = ParseUpdateManifest(text, &why);
+        QCOMPARE(manifest ? manifest->version : -1, version);
+        QCOMPARE(manifest ? manifest->sha256.toHex() : QByteArray(), sha256);
+        QCOMPARE(why.isEmpty(), bool(manifest));
     }
 
     void unreachableSite()
@@ -210,14 +216,14 @@ private Q_SLOTS:
         if (peer == QLatin1String("tls")) {
             const QString cert = path(QStringLiteral("cert.pem"));
             const QString key = path(QStringLiteral("key.pem"));
-            QVERIFY(
-                openssl({QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
-                         QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
-                         QStringLiteral("ec_paramgen_curve:P-256"), QStringLiteral("-nodes"),
-                         QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
-                         QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"),
-                         QStringLiteral("subjectAltName=IP:127.0.0.1"), QStringLiteral("-keyout"),
-                         key, QStringLiteral("-out"), cert}));
+            QVERIFY(test::openssl(
+                {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                 QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
+                 QStringLiteral("ec_paramgen_curve:P-256"), QStringLiteral("-nodes"),
+                 QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
+                 QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"),
+                 QStringLiteral("subjectAltName=IP:127.0.0.1"), QStringLiteral("-keyout"), key,
+                 QStringLiteral("-out"), cert}));
             QVERIFY(tlsServer.start(site(), cert, key));
             source.site = tlsServer.site();
         } else {
@@ -248,9 +254,8 @@ private Q_SLOTS:
         QFETCH(QString, kind);
         const QByteArray program = updaterHost();
         QVERIFY(!program.isEmpty());
-        publish(program);
-        QVERIFY(sign(kind, kind, site(QStringLiteral("32/quorvo"))));
-        useKey(m_keys.value(kind));
+        QVERIFY(publish(program, kind));
+        useKey(m_keys[kind].publicKey());
         QTemporaryDir dir;
         const QString folder = programFolder(dir);
         qint64 lastReceived = 0;
@@ -265,7 +270,9 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(dir.filePath(QString::fromLatin1(NewVersionFileName))));
     }
 
-    // Whatever is wrong with the download, it is deleted and nothing is replaced.
+    // Whatever is wrong with the download or its manifest, nothing is kept and nothing is
+    // replaced. A compromised site may offer an older release signed as it was, with a version
+    // file of its own (999): the signed version decides.
     void refusedDownloads_data()
     {
         QTest::addColumn<QString>("fault");
@@ -273,8 +280,11 @@ private Q_SLOTS:
         using O = UpdateOutcome;
         QTest::newRow("unsigned") << "unsigned" << O::Refused;
         QTest::newRow("signed by a stranger") << "stranger" << O::Refused;
-        QTest::newRow("altered after signing") << "altered" << O::Refused;
+        QTest::newRow("program altered after signing") << "altered" << O::Refused;
+        QTest::newRow("manifest altered after signing") << "manifest" << O::Refused;
         QTest::newRow("no key configured") << "nokey" << O::Refused;
+        QTest::newRow("older release, signed manifest") << "older" << O::Refused;
+        QTest::newRow("older release, signed program") << "older program" << O::DownloadFailed;
         QTest::newRow("cut off") << "cut" << O::DownloadFailed;
         QTest::newRow("not on the site") << "missing" << O::DownloadFailed;
         QTest::newRow("empty") << "empty" << O::DownloadFailed;
@@ -284,17 +294,28 @@ private Q_SLOTS:
     {
         QFETCH(QString, fault);
         QFETCH(UpdateOutcome, outcome);
-        const QString published = site(QStringLiteral("32/quorvo"));
-        publish(fault == QLatin1String("empty") ? QByteArray() : updaterHost());
-        useKey(m_keys.value(QStringLiteral("ed25519")));
-        if (fault == QLatin1String("stranger"))
-            QVERIFY(sign(QStringLiteral("stranger"), QStringLiteral("ed25519"), published));
-        else if (fault != QLatin1String("unsigned") && fault != QLatin1String("empty"))
-            QVERIFY(sign(QStringLiteral("ed25519"), QStringLiteral("ed25519"), published));
-        if (fault == QLatin1String("altered")) {
-            QFile f(published);
-            QVERIFY(f.open(QIODevice::Append));
-            f.write("x");
+        const QString published =
+            m_server.file(QString::fromLatin1(test::UpdateTestServer::ProgramFile));
+        const QString manifest =
+            m_server.file(QString::fromLatin1(test::UpdateTestServer::ManifestFile));
+        const QByteArray program = fault == QLatin1String("empty") ? QByteArray() : updaterHost();
+        const QString signer = fault == QLatin1String("unsigned")   ? QString()
+                               : fault == QLatin1String("stranger") ? QStringLiteral("stranger")
+                                                                    : QStringLiteral("ed25519");
+        QVERIFY(publish(program, signer));
+        useKey(m_keys[QStringLiteral("ed25519")].publicKey());
+        if (fault == QLatin1String("older"))
+            QVERIFY(m_server.publish("999\n", program, 214, &m_keys[QStringLiteral("ed25519")]));
+        if (fault == QLatin1String("older program")) {
+            // As releases were signed before they came with a manifest: the program's bytes.
+            QVERIFY(m_server.publish("999\n", program, 214, nullptr));
+            QVERIFY(QFile::remove(manifest));
+            QVERIFY(m_keys[QStringLiteral("ed25519")].sign(published));
+        }
+        for (const QString &changed : {fault == QLatin1String("altered") ? published : QString(),
+                                       fault == QLatin1String("manifest") ? manifest : QString()}) {
+            QFile f(changed);
+            QVERIFY(changed.isEmpty() || (f.open(QIODevice::Append) && f.write("\n") == 1));
         }
         if (fault == QLatin1String("nokey"))
             qputenv("QUORVO_UPDATE_PUBLIC_KEY", "");
@@ -315,7 +336,8 @@ private Q_SLOTS:
 
     void cancelledDownloadLeavesNothing()
     {
-        publish(QByteArray(8 * 1024 * 1024, 'q'));
+        QVERIFY(publish(QByteArray(8 * 1024 * 1024, 'q'), QStringLiteral("ed25519")));
+        useKey(m_keys[QStringLiteral("ed25519")].publicKey());
         std::atomic_bool cancel = false;
         QTemporaryDir dir;
         const QString folder = programFolder(dir);

@@ -5,7 +5,8 @@ Usage: updateserver.py ROOT [CERT KEY]. Serves ROOT on a port of 127.0.0.1 chose
 system (over TLS with CERT and KEY when given) and prints the port as one JSON line. A file
 NAME that has a neighbour NAME.cut is answered with its full length announced and only half
 of its bytes sent before the connection closes; one with NAME.slow comes in small pieces,
-a tenth of a second apart; a request for NAME where NAME.redirect
+a tenth of a second apart; one with NAME.status is answered with the status that file holds
+(an error page that still carries NAME's bytes); a request for NAME where NAME.redirect
 exists is redirected to the address that file holds. It ends when its standard input closes.
 """
 import http.server
@@ -33,10 +34,14 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             return
         slow = os.path.exists(path + ".slow")
         cut = os.path.exists(path + ".cut")
-        if os.path.isfile(path) and (slow or cut):
+        status = 200
+        if os.path.exists(path + ".status"):
+            with open(path + ".status", encoding="utf-8") as f:
+                status = int(f.read())
+        if os.path.isfile(path) and (slow or cut or status != 200):
             with open(path, "rb") as f:
                 body = f.read()
-            self.send_response(200)
+            self.send_response(status)
             self.send_header("Content-Length", str(len(body)))
             self.end_headers()
             sent = body[: len(body) // 2] if cut else body
