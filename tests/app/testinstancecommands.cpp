@@ -141,10 +141,10 @@ private Q_SLOTS:
         QTest::addColumn<bool>("active");
         QTest::addColumn<QString>("stored"); // what the item holds; empty: no item
         QTest::addColumn<int>("kind");
-        QTest::newRow("text") << " two\r\nlines \t" << true << "two\nlines" << int(ctText);
-        QTest::newRow("link") << "https://example.org/a" << true << "https://example.org/a"
+        QTest::newRow("text") << " two\nlines \t" << true << "two\r\nlines\r\n" << int(ctText);
+        QTest::newRow("link") << "https://example.org/a" << true << "https://example.org/a\r\n"
                               << int(ctLink);
-        QTest::newRow("the text of an item") << "kept before" << true << "kept before"
+        QTest::newRow("the text of an item") << "kept before" << true << "kept before\r\n"
                                              << int(ctText);
         QTest::newRow("capture switched off") << "not now" << false << "" << int(ctText);
     }
