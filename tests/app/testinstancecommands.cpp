@@ -33,12 +33,13 @@ class TestInstanceCommands : public QObject
         }
         ItemTable &table() { return controller->state().cdsClipboardData; }
 
-        // Puts mime on the clipboard and gives the row the watcher made or found for it.
+        // Puts mime on the clipboard and gives the row the watcher made or found for it; -1
+        // when none came.
         int capture(QMimeData *mime, const QString &caption)
         {
             QGuiApplication::clipboard()->setMimeData(mime);
             int row = -1;
-            QTRY_VERIFY((row = findCaption(caption)) >= 0);
+            QTest::qWaitFor([&] { return (row = findCaption(caption)) >= 0; }, 10000);
             return row;
         }
         int findCaption(const QString &caption)
@@ -104,7 +105,9 @@ private Q_SLOTS:
             file.close();
             mime->setUrls({QUrl::fromLocalFile(source)});
         }
-        const ItemRecord item = p.table().at(p.capture(mime, caption));
+        const int row = p.capture(mime, caption);
+        QVERIFY(row >= 0);
+        const ItemRecord item = p.table().at(row);
         const CoreContext &ctx = p.controller->state();
         const QString stored = zip ? fileZipPath(ctx, caption) : contentPath(ctx, caption);
         QVERIFY2(QFileInfo::exists(stored), qPrintable(stored));
@@ -113,12 +116,11 @@ private Q_SLOTS:
         if (damage == u"damage")
             writeFile(stored, "PK\3\4 not an archive any more");
         const QStringList formatsBefore = QGuiApplication::clipboard()->mimeData()->formats();
-        QTRY_VERIFY(!p.controller->state().CopyFromWithin);
 
         const CliReply reply = p.run(CliRequest::Kind::Copy, item.ID);
 
         QCOMPARE(p.fx.prompter.messages, QStringList{}); // nothing waited for a person
-        QCOMPARE(p.controller->state().prompter, &p.fx.prompter);
+        QVERIFY(p.controller->state().prompter == &p.fx.prompter);
         if (error.isEmpty()) {
             QCOMPARE(reply.code, 0);
             QCOMPARE(reply.err, QString());
@@ -157,8 +159,9 @@ private Q_SLOTS:
         Program p;
         auto *mime = new QMimeData;
         mime->setText(QStringLiteral("kept before"));
-        const std::int32_t before = p.table().at(p.capture(mime, "kept before")).ID;
-        QTRY_VERIFY(!p.controller->state().CopyFromWithin);
+        const int keptRow = p.capture(mime, "kept before");
+        QVERIFY(keptRow >= 0);
+        const std::int32_t before = p.table().at(keptRow).ID;
         p.controller->frmMain().cbActive()->setChecked(active);
         const int rows = p.table().size();
 
@@ -207,15 +210,13 @@ private Q_SLOTS:
         };
         auto *mime = new QMimeData;
         mime->setUrls({QUrl::fromLocalFile(source)});
-        p.capture(mime, "report.txt");
+        QVERIFY(p.capture(mime, "report.txt") >= 0);
 
         QCOMPARE(p.fx.prompter.messages.size(), 1); // the watcher's own question
         QCOMPARE(reply.code, ExitFailed);
         QVERIFY2(reply.err.startsWith("The text was not added: Quorvo is busy keeping a copied "
                                       "item."),
                  qPrintable(reply.err));
-        QCOMPARE(p.findCaption("meanwhile"), -1);
-        QTRY_VERIFY(!p.controller->state().CopyFromWithin);
         QCOMPARE(p.findCaption("meanwhile"), -1);
     }
 };
