@@ -1,5 +1,6 @@
 #include "app/maincontroller.h"
 #include "appfixture.h"
+#include "filetree.h"
 #include "repository/contentfiles.h"
 #include "ui/mainwindow/fMain.h"
 
@@ -39,8 +40,9 @@ class TestInstanceCommands : public QObject
         {
             QGuiApplication::clipboard()->setMimeData(mime);
             int row = -1;
-            QTest::qWaitFor([&] { return (row = findCaption(caption)) >= 0; }, 10000);
-            return row;
+            return QTest::qWaitFor([&] { return (row = findCaption(caption)) >= 0; }, 10000)
+                       ? row
+                       : -1;
         }
         int findCaption(const QString &caption)
         {
