@@ -114,6 +114,25 @@ private Q_SLOTS:
         QVERIFY(asked <= MaxAddBytes + 1);
     }
 
+    // A pipe gives what it holds at each read: "--add -" reads on to the input's end, or to
+    // one byte past the largest text, so that a larger one is refused rather than cut.
+    void standardInputReadToItsEndOrPastTheLimit_data()
+    {
+        QTest::addColumn<qsizetype>("size");
+        QTest::newRow("a line") << qsizetype(12);
+        QTest::newRow("a megabyte and a bit") << qsizetype((1 << 20) + 7);
+        QTest::newRow("17 MiB") << qsizetype(17 << 20);
+    }
+    void standardInputReadToItsEndOrPastTheLimit()
+    {
+        QFETCH(qsizetype, size);
+        FILE *pipe = ::popen(qPrintable(QStringLiteral("head -c %1 /dev/zero").arg(size)), "r");
+        QVERIFY(pipe);
+        const QByteArray read = readInputAtMost(pipe, MaxAddBytes + 1);
+        ::pclose(pipe);
+        QCOMPARE(read.size(), std::min(size, MaxAddBytes + 1));
+    }
+
     void requestsCheckedAgainWhenReceived_data()
     {
         QTest::addColumn<QByteArray>("json");
