@@ -18,8 +18,7 @@ namespace quorvo {
 InstanceCommands::InstanceCommands(AppState &state, TfrmMain &frm, ItemList &list,
                                    CaptureWiring &capture, PreviewCommands &preview,
                                    TrayCommands &tray)
-    : m_state(state), m_frm(frm), m_list(list), m_capture(capture), m_preview(preview),
-      m_tray(tray)
+    : m_state(state), m_frm(frm), m_list(list), m_capture(capture), m_preview(preview), m_tray(tray)
 {}
 
 CliReply InstanceCommands::run(const CliRequest &request)
@@ -102,7 +101,9 @@ CliReply InstanceCommands::add(const QString &text)
                                "item. Try again in a moment.\n")};
     const GivenTextResult kept = KeepGivenText(m_capture.context(), text);
     if (!kept.result)
-        return {ExitFailed, {}, QStringLiteral("The text was not added: %1.\n").arg(kept.result.message)};
+        return {ExitFailed,
+                {},
+                QStringLiteral("The text was not added: %1.\n").arg(kept.result.message)};
     return {0, QStringLiteral("%1\n").arg(kept.id), {}};
 }
 

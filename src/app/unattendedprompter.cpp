@@ -1,5 +1,6 @@
 #include "app/unattendedprompter.h"
 
+#include "core/cautiousanswer.h"
 #include "core/corecontext.h"
 
 namespace quorvo {
@@ -21,16 +22,7 @@ MessageAnswer UnattendedPrompter::messageBox(const QString &text, MessageButtons
     QString line = text;
     line.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
     m_unsaid.append(line.simplified());
-    switch (buttons) {
-    case MessageButtons::Ok:
-        return MessageAnswer::Ok;
-    case MessageButtons::YesNo:
-        return MessageAnswer::No;
-    case MessageButtons::YesNoCancel:
-    case MessageButtons::OkCancel:
-        break;
-    }
-    return MessageAnswer::Cancel;
+    return cautiousAnswer(buttons);
 }
 
 std::optional<QString> UnattendedPrompter::inputBox(const QString &prompt, const QString &)
@@ -46,8 +38,7 @@ void UnattendedPrompter::notify(const QString &text)
 }
 
 std::optional<QString> UnattendedPrompter::saveFileName(const QString &proposedName,
-                                                        const QString &, const QStringList &,
-                                                        int *)
+                                                        const QString &, const QStringList &, int *)
 {
     m_unsaid.append(QStringLiteral("Save as: %1").arg(proposedName));
     return std::nullopt;

@@ -43,8 +43,8 @@ GivenTextResult KeepGivenText(CaptureContext &ctx, const QString &given)
             return {added.result};
         // A trimmed text always has a caption: only the exclusion of programs leaves it out.
         if (added.outcome != AddItemOutcome::Added)
-            return {OpResult::failure(QStringLiteral(
-                "Quorvo is among the programs whose copies are not kept"))};
+            return {OpResult::failure(
+                QStringLiteral("Quorvo is among the programs whose copies are not kept"))};
     }
     TouchCurrentItem(ctx, true);
     const GivenTextResult kept{{}, table.at(table.currentRow()).ID};

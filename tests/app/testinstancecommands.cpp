@@ -40,9 +40,8 @@ class TestInstanceCommands : public QObject
         {
             QGuiApplication::clipboard()->setMimeData(mime);
             int row = -1;
-            return QTest::qWaitFor([&] { return (row = findCaption(caption)) >= 0; }, 10000)
-                       ? row
-                       : -1;
+            return QTest::qWaitFor([&] { return (row = findCaption(caption)) >= 0; }, 10000) ? row
+                                                                                             : -1;
         }
         int findCaption(const QString &caption)
         {
@@ -70,18 +69,20 @@ private Q_SLOTS:
         QTest::addColumn<bool>("zip");
         QTest::addColumn<QString>("damage"); // done to the stored copy before the command
         QTest::addColumn<QString>("error");  // the start of the reply's error; empty: done
-        QTest::newRow("picture, stored choice") << true << 1 << false << "" << "";
+        QTest::newRow("picture, stored choice") << true << 1 << false << ""
+                                                << "";
         QTest::newRow("picture, the choice is asked")
             << true << 0 << false << ""
             << "The item 1 was not copied: Quorvo would have to ask, and it asks nothing for "
                "a command line\nCopy the picture as an image or as a file? To stop this "
                "question, choose \"Image\" or \"File\" at \"Store:\" in the settings\n";
-        QTest::newRow("file") << false << 0 << false << "" << "";
+        QTest::newRow("file") << false << 0 << false << ""
+                              << "";
         QTest::newRow("file whose stored copy is gone")
             << false << 0 << false << "remove"
             << "The item 1 was not copied: the stored copy of the item cannot be found\n";
-        QTest::newRow("zipped file, damaged archive")
-            << false << 0 << true << "damage" << "The item 1 was not copied: ";
+        QTest::newRow("zipped file, damaged archive") << false << 0 << true << "damage"
+                                                      << "The item 1 was not copied: ";
     }
     void copyFollowsTheSettingsOrFails()
     {
@@ -174,7 +175,8 @@ private Q_SLOTS:
         QCOMPARE(p.fx.prompter.messages, QStringList{});
         if (stored.isEmpty()) {
             QCOMPARE(reply.code, ExitFailed);
-            QCOMPARE(reply.err, QStringLiteral("The text was not added: capturing is switched off.\n"));
+            QCOMPARE(reply.err,
+                     QStringLiteral("The text was not added: capturing is switched off.\n"));
             QCOMPARE(p.table().size(), rows);
             return;
         }

@@ -8,13 +8,13 @@
 
 #include <QBuffer>
 #include <QDir>
-#include <QImage>
-#include <QRegularExpression>
 #include <QGuiApplication>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
