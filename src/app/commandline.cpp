@@ -9,6 +9,7 @@
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -140,6 +141,22 @@ CliReply CliReply::fromJson(const QJsonObject &object)
             object.value("err").toString()};
 }
 
+QByteArray readInputAtMost(FILE *in, qsizetype limit)
+{
+    QFile file;
+    if (!file.open(in, QIODevice::ReadOnly))
+        return {};
+    // A pipe gives what it holds at each read, not all that is still to come.
+    QByteArray bytes;
+    while (bytes.size() < limit) {
+        const QByteArray more = file.read(limit - bytes.size());
+        if (more.isEmpty())
+            break;
+        bytes += more;
+    }
+    return bytes;
+}
+
 QString commandLineHelp()
 {
     return QStringLiteral(
@@ -150,7 +167,8 @@ QString commandLineHelp()
         "  --search WORD [--limit N] [--json]\n"
         "                                   the items the main window's search finds\n"
         "  --copy ID                        put the item with that ID on the clipboard\n"
-        "  --add TEXT                       add a text item (TEXT \"-\": standard input)\n"
+        "  --add TEXT                       keep a text item and print its ID (TEXT \"-\":\n"
+        "                                   standard input, at most 16 MiB)\n"
         "  --toggle-active                  switch capturing the clipboard on or off\n"
         "  --show                           bring the window to the front\n"
         "  --quit                           end the running Quorvo\n"
@@ -276,10 +294,11 @@ CliReply listStoredItems(const CliRequest &request, const QString &appFolder)
     const QString working = ReadCurrentWorkingFolder(folders);
     if (QFileInfo(QDir(working).filePath(QStringLiteral("VelmoraSettings"))).isDir())
         folders.setDataFolder(working);
-    // Read as another program would: the state's own folders lie elsewhere, so that nothing
-    // in the data folder is moved aside, recovered or written.
+    // Read as another program would: a state without folders of its own that never saves,
+    // so that nothing is moved aside, recovered or written, in the data folder or anywhere
+    // else. A list of an older layout is migrated in memory only.
     AppState reader;
-    reader.folders.setDataFolder(QDir::tempPath() + QStringLiteral("/quorvo-reader-none"));
+    reader.RepositoryReadOnly = true;
     ItemTable table;
     if (!QFileInfo::exists(folders.SettingsFolder + QLatin1String(RepositoryFileName)))
         return listItems(table, request);

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 
 namespace quorvo {
@@ -57,6 +58,10 @@ struct CliParse
 // "--add -" (at most limit bytes plus one, so that a larger input shows).
 CliParse parseCommandLine(const QStringList &args,
                           const std::function<QByteArray(qsizetype limit)> &readInput);
+
+// What the stream in holds up to its end, at most limit bytes ("--add -" from standard
+// input).
+QByteArray readInputAtMost(FILE *in, qsizetype limit);
 
 // The help text of the command line.
 QString commandLineHelp();

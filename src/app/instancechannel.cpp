@@ -8,6 +8,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QtEndian>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -158,13 +159,20 @@ void InstanceServer::onReadable(QLocalSocket *socket)
     CliRequest request;
     QString error;
     CliReply reply;
+    // The handler may run events (a window that shows, a long copy): the asking process can
+    // give up meanwhile, and its socket is then deleted when it disconnects.
+    const QPointer<QLocalSocket> asker(socket);
     if (!CliRequest::fromJson(*message, request, &error))
         reply = {ExitUsage, {}, QStringLiteral("The running Quorvo refused the request: %1.\n")
                                     .arg(error)};
     else if (handler)
         reply = handler(request);
-    socket->write(framed(reply.toJson()));
-    socket->disconnectFromServer();
+    if (!asker || asker->state() != QLocalSocket::ConnectedState) {
+        qCInfo(lcInstance) << "the asking process left before its answer";
+        return;
+    }
+    asker->write(framed(reply.toJson()));
+    asker->disconnectFromServer();
 }
 
 std::optional<CliReply> askRunningInstance(const QString &socketPath, const CliRequest &request,

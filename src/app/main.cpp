@@ -12,7 +12,6 @@
 #include "ui/mainwindow/look.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QMessageBox>
 #include <QTimer>
 #include <cstdio>
@@ -30,10 +29,7 @@ QStringList rawArguments(int argc, char *argv[])
 
 QByteArray readStandardInput(qsizetype limit)
 {
-    QFile in;
-    if (!in.open(stdin, QIODevice::ReadOnly))
-        return {};
-    return in.read(limit);
+    return quorvo::readInputAtMost(stdin, limit);
 }
 
 int answer(const quorvo::CliReply &reply)

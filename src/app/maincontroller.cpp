@@ -167,7 +167,8 @@ bool MainController::FormCreate()
     // Opening, editing, new text items and "Save Item As..." on the focused item.
     auto *edit = new EditCommands(m_state, frm, *list, preview->panel());
     m_quickAccess = new QuickAccess(m_state, frm, *list, *preview, *edit, *m_hotKey, *m_keys);
-    m_commands = std::make_unique<InstanceCommands>(m_state, frm, *list, *edit, *preview, *m_tray);
+    m_commands =
+        std::make_unique<InstanceCommands>(m_state, frm, *list, *m_capture, *preview, *m_tray);
     // The settings dialog and the tray menu ask for the hot key and the sidebar anew.
     connect(this, &MainController::hotKeyApplyRequested, m_quickAccess, &QuickAccess::ApplyHotKey);
     connect(this, &MainController::sidebarRecreateRequested, this,

@@ -204,8 +204,11 @@ CopyBackResult CopyBack::CopyFileToClipboard(const ItemRecord &item, const Previ
         counts = QFileInfo(contentPath(m_state, item.Caption)).isDir() ||
                  QFileInfo(folderZipPath(m_state, item.Caption)).isFile();
     m_state.CopyFromWithin = counts;
-    if (!counts)
-        return {};
+    if (!counts) {
+        CopyBackResult r;
+        r.nothingCopied = QStringLiteral("the stored copy of the item cannot be found");
+        return r;
+    }
 
     QString path = contentPath(m_state, item.Caption);
     if (readSetting(*m_state.Settings, keys::ZipFolder)) {
@@ -227,7 +230,8 @@ CopyBackResult CopyBack::CopyFileToClipboard(const ItemRecord &item, const Previ
     ClipboardOffer offer;
     offer.files = {QDir::cleanPath(path)};
     CopyBackResult r = write(offer);
-    // A file list that cannot be put on the clipboard is dropped without a word.
+    // A file list that cannot be put on the clipboard is dropped without a box.
+    r.nothingCopied = r.result.message;
     r.result = OpResult{};
     return r;
 }

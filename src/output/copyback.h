@@ -19,6 +19,9 @@ struct CopyBackResult
     // A failure the user is told of (clipboard, unreadable picture, copy into unziptoclip).
     OpResult result;
     bool written = false; // something was put on the clipboard
+    // Why nothing was, when that is no failure the window tells of (the item's stored copy
+    // is gone, the clipboard refused a file list).
+    QString nothingCopied;
     // The preview control copy back brought to the front.
     enum class Shown { Unchanged, Editor, Picture } shown = Shown::Unchanged;
     QString editorText;  // with Shown::Editor: the text the editor shows

@@ -263,8 +263,10 @@ OpResult LoadTablePacket(AppState &state, const QByteArray &packet, ItemTable &t
     putRows(table, std::move(rows), reader.nextId(), migrate, beforePut);
     if (!migrate && !beforePut && table.nextId() != reader.nextId())
         qCWarning(lcRepository) << "next ID" << reader.nextId() << "corrected to" << table.nextId();
-    if (migrate)
-        SaveRepository(state, table); // the file in the designed layout, once
+    // The file in the designed layout, once; another table (a look at what a folder holds)
+    // is migrated in memory only and never saved over the item table's file.
+    if (migrate && &table == &state.cdsClipboardData)
+        SaveRepository(state, table);
     return {};
 }
 

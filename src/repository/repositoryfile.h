@@ -41,8 +41,9 @@ RepositoryLoad LoadRepository(AppState &state, ItemTable &table, const QString &
 using RowsHook = std::function<void(std::vector<ItemRecord> &rows, std::int32_t &nextId)>;
 
 // Puts a deciphered packet into table. A packet of another layout is migrated into the
-// designed layout (new `ID`s from 1, values of the fields whose names remain) and saved
-// once at the end; a table without fields takes any layout unchanged. A next `ID` that is not
+// designed layout (new `ID`s from 1, values of the fields whose names remain), and saved
+// once at the end when table is the item table (any other one stays migrated in memory);
+// a table without fields takes any layout unchanged. A next `ID` that is not
 // above every `ID` is corrected (ItemTable::takeData). On failure the table is left as it was.
 // beforePut changes the rows read (migrated already) before they go into the table.
 OpResult LoadTablePacket(AppState &state, const QByteArray &packet, ItemTable &table,

@@ -1,11 +1,19 @@
 #include "app/commandline.h"
 #include "app/instancechannel.h"
+#include "core/cipher.h"
+#include "filetree.h"
+#include "packetwriter.h"
 #include "repository/itemtable.h"
+#include "repository/repositoryfile.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocalServer>
+#include <QLocalSocket>
+#include <QPointer>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <QtTest>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -13,6 +21,9 @@
 #include <unistd.h>
 
 using namespace quorvo;
+using quorvo::test::readAll;
+using quorvo::test::tree;
+using quorvo::test::writeFile;
 
 // The command line of `quorvo` as scripts use it, and the socket its starts talk over.
 class TestCommandLine : public QObject
@@ -101,6 +112,25 @@ private Q_SLOTS:
         // Standard input is read only for "-", never more than the limit allows to see.
         QCOMPARE(asked >= 0, args.contains("-"));
         QVERIFY(asked <= MaxAddBytes + 1);
+    }
+
+    // A pipe gives what it holds at each read: "--add -" reads on to the input's end, or to
+    // one byte past the largest text, so that a larger one is refused rather than cut.
+    void standardInputReadToItsEndOrPastTheLimit_data()
+    {
+        QTest::addColumn<qsizetype>("size");
+        QTest::newRow("a line") << qsizetype(12);
+        QTest::newRow("a megabyte and a bit") << qsizetype((1 << 20) + 7);
+        QTest::newRow("17 MiB") << qsizetype(17 << 20);
+    }
+    void standardInputReadToItsEndOrPastTheLimit()
+    {
+        QFETCH(qsizetype, size);
+        FILE *pipe = ::popen(qPrintable(QStringLiteral("head -c %1 /dev/zero").arg(size)), "r");
+        QVERIFY(pipe);
+        const QByteArray read = readInputAtMost(pipe, MaxAddBytes + 1);
+        ::pclose(pipe);
+        QCOMPARE(read.size(), std::min(size, MaxAddBytes + 1));
     }
 
     void requestsCheckedAgainWhenReceived_data()
@@ -198,6 +228,106 @@ private Q_SLOTS:
         QVERIFY(instanceSocketPath(&error).isEmpty());
         QVERIFY2(error.contains("belongs to another user"), qPrintable(error));
         QVERIFY(::chown(folderName.constData(), 0, 0) == 0);
+    }
+
+    // The asking process gives up while its request runs events (a message box was open): the
+    // program lets the socket go and lives on, writing nowhere.
+    void askerThatGivesUpMeanwhileLeavesTheProgramRunning()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("instance");
+        InstanceServer server;
+        QString error;
+        QVERIFY2(server.listen(path, &error), qPrintable(error));
+        QLocalSocket asker;
+        int handled = 0;
+        bool socketGone = false;
+        server.handler = [&](const CliRequest &) {
+            ++handled;
+            const QPointer<QLocalSocket> answering = server.findChild<QLocalSocket *>();
+            asker.abort();
+            // The events a modal box runs, until the program has dropped the socket.
+            QEventLoop events;
+            QTimer poll;
+            connect(&poll, &QTimer::timeout, &events, [&] {
+                if (!answering)
+                    events.quit();
+            });
+            QTimer::singleShot(20000, &events, &QEventLoop::quit);
+            poll.start(10);
+            events.exec();
+            socketGone = !answering;
+            return CliReply{0, QStringLiteral("too late\n"), {}};
+        };
+        asker.connectToServer(path);
+        QVERIFY(asker.waitForConnected(5000));
+        const QByteArray body = QJsonDocument(CliRequest{}.toJson()).toJson();
+        QByteArray frame(4, Qt::Uninitialized);
+        qToBigEndian<quint32>(quint32(body.size()), frame.data());
+        asker.write(frame + body);
+        QTRY_COMPARE_WITH_TIMEOUT(handled, 1, 30000);
+        QVERIFY(socketGone);
+
+        // The next start is answered as ever.
+        server.handler = [](const CliRequest &) { return CliReply{0, QStringLiteral("ok\n"), {}}; };
+        QLocalSocket next;
+        next.connectToServer(path);
+        QVERIFY(next.waitForConnected(5000));
+        next.write(frame + body);
+        QByteArray answer;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (answer += next.readAll()).endsWith(R"({"code":0,"err":"","out":"ok\n"})"), 30000);
+    }
+
+    // Quorvo not running: --list reads the saved list, one of an older layout migrated in
+    // memory only. Nothing is written, in the data folder or anywhere else, also not where
+    // another user of the machine has put a folder and links first.
+    void storedListIsOnlyRead()
+    {
+        QTemporaryDir dir;
+        const QString home = dir.filePath("xdg/quorvo/");
+        const QString shared = dir.filePath("tmp"); // what /tmp is to every user
+        const QString victim = dir.filePath("victim.txt");
+        QVERIFY(QDir().mkpath(shared));
+        QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0711) == 0);
+        QVERIFY(::chmod(QFile::encodeName(shared).constData(), 01777) == 0);
+        writeFile(victim, "the user's own file");
+        const QList<test::Field> older{
+            {"ID", 2}, {"Caption", 7, 255}, {"TheContent", 8}, {"LastUsed", 5}};
+        writeFile(home + "VelmoraSettings/" + RepositoryFileName,
+                  encrypted(test::packet(older, 13,
+                                         {{12, "older layout", "first content", 46000.5},
+                                          {7, "kept since long", "second content", 46100.5}})));
+        if (::getuid() == 0) {
+            // Another user, first: a reader's folder with links to the victim's file.
+            QProcess attacker;
+            attacker.start("setpriv", {"--reuid=4242", "--regid=4242", "--clear-groups", "sh",
+                                       "-c",
+                                       R"(d="$1/quorvo-reader-none/VelmoraSettings" && )"
+                                       R"(mkdir -p "$d" && for f in $3; do ln -s "$2" "$d/$f"; )"
+                                       "done",
+                                       "sh", shared, victim,
+                                       "ClipboardContainer.journal ClipboardContainer.stm"});
+            QVERIFY(attacker.waitForFinished(30000));
+            QCOMPARE(attacker.exitCode(), 0);
+        }
+        const auto sharedBefore = tree(shared);
+        const auto homeBefore = tree(home);
+        const QByteArray oldXdg = qgetenv("XDG_DATA_HOME"), oldTmp = qgetenv("TMPDIR");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath("xdg")));
+        qputenv("TMPDIR", QFile::encodeName(shared));
+
+        CliRequest list;
+        list.kind = CliRequest::Kind::List;
+        const CliReply reply = listStoredItems(list, dir.filePath("app"));
+
+        qputenv("XDG_DATA_HOME", oldXdg);
+        qputenv("TMPDIR", oldTmp);
+        QCOMPARE(reply.code, 0);
+        QCOMPARE(reply.out, QStringLiteral("2\tkept since long\n1\tolder layout\n"));
+        QCOMPARE(readAll(victim), QByteArray("the user's own file"));
+        QCOMPARE(tree(shared), sharedBefore);
+        QCOMPARE(tree(home), homeBefore);
     }
 
     void staleSocketIsReplacedAndALiveOneKept()

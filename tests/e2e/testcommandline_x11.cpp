@@ -6,12 +6,15 @@
 #include "waituntil.h"
 #include "xclipcopy.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QGuiApplication>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -27,6 +30,14 @@ struct Outcome
     QString out;
     QString err;
 };
+
+QString clipboardText()
+{
+    QProcess x;
+    x.start("xclip", {"-o", "-selection", "clipboard"});
+    x.waitForFinished(StepTimeoutMs);
+    return QString::fromUtf8(x.readAllStandardOutput());
+}
 
 QString xdotool(const QStringList &args)
 {
@@ -45,11 +56,15 @@ class TestCommandLineX11 : public QObject
     QTemporaryDir m_home;
     QProcessEnvironment m_env;
 
-    Outcome quorvo(const QStringList &args)
+    Outcome quorvo(const QStringList &args, const QByteArray &input = {})
     {
         QProcess p;
         p.setProcessEnvironment(m_env);
         p.start(QStringLiteral(QUORVO_EXECUTABLE), args);
+        if (!input.isEmpty() && p.waitForStarted(StepTimeoutMs)) {
+            p.write(input);
+            p.closeWriteChannel();
+        }
         Outcome o;
         if (!p.waitForFinished(StepTimeoutMs)) {
             p.kill();
@@ -102,10 +117,17 @@ private Q_SLOTS:
         QVERIFY(test::xclipCopy("alpha copied"));
         QVERIFY(test::waitUntil([&] { return quorvo({"--list"}).out.contains("alpha copied"); },
                                 StepTimeoutMs));
+        // --add keeps the text at once and names its item; the clipboard stays the user's.
         o = quorvo({"--add", "beta added"});
         QCOMPARE(o.code, 0);
-        QVERIFY(test::waitUntil([&] { return quorvo({"--list"}).out.contains("beta added"); },
-                                StepTimeoutMs));
+        QVERIFY2(QRegularExpression("^[1-9][0-9]*\n$").match(o.out).hasMatch(), qPrintable(o.out));
+        QVERIFY(quorvo({"--list"}).out.contains(o.out.trimmed() + "\tbeta added\n"));
+        QCOMPARE(clipboardText(), QStringLiteral("alpha copied"));
+        // Above the largest text: refused with a word, nothing sent.
+        o = quorvo({"--add", "-"}, QByteArray(17 << 20, 'x'));
+        QCOMPARE(o.code, 2);
+        QVERIFY2(o.err.startsWith("The text to add is larger than 16 MiB."), qPrintable(o.err));
+        QVERIFY(!quorvo({"--list"}).out.contains("xxxx"));
         o = quorvo({"--search", "alpha", "--json"});
         QCOMPARE(o.code, 0);
         const QJsonArray found = QJsonDocument::fromJson(o.out.toUtf8()).array();
@@ -113,20 +135,41 @@ private Q_SLOTS:
         const int alphaId = found[0].toObject().value("id").toInt();
         QVERIFY(alphaId > 0);
 
-        // --copy puts the item on the clipboard as copy back does.
-        QCOMPARE(quorvo({"--copy", QString::number(alphaId)}).code, 0);
+        // A picture with the settings as they come would be asked about: a command line is
+        // answered at once with the question, and no box waits on the desktop.
+        QImage picture(16, 16, QImage::Format_RGB32);
+        picture.fill(Qt::darkMagenta);
+        QByteArray png;
+        QBuffer buffer(&png);
+        QVERIFY(buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, "PNG"));
+        QVERIFY(test::xclipCopy(png, "image/png"));
+        QString pictureId;
         QVERIFY(test::waitUntil(
             [&] {
-                QProcess x;
-                x.start("xclip", {"-o", "-selection", "clipboard"});
-                x.waitForFinished();
-                return x.readAllStandardOutput() == "alpha copied";
+                const QString listed = quorvo({"--search", "image1.png"}).out;
+                pictureId = listed.section(u'\t', 0, 0);
+                return !listed.isEmpty();
             },
             StepTimeoutMs));
+        o = quorvo({"--copy", pictureId});
+        QCOMPARE(o.code, 5);
+        QVERIFY2(o.err.contains("Copy the picture as an image or as a file?"), qPrintable(o.err));
+        QCOMPARE(xdotool({"search", "--onlyvisible", "--name", "^Quorvo$"}), QString());
+        QCOMPARE(first.state(), QProcess::Running);
+
+        // --copy puts the item on the clipboard as copy back does.
+        QCOMPARE(quorvo({"--copy", QString::number(alphaId)}).code, 0);
+        QVERIFY(test::waitUntil([&] { return clipboardText() == u"alpha copied"; },
+                                StepTimeoutMs));
         o = quorvo({"--copy", "999"});
         QCOMPARE(o.code, 4);
         QCOMPARE(o.err, QStringLiteral("There is no item with the ID 999.\n"));
         QCOMPARE(quorvo({"--toggle-active"}).out, QStringLiteral("inactive\n"));
+        o = quorvo({"--add", "while off"});
+        QCOMPARE(o.code, 5);
+        QCOMPARE(o.err, QStringLiteral("The text was not added: capturing is switched off.\n"));
+        QVERIFY(!quorvo({"--list"}).out.contains("while off"));
+        QCOMPARE(clipboardText(), QStringLiteral("alpha copied"));
         QCOMPARE(quorvo({"--toggle-active"}).out, QStringLiteral("active\n"));
 
         // A second start brings the first window back instead of running twice.

@@ -254,6 +254,12 @@ private Q_SLOTS:
         QCOMPARE(imported.nextId(), 20);
         QCOMPARE(imported.at(2).ID, 12);
         QVERIFY(!QFileInfo::exists(repositoryPath()));
+        // Another table of the designed layout (a look at what a folder holds) is migrated in
+        // memory only: nothing is saved, over the item table's file least of all.
+        ItemTable look;
+        QVERIFY(LoadRepository(*m_state, look, other).ok);
+        QCOMPARE(look.at(2).ID, migrates ? 3 : 12);
+        QVERIFY(!QFileInfo::exists(repositoryPath()));
 
         writeFile(repositoryPath(), cipher);
         ItemTable &t = m_state->cdsClipboardData;

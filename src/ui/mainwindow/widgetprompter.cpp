@@ -1,5 +1,6 @@
 #include "ui/mainwindow/widgetprompter.h"
 
+#include "core/cautiousanswer.h"
 #include "platform/dbus/dbusnotifier.h"
 #include "ui/mainwindow/notificationwindow.h"
 
@@ -47,21 +48,6 @@ QMessageBox::Icon icon(MessageKind kind)
     return QMessageBox::NoIcon;
 }
 
-// Closing the box through its frame counts as the most cautious answer it offers.
-MessageAnswer escapeAnswer(MessageButtons buttons)
-{
-    switch (buttons) {
-    case MessageButtons::Ok:
-        return MessageAnswer::Ok;
-    case MessageButtons::YesNo:
-        return MessageAnswer::No;
-    case MessageButtons::YesNoCancel:
-    case MessageButtons::OkCancel:
-        return MessageAnswer::Cancel;
-    }
-    return MessageAnswer::Cancel;
-}
-
 } // namespace
 
 MessageAnswer WidgetPrompter::messageBox(const QString &text, MessageButtons buttons,
@@ -86,7 +72,7 @@ MessageAnswer WidgetPrompter::messageBox(const QString &text, MessageButtons but
     case QMessageBox::Cancel:
         return MessageAnswer::Cancel;
     default:
-        return escapeAnswer(buttons);
+        return cautiousAnswer(buttons);
     }
 }
 
