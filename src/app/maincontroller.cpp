@@ -12,6 +12,8 @@
 #include "app/windowposition.h"
 #include "core/datetimeformat.h"
 #include "core/settingkeys.h"
+#include "core/settingsfile.h"
+#include "core/settingsvalues.h"
 #include "core/translation.h"
 #include "platform/x11/x11globalhotkey.h"
 #include "platform/x11/x11keyinjector.h"
@@ -91,12 +93,9 @@ bool MainController::FormCreate()
     // Before anything in the folder is touched: the work files of the program that holds
     // it are its own.
     QString holder;
-    if (!m_instanceLock.acquire(m_state.folders.SettingsFolder, &holder)) {
+    if (!m_locks.lockLocal(m_state.folders.SettingsFolder, &holder)) {
         qCWarning(lcApp) << "the data folder is held by" << holder;
-        m_state.prompter->messageBox(
-            Translate(m_state, QStringLiteral("Quorvo is already running with this data folder")) +
-                QStringLiteral(":\r\n") + QDir::toNativeSeparators(m_state.folders.DataFolder),
-            MessageButtons::Ok, MessageKind::Error);
+        tellFolderHeld(m_state.folders.DataFolder, holder);
         return false;
     }
     DeletePreviewWorkFiles(m_state.folders);
@@ -107,7 +106,12 @@ bool MainController::FormCreate()
 
     // Made before the table is loaded, so that it keeps the table view's layout as designed.
     ItemList *list = m_frmMain->CreateItemList(m_state);
-    LoadProgramData(true);
+    // A working folder that another program uses (one of another session sharing it) is
+    // left to that program: this one would write over its journal.
+    if (const ProgramDataResult loaded = LoadProgramData(true); !loaded.refusedFolder.isEmpty()) {
+        tellFolderHeld(loaded.refusedFolder, loaded.holder);
+        return false;
+    }
     list->ShowStartView();
     // Work files of an earlier run; a file another program still holds open stays behind
     // and the start goes on.
@@ -264,7 +268,13 @@ void MainController::SettingsDialogClosed(bool ok, bool changedWorkingFolder, bo
             list->ApplyDateFormat();
         }
         if (changedWorkingFolder) {
-            LoadProgramData(false);
+            if (const ProgramDataResult loaded = LoadProgramData(false);
+                !loaded.refusedFolder.isEmpty()) {
+                tellFolderHeld(loaded.refusedFolder, loaded.holder);
+                // The choice goes back to the folder in use, which the dialog shows next time.
+                SaveWorkingFolder(m_state, m_state.folders.DataFolder);
+                SaveSettings(m_state);
+            }
             if (list)
                 list->CollapseGroupsAndFocusFirst();
         }
@@ -278,9 +288,15 @@ void MainController::SettingsDialogClosed(bool ok, bool changedWorkingFolder, bo
         frm.preview()->setTextFontSize(readSetting(*m_state.Settings, keys::ClippedTextSize));
 }
 
-void MainController::LoadProgramData(bool reloadTable)
+ProgramDataResult MainController::LoadProgramData(bool reloadTable)
 {
-    const ProgramDataResult result = quorvo::LoadProgramData(m_state, reloadTable);
+    const ProgramDataResult result = quorvo::LoadProgramData(
+        m_state, reloadTable,
+        [this](const QString &settingsFolder, QString *holder) {
+            return m_locks.lock(settingsFolder, holder);
+        });
+    // The table was saved into the folder left before it was loaded from the new one.
+    m_locks.keepOnly(m_state.folders.SettingsFolder);
     if (result.tableReloaded && m_frmMain->itemList())
         m_frmMain->itemList()->TableLoaded();
     // Entries of another folder's items would pick whatever item now has their ID.
@@ -288,6 +304,18 @@ void MainController::LoadProgramData(bool reloadTable)
         m_state.UpdateHKMenu = true;
         ApplySideBarSetting();
     }
+    return result;
+}
+
+void MainController::tellFolderHeld(const QString &dataFolder, const QString &holder)
+{
+    // The holder is told, as a lock of another machine (on a shared folder) is never taken
+    // for stale: the user can judge whether that program still runs.
+    m_state.prompter->messageBox(
+        Translate(m_state, QStringLiteral("Quorvo is already running with this data folder")) +
+            QStringLiteral(":\r\n") + QDir::toNativeSeparators(dataFolder) +
+            QStringLiteral("\r\n(") + holder + u')',
+        MessageButtons::Ok, MessageKind::Error);
 }
 
 void MainController::ApplySideBarSetting()

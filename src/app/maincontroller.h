@@ -2,6 +2,7 @@
 
 #include "app/commandline.h"
 #include "app/instancelock.h"
+#include "app/programdata.h"
 #include "repository/appstate.h"
 #include "ui/mainwindow/fMain.h"
 #include "ui/quickaccess/quickaccess.h"
@@ -45,9 +46,10 @@ public:
     // Shows the main window, minimised when StartMinimize is set.
     void ShowMainWindow();
 
-    // Loads the settings, follows a changed working folder and reloads the item table when
-    // asked or when the folder changed. Also run by the settings dialog after it closes.
-    void LoadProgramData(bool reloadTable);
+    // Loads the settings, follows a changed working folder that no other program holds and
+    // reloads the item table when asked or when the folder changed. Also run by the
+    // settings dialog after it closes.
+    ProgramDataResult LoadProgramData(bool reloadTable);
     // The sidebar made anew when ShowSidebar is set, removed when it is not.
     void ApplySideBarSetting();
 
@@ -94,6 +96,8 @@ private:
     void onAboutToQuit();
     // Carries out a close that came while a clipboard change was being handled.
     void closeIfAsked();
+    // Tells the user that another running program (holder) holds dataFolder.
+    void tellFolderHeld(const QString &dataFolder, const QString &holder);
 
     AppState m_state;
     std::unique_ptr<WidgetPrompter> m_ownPrompter;
@@ -105,7 +109,7 @@ private:
     UpdateCommands *m_updates = nullptr;      // a child of the main window
     QPointer<TfrmSettings> m_settingsDialog;  // while it is open
     bool m_closeWhenSettled = false;
-    InstanceLock m_instanceLock;
+    FolderLocks m_locks;
     std::unique_ptr<GlobalHotKey> m_hotKey;
     std::unique_ptr<KeyInjector> m_keys;
     QPointer<QuickAccess> m_quickAccess;   // a child of the main window

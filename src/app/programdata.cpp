@@ -1,5 +1,6 @@
 #include "app/programdata.h"
 
+#include "core/folders.h"
 #include "core/settingsfile.h"
 #include "repository/appstate.h"
 #include "repository/iconlist.h"
@@ -41,7 +42,7 @@ void loadSettingsFrom(AppState &state, const QString &path)
 
 } // namespace
 
-ProgramDataResult LoadProgramData(AppState &state, bool reloadTable)
+ProgramDataResult LoadProgramData(AppState &state, bool reloadTable, const FolderClaim &claim)
 {
     const BusyCursor busy;
     ProgramDataResult result;
@@ -52,7 +53,14 @@ ProgramDataResult LoadProgramData(AppState &state, bool reloadTable)
     const QString working = ReadCurrentWorkingFolder(state.folders);
     if (working != state.folders.DataFolder && QFileInfo(working).isDir() &&
         QFileInfo(QDir(working).filePath(QStringLiteral("VelmoraSettings"))).isDir()) {
-        state.folders.setDataFolder(working);
+        Folders next = state.folders;
+        next.setDataFolder(working);
+        if (claim && !claim(next.SettingsFolder, &result.holder)) {
+            qCWarning(lcApp) << "the working folder" << working << "is held by" << result.holder;
+            result.refusedFolder = working;
+            return result;
+        }
+        state.folders = next;
         const QString path = settingsFileIn(state.folders.SettingsFolder);
         // Without a settings file of its own the folder keeps the settings just loaded.
         if (QFileInfo::exists(path))

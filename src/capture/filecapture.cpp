@@ -17,6 +17,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <map>
 
@@ -71,23 +74,52 @@ std::error_code copyTree(const fs::path &from, const fs::path &to)
     return ec;
 }
 
+// Puts the tree at `building` in the place of the one at `to`, whose tree then lies at
+// `building`. The stored tree is never missing meanwhile: the check of the data (on
+// another thread) would take a missing tree for lost content and delete its item.
+std::error_code swapInPlace(const fs::path &building, const fs::path &to)
+{
+    if (::renameat2(AT_FDCWD, building.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE) == 0)
+        return {};
+    const int code = errno;
+    std::error_code ec;
+    if (code == ENOENT) { // no stored tree (yet, or any more)
+        fs::rename(building, to, ec);
+        return ec;
+    }
+    if (code != EINVAL && code != ENOSYS)
+        return {code, std::generic_category()};
+    // A file system that cannot exchange (NFS): the old tree is missing only for the moment
+    // between two renames, and comes back when the second fails.
+    const fs::path old = fs::path(to).concat(".replaced");
+    fs::remove_all(old, ec);
+    fs::rename(to, old, ec);
+    if (ec)
+        return ec;
+    fs::rename(building, to, ec);
+    if (ec) {
+        std::error_code ignored;
+        fs::rename(old, to, ignored);
+        return ec;
+    }
+    fs::rename(old, building, ec);
+    return {};
+}
+
 // The stored tree becomes an exact copy of the source: built beside it first, so that a
 // failed copy leaves the old one whole, then put in its place.
 OpResult copyTreeReplacing(const QString &from, const QString &to)
 {
-    const QString building = to + QStringLiteral(".copying");
+    const fs::path building = nativePath(to + QStringLiteral(".copying"));
     std::error_code ec;
-    fs::remove_all(nativePath(building), ec);
-    ec = copyTree(nativePath(from), nativePath(building));
-    if (ec) {
-        std::error_code ignored;
-        fs::remove_all(nativePath(building), ignored);
-        return failure(QStringLiteral("Cannot copy to"), to, ec);
-    }
-    fs::remove_all(nativePath(to), ec);
+    fs::remove_all(building, ec);
+    ec = copyTree(nativePath(from), building);
+    const QString what = ec ? QStringLiteral("Cannot copy to") : QStringLiteral("Cannot replace");
     if (!ec)
-        fs::rename(nativePath(building), nativePath(to), ec);
-    return ec ? failure(QStringLiteral("Cannot replace"), to, ec) : OpResult{};
+        ec = swapInPlace(building, nativePath(to));
+    std::error_code ignored;
+    fs::remove_all(building, ignored); // the old tree, or a copy that failed
+    return ec ? failure(what, to, ec) : OpResult{};
 }
 
 // A folder's path with links resolved, ending with the separator: what a copy reads.

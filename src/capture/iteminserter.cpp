@@ -6,11 +6,13 @@
 #include "capture/exclusion.h"
 #include "capture/htmltext.h"
 #include "capture/textlines.h"
+#include "core/translation.h"
 #include "general/rtfreader.h"
 #include "platform/activewindow.h"
 #include "platform/ownerprogram.h"
 #include "repository/appstate.h"
 #include "repository/filesize.h"
+#include "repository/journal.h"
 #include "repository/limits.h"
 
 #include <QCoreApplication>
@@ -69,6 +71,18 @@ AddItemResult AddItem(CaptureContext &ctx, const QString &content, std::int32_t 
     const QString applicationName = SourceApplicationName(ctx);
     if (IsExcludedApplication(*state.Settings, applicationName))
         return {{}, AddItemOutcome::Excluded};
+    // Stored, such a row would be read back as damage at the next start and lost then;
+    // refused now, the user still has it on the clipboard. Nothing makes room for it.
+    if (!fitsJournalRecord(content)) {
+        if (state.prompter)
+            state.prompter->messageBox(
+                Translate(state, QStringLiteral("This item is too large to be kept (%1 MB; "
+                                                "one item holds at most %2 MB)."))
+                    .arg(content.size() * 2 >> 20)
+                    .arg(MaxJournalPayloadBytes >> 20),
+                MessageButtons::Ok, MessageKind::Warning);
+        return {{}, AddItemOutcome::TooLarge};
+    }
     if (OpResult limits = CheckLimits(state); !limits)
         return {limits, AddItemOutcome::NoCaption};
 

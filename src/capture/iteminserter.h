@@ -15,6 +15,7 @@ enum class AddItemOutcome {
     Added,     // a new row, now the current row
     Excluded,  // the source program is in AppsNotToStore; nothing was done
     NoCaption, // the content gave no caption; no row
+    TooLarge,  // above what one item can hold; the user was told, no row
 };
 
 struct AddItemResult

@@ -21,8 +21,8 @@ namespace {
 constexpr char Magic[4] = {'Q', 'R', 'V', 'J'};
 constexpr quint16 FormatVersion = 1;
 constexpr qsizetype RecordHeadBytes = 8; // payload length, CRC-32
-// Far above any real change; a larger length is damage, not a record to wait for.
-constexpr quint32 MaxPayloadBytes = 1u << 30;
+// The payload of a record without rows and deletions: next ID, row count, deleted count.
+constexpr qsizetype MinPayloadBytes = 4 + 4 + 4;
 // Smallest row in the packet's row encoding (every string empty).
 constexpr qsizetype MinRowBytes = 4 + 2 + 4 + 8 + 2 + 2 + 4 + 1 + 1 + 8 + 2 + 8 + 8 + 4 + 4;
 
@@ -83,6 +83,121 @@ bool decodePayload(const QByteArray &payload, JournalChanges &c)
         get(payload, at, id);
     return at == payload.size();
 }
+
+// Reads the records of a journal's bytes one at a time; each is deciphered into a buffer
+// used again for the next one.
+class RecordReader
+{
+public:
+    enum class Read {
+        Whole,
+        CutShort,         // fewer bytes left than a record head
+        RunsPastTheEnd,   // the length says more bytes than the journal has left
+        ImpossibleLength, // far above any real change
+        Damaged,          // the check or the payload's parse fails
+    };
+
+    explicit RecordReader(const QByteArray &journal) : m_journal(journal) {}
+
+    Read read(qsizetype at, JournalChanges &changes)
+    {
+        const qsizetype left = m_journal.size() - at;
+        if (left < RecordHeadBytes)
+            return Read::CutShort;
+        const auto *source = reinterpret_cast<const std::uint8_t *>(m_journal.constData() + at);
+        std::uint8_t headBytes[RecordHeadBytes];
+        DecryptBuffer(source, RecordHeadBytes, headBytes, m_key, RecordHeadBytes);
+        const QByteArray head =
+            QByteArray::fromRawData(reinterpret_cast<const char *>(headBytes), RecordHeadBytes);
+        qsizetype h = 0;
+        quint32 length = 0;
+        quint32 crc = 0;
+        get(head, h, length);
+        get(head, h, crc);
+        if (length > quint32(MaxJournalPayloadBytes))
+            return Read::ImpossibleLength;
+        if (qsizetype(length) > left - RecordHeadBytes)
+            return Read::RunsPastTheEnd;
+        m_recordBytes = RecordHeadBytes + qsizetype(length);
+        if (m_piece.size() < m_recordBytes)
+            m_piece.resize(m_recordBytes);
+        const auto bytes = static_cast<std::int32_t>(m_recordBytes);
+        DecryptBuffer(source, bytes, reinterpret_cast<std::uint8_t *>(m_piece.data()), m_key,
+                      bytes);
+        const QByteArray payload =
+            QByteArray::fromRawData(m_piece.constData() + RecordHeadBytes, qsizetype(length));
+        if (crc32Of(payload) != crc || !decodePayload(payload, changes))
+            return Read::Damaged;
+        return Read::Whole;
+    }
+    // The bytes of the record read last as whole.
+    qsizetype lastRecordBytes() const { return m_recordBytes; }
+
+    // Whether a whole record starts anywhere from `from` on. Records are written one after
+    // the other, each whole before the next, and only the last write can be cut off: a whole
+    // record behind one whose length runs past the end shows that length to be damaged.
+    bool wholeRecordFrom(qsizetype from)
+    {
+        JournalChanges ignored;
+        for (qsizetype at = from; m_journal.size() - at >= RecordHeadBytes + MinPayloadBytes;
+             ++at) {
+            if (looksLikeRecord(at) && read(at, ignored) == Read::Whole)
+                return true;
+        }
+        return false;
+    }
+
+    // Whether the bytes at `at` begin as a record does: a length that fits and the first
+    // fields of a payload within their bounds. Cheap enough to be tried at every byte, so
+    // that the whole record is deciphered and checked only where one may start.
+    bool looksLikeRecord(qsizetype at) const
+    {
+        constexpr qsizetype Prefix = RecordHeadBytes + MinPayloadBytes;
+        const qsizetype left = m_journal.size() - at;
+        if (left < Prefix)
+            return false;
+        char plain[Prefix];
+        DecryptBuffer(reinterpret_cast<const std::uint8_t *>(m_journal.constData() + at),
+                      std::int32_t(Prefix), reinterpret_cast<std::uint8_t *>(plain), m_key,
+                      std::int32_t(Prefix));
+        const QByteArray prefix = QByteArray::fromRawData(plain, Prefix);
+        qsizetype p = 0;
+        quint32 length = 0;
+        quint32 crc = 0;
+        std::int32_t nextId = 0;
+        quint32 rowCount = 0;
+        std::int32_t fourth = 0; // the first row's ID, or without rows the deleted count
+        get(prefix, p, length);
+        get(prefix, p, crc);
+        get(prefix, p, nextId);
+        get(prefix, p, rowCount);
+        get(prefix, p, fourth);
+        if (length < MinPayloadBytes || qsizetype(length) > left - RecordHeadBytes || nextId < 1)
+            return false;
+        if (rowCount == 0)
+            return fourth >= 0 && qsizetype(length) == MinPayloadBytes + 4 * qsizetype(fourth);
+        return rowCount <= (length - MinPayloadBytes) / MinRowBytes && fourth >= 1 &&
+               fourth < nextId;
+    }
+
+    static QString describe(Read read)
+    {
+        switch (read) {
+        case Read::RunsPastTheEnd:
+            return QStringLiteral("has a damaged length, whole records follow it");
+        case Read::ImpossibleLength:
+            return QStringLiteral("has an impossible length");
+        default:
+            return QStringLiteral("is damaged");
+        }
+    }
+
+private:
+    const QByteArray &m_journal;
+    const CipherKey m_key = cipherKey();
+    QByteArray m_piece;
+    qsizetype m_recordBytes = 0;
+};
 
 // Applies records to the rows with a map of `ID` to row; deleted rows are only marked and
 // leave at the end, so that a long journal costs no more than one pass over the rows.
@@ -148,6 +263,26 @@ bool systemError(QString *error, const char *step, int code = errno)
     return false;
 }
 
+// The journal's descriptor: a link at path is not followed (ELOOP) and anything but a
+// plain file is refused (EINVAL), so that no other file is cut or written.
+int openJournal(const QString &path, int flags)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return -1;
+    struct stat st
+    {
+    };
+    const int code = ::fstat(fd, &st) != 0 ? errno : !S_ISREG(st.st_mode) ? EINVAL : 0;
+    if (code != 0) {
+        ::close(fd);
+        errno = code;
+        return -1;
+    }
+    return fd;
+}
+
 bool writeAt(int fd, const char *data, qsizetype size, qsizetype offset)
 {
     while (size > 0) {
@@ -178,6 +313,28 @@ QByteArray journalHeader()
 qsizetype journalHeaderSize()
 {
     return 4 + 2;
+}
+
+bool fitsJournalRecord(const QString &content)
+{
+    ItemRecord widest;
+    widest.TheContent = content; // shared, not copied
+    widest.Caption = QString(CaptionWidth, u' ');
+    widest.CopiedFrom = QString(CopiedFromWidth, u' ');
+    widest.Group = QString(GroupWidth, u' ');
+    widest.ApplicationName = QString(ApplicationNameWidth, u' ');
+    return MinPayloadBytes + packetRowBytes(widest) <= MaxJournalPayloadBytes;
+}
+
+bool emptyJournal(const QString &path, QString *error)
+{
+    const int fd = openJournal(path, O_WRONLY);
+    if (fd < 0)
+        return errno == ENOENT || systemError(error, "empty the journal");
+    const bool emptied = ::ftruncate(fd, 0) == 0 && ::fdatasync(fd) == 0;
+    const int code = errno;
+    ::close(fd);
+    return emptied || systemError(error, "empty the journal", code);
 }
 
 QByteArray encodeJournalRecord(const JournalChanges &changes)
@@ -216,49 +373,24 @@ JournalReplay replayJournal(const QByteArray &journal, std::vector<ItemRecord> &
     }
     result.goodBytes = headerSize;
     Applier applier(rows, nextId);
-    const CipherKey key = cipherKey();
-    QByteArray piece;
-    qsizetype at = headerSize;
-    while (at < journal.size()) {
-        const qsizetype left = journal.size() - at;
-        if (left < RecordHeadBytes) {
-            result.cutShort = true;
-            break;
-        }
-        // Each record is deciphered once into a buffer used again for the next one.
-        const auto *source = reinterpret_cast<const std::uint8_t *>(journal.constData() + at);
-        std::uint8_t headBytes[RecordHeadBytes];
-        DecryptBuffer(source, RecordHeadBytes, headBytes, key, RecordHeadBytes);
-        const QByteArray head =
-            QByteArray::fromRawData(reinterpret_cast<const char *>(headBytes), RecordHeadBytes);
-        qsizetype h = 0;
-        quint32 length = 0;
-        quint32 crc = 0;
-        get(head, h, length);
-        get(head, h, crc);
-        if (length > MaxPayloadBytes) {
-            result.damage =
-                QStringLiteral("record %1 has an impossible length").arg(result.records + 1);
-            break;
-        }
-        if (qsizetype(length) > left - RecordHeadBytes) {
-            result.cutShort = true;
-            break;
-        }
-        const auto recordBytes = static_cast<std::int32_t>(RecordHeadBytes + length);
-        if (piece.size() < recordBytes)
-            piece.resize(recordBytes);
-        DecryptBuffer(source, recordBytes, reinterpret_cast<std::uint8_t *>(piece.data()), key,
-                      recordBytes);
-        const QByteArray payload =
-            QByteArray::fromRawData(piece.constData() + RecordHeadBytes, qsizetype(length));
+    RecordReader reader(journal);
+    for (qsizetype at = headerSize; at < journal.size();) {
         JournalChanges changes;
-        if (crc32Of(payload) != crc || !decodePayload(payload, changes)) {
-            result.damage = QStringLiteral("record %1 is damaged").arg(result.records + 1);
+        RecordReader::Read outcome = reader.read(at, changes);
+        if (outcome == RecordReader::Read::RunsPastTheEnd && !reader.wholeRecordFrom(at + 1))
+            outcome = RecordReader::Read::CutShort;
+        if (outcome == RecordReader::Read::CutShort) {
+            result.cutShort = true;
+            break;
+        }
+        if (outcome != RecordReader::Read::Whole) {
+            result.damage = QStringLiteral("record %1 %2")
+                                .arg(result.records + 1)
+                                .arg(RecordReader::describe(outcome));
             break;
         }
         applier.apply(changes);
-        at += RecordHeadBytes + length;
+        at += reader.lastRecordBytes();
         result.goodBytes = at;
         ++result.records;
     }
@@ -272,7 +404,7 @@ bool JournalFile::open(const QString &path, qsizetype keepBytes, QString *error)
     m_path = path;
     // Kept through a failed open and a close, so that opening again cuts nothing saved.
     m_size = keepBytes;
-    m_fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    m_fd = openJournal(path, O_RDWR | O_CREAT);
     if (m_fd < 0)
         return systemError(error, "open the journal");
     struct stat st

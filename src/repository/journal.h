@@ -17,6 +17,16 @@ inline constexpr char JournalFileName[] = "ClipboardContainer.journal";
 QByteArray journalHeader();
 qsizetype journalHeaderSize();
 
+// The largest payload a record may have: a replay takes a longer length for damage.
+inline constexpr qsizetype MaxJournalPayloadBytes = qsizetype(1) << 30;
+// Whether a record of one row with this content stays within that bound, whatever the
+// row's other texts (each within its width).
+bool fitsJournalRecord(const QString &content);
+
+// Empties the journal at path (a missing one is left missing) through the opened file, so
+// that a link put in its place cannot have another file emptied.
+bool emptyJournal(const QString &path, QString *error);
+
 // One record: the rows added or changed (whole rows, in storage order), the `ID`s of the
 // rows deleted, and the next `ID` after the change.
 struct JournalChanges
@@ -55,7 +65,8 @@ public:
     JournalFile &operator=(const JournalFile &) = delete;
 
     // Opens (or makes) path and cuts it to its first keepBytes, what a replay could read;
-    // a journal left without its header gets one. size() stays through a close.
+    // a journal left without its header gets one. A link or anything but a plain file at
+    // path is refused, never followed. size() stays through a close.
     bool open(const QString &path, qsizetype keepBytes, QString *error);
     void close();
     bool isOpen() const { return m_fd >= 0; }

@@ -90,15 +90,30 @@ qsizetype replayFolderJournal(AppState &state, std::vector<ItemRecord> &rows,
     if (replay.damage.isEmpty())
         return replay.goodBytes;
     qCWarning(lcRepository) << "journal" << path << ":" << replay.damage;
-    if (ownFile) {
-        const QString aside = asideName(state, QStringLiteral(".journal"));
-        QFile::copy(path, aside);
-        tellUser(state, Translate(state, QStringLiteral("The last changes of the item list could "
-                                                        "not be read, so the item list is as it "
-                                                        "was saved before them. The unreadable "
-                                                        "changes were kept as %1."))
-                            .arg(QDir::toNativeSeparators(aside)));
+    if (!ownFile)
+        return replay.goodBytes;
+    const QString lost = Translate(state, QStringLiteral("The last changes of the item list could "
+                                                         "not be read, so the item list is as it "
+                                                         "was saved before them."));
+    const QString aside = asideName(state, QStringLiteral(".journal"));
+    QFile copy(path);
+    if (copy.copy(aside)) {
+        tellUser(state, lost + u' ' +
+                            Translate(state, QStringLiteral("The unreadable changes were kept "
+                                                            "as %1."))
+                                .arg(QDir::toNativeSeparators(aside)));
+        return replay.goodBytes;
     }
+    // The journal is the only copy of those changes: it stays as it is, and with it the
+    // whole item list, which saving would overwrite.
+    qCWarning(lcRepository) << "the damaged journal could not be copied aside:"
+                            << copy.errorString();
+    state.RepositoryReadOnly = true;
+    tellUser(state, lost + u' ' +
+                        Translate(state, QStringLiteral("They could not be kept aside either "
+                                                        "(%1), so Quorvo keeps new items only "
+                                                        "until it is closed."))
+                            .arg(copy.errorString()));
     return replay.goodBytes;
 }
 
@@ -186,7 +201,7 @@ RepositoryLoad LoadRepository(AppState &state, ItemTable &table, const QString &
         table.CreateDataSet();
         if (!rows.empty() || nextId != 1)
             table.takeData(std::move(rows), nextId);
-        if (ownTable)
+        if (ownTable && !state.RepositoryReadOnly)
             state.Saver.attach(keep);
         return result;
     }
@@ -219,7 +234,7 @@ RepositoryLoad LoadRepository(AppState &state, ItemTable &table, const QString &
                 keep = replayFolderJournal(state, rows, nextId, from, ownFile);
             });
         if (loaded) {
-            if (ownTable)
+            if (ownTable && !state.RepositoryReadOnly)
                 state.Saver.attach(keep);
             return result;
         }

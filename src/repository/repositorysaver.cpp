@@ -213,9 +213,9 @@ void RepositorySaver::repositoryWritten(bool fromOwnTable)
     if (m_journal.isOpen()) {
         if (!m_journal.dropBefore(m_journal.size(), &error))
             qCWarning(lcRepository) << "emptying the journal failed:" << error;
-    } else if (QFile journal(m_state.folders.SettingsFolder + QLatin1String(JournalFileName));
-               journal.exists() && !journal.resize(0)) {
-        qCWarning(lcRepository) << "emptying the journal failed:" << journal.errorString();
+    } else if (!emptyJournal(m_state.folders.SettingsFolder + QLatin1String(JournalFileName),
+                             &error)) {
+        qCWarning(lcRepository) << "emptying the journal failed:" << error;
     }
     if (fromOwnTable && !m_problem.isEmpty())
         clearProblem();

@@ -2,6 +2,8 @@
 #include "appfixture.h"
 #include "core/settingkeys.h"
 #include "core/settingsfile.h"
+#include "core/settingsvalues.h"
+#include "filetree.h"
 #include "ui/mainwindow/navbar.h"
 #include "ui/mainwindow/trayicon.h"
 #include "ui/preview/previewarea.h"
@@ -222,6 +224,72 @@ private Q_SLOTS:
         first.reset(); // the first program ends: the folder is free again
         MainController third(fx.appFolder(), &fx.prompter);
         QVERIFY(third.FormCreate());
+    }
+
+    // Two sessions (each with its local folder) that chose one shared working folder: while
+    // the program of one uses it, the other's program neither starts over it nor switches
+    // to it, and writes nothing there; once the first has ended, the folder is free.
+    void workingFolderInUseByAnotherProgram_data()
+    {
+        QTest::addColumn<bool>("atStart"); // else chosen in the settings dialog
+        QTest::newRow("chosen before the start") << true;
+        QTest::newRow("chosen in the settings dialog") << false;
+    }
+    void workingFolderInUseByAnotherProgram()
+    {
+        QFETCH(bool, atStart);
+        AppFixture fx;
+        const QString shared = fx.dir.filePath("shared/");
+        QVERIFY(QDir().mkpath(shared + "VelmoraSettings"));
+        const auto choose = [&](const QString &localData, const QString &folder) {
+            writeSettingsFile(localData + "VelmoraSettings",
+                              {{"General Settings", "StartWizard", "0"},
+                               {"General Settings", "CurrentWorkingFolder", folder}});
+        };
+        const QString mine = fx.dir.filePath("xdg/");
+        const QString other = fx.dir.filePath("other-xdg/");
+        choose(mine + "quorvo/", atStart ? shared : fx.localData());
+        choose(other + "quorvo/", shared);
+
+        qputenv("XDG_DATA_HOME", QFile::encodeName(other));
+        auto first = std::make_unique<MainController>(fx.appFolder(), &fx.prompter);
+        QVERIFY(first->FormCreate());
+        qputenv("XDG_DATA_HOME", QFile::encodeName(mine));
+        QCOMPARE(first->state().folders.DataFolder, shared);
+        ItemRecord row;
+        row.Caption = row.TheContent = "the first program's item";
+        first->state().cdsClipboardData.Append(row);
+        const QMap<QString, QByteArray> before = tree(shared);
+        const QString refusal = "Quorvo is already running with this data folder:\r\n" + shared;
+
+        auto second = std::make_unique<MainController>(fx.appFolder(), &fx.prompter);
+        if (atStart) {
+            QVERIFY(!second->FormCreate());
+        } else {
+            QVERIFY(second->FormCreate());
+            QVERIFY(SaveWorkingFolder(second->state(), shared));
+            QVERIFY(SaveSettings(second->state()));
+            second->SettingsDialogClosed(true, true, false);
+            QCOMPARE(second->state().folders.DataFolder, fx.localData());
+            QCOMPARE(ReadCurrentWorkingFolder(second->state().folders), fx.localData());
+        }
+        QCOMPARE(fx.prompter.messages.size(), 1);
+        QVERIFY2(fx.prompter.messages[0].startsWith(refusal), qPrintable(fx.prompter.messages[0]));
+        QVERIFY(fx.prompter.messages[0].contains(QString::number(QCoreApplication::applicationPid())));
+        QCOMPARE(tree(shared), before);
+
+        first.reset();
+        if (atStart) {
+            second = std::make_unique<MainController>(fx.appFolder(), &fx.prompter);
+            QVERIFY(second->FormCreate());
+        } else {
+            QVERIFY(SaveWorkingFolder(second->state(), shared));
+            QVERIFY(SaveSettings(second->state()));
+            second->SettingsDialogClosed(true, true, false);
+        }
+        QCOMPARE(second->state().folders.DataFolder, shared);
+        QCOMPARE(second->state().cdsClipboardData.size(), 1);
+        QCOMPARE(fx.prompter.messages.size(), 1);
     }
 
     // A program that was killed leaves its lock behind; the next start takes it over.

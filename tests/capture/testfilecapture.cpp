@@ -1,13 +1,16 @@
 #include "capture/filecapture.h"
 #include "capturefixture.h"
 #include "core/settingsfile.h"
+#include "repository/datacheck.h"
 #include "repository/ziparchive.h"
 
 #include <QtTest>
+#include <atomic>
 #include <cstring>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace quorvo;
@@ -414,6 +417,39 @@ private Q_SLOTS:
         SettingsStore saved;
         QVERIFY(LoadSettings(f.state.folders.SettingsFolder + SettingsFileName, saved));
         QCOMPARE(readSetting(saved, keys::FileSize), limit);
+    }
+
+    // The data check on its worker thread while a folder item is saved again and again: its
+    // tree is replaced under the check's eyes, and the item keeps its tree.
+    void folderReplacedWhileTheDataIsChecked()
+    {
+        CaptureFixture f;
+        for (int i = 0; i < 300; ++i)
+            f.writeFile(QStringLiteral("project/file%1.txt").arg(i), "x");
+        const QString project = f.dir.filePath("project");
+        QVERIFY(KeepFileOrFolder(f.ctx, project).itemCurrent);
+
+        DataCheck check(f.state);
+        MaintenanceProgress progress;
+        std::atomic_bool capturing{true};
+        std::thread checker([&] {
+            while (capturing)
+                check.scan(progress);
+        });
+        QStringList failures;
+        for (int round = 0; round < 20; ++round) {
+            f.writeFile(QStringLiteral("project/round%1.txt").arg(round), "r");
+            if (const KeepResult r = KeepFileOrFolder(f.ctx, project); !r.result)
+                failures.append(r.result.message);
+        }
+        capturing = false;
+        checker.join();
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
+        check.finish(f.state, progress);
+
+        QCOMPARE(f.table().size(), 1);
+        QCOMPARE(storedTree(f, "project").size(), 320);
+        QCOMPARE(dataFolderEntries(f), QStringList{"project"});
     }
 
     void vanishedPathIsKeptWithoutItem()

@@ -1,6 +1,7 @@
 #include "capture/iteminserter.h"
 #include "capturefixture.h"
 #include "platform/cfhtml.h"
+#include "repository/journal.h"
 
 #include <QtTest>
 
@@ -147,6 +148,24 @@ private Q_SLOTS:
         QCOMPARE(f.table().size(), 2);
         QCOMPARE(f.table().at(0).Caption, "two");
         QCOMPARE(f.table().at(1).Caption, "three");
+    }
+
+    // A text whose record the journal would not read back (its length taken for damage at
+    // the next start) is refused when it comes, with a message, and nothing makes room
+    // for it.
+    void textAboveTheJournalLimitIsRefused()
+    {
+        CaptureFixture f;
+        writeSetting(*f.state.Settings, keys::LimitItems, 1);
+        QVERIFY(AddItem(f.ctx, "earlier", ctText, "", false).result);
+        const QString huge(MaxJournalPayloadBytes / 2, u'x');
+        const AddItemResult r = AddItem(f.ctx, huge, ctText, "", false);
+        QVERIFY(r.result);
+        QVERIFY(r.outcome != AddItemOutcome::Added);
+        QCOMPARE(f.table().size(), 1);
+        QCOMPARE(f.table().at(0).Caption, "earlier");
+        QCOMPARE(f.prompter.messages.size(), 1);
+        QVERIFY2(f.prompter.messages[0].contains("too large"), qPrintable(f.prompter.messages[0]));
     }
 
     void touchAndFind()

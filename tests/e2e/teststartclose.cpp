@@ -5,6 +5,7 @@
 #include "core/settingkeys.h"
 #include "core/settingsfile.h"
 #include "core/settingsstore.h"
+#include "filetree.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -67,16 +68,24 @@ void closeThroughWindowManager(qulonglong window)
     QProcess::execute("wmctrl", {"-i", "-c", QString::number(window)});
 }
 
-// The program under test in its own data home; killed if the test ends while it runs.
+// The program under test in its own data home (and, when given, the runtime folder of a
+// session of its own, where it is found by later starts); killed if the test ends while it
+// runs.
 class Quorvo
 {
 public:
-    explicit Quorvo(const QString &dataHome)
+    explicit Quorvo(const QString &dataHome, const QString &runtimeFolder = {})
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_DATA_HOME", dataHome);
+        if (!runtimeFolder.isEmpty()) {
+            QDir().mkpath(runtimeFolder);
+            QFile::setPermissions(runtimeFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                     QFileDevice::ExeOwner);
+            env.insert("XDG_RUNTIME_DIR", runtimeFolder);
+        }
         m_process.setProcessEnvironment(env);
-        m_process.setProcessChannelMode(QProcess::ForwardedChannels);
+        m_process.setProcessChannelMode(QProcess::ForwardedOutputChannel);
         m_process.start(QStringLiteral(QUORVO_EXECUTABLE), {});
         m_process.waitForStarted(StepTimeoutMs);
     }
@@ -91,11 +100,16 @@ public:
     Quorvo &operator=(const Quorvo &) = delete;
 
     // True when the program ended by itself with exit code 0.
-    bool endsCleanly()
+    bool endsCleanly() { return endsWith(0); }
+    // True when the program ended by itself with that exit code.
+    bool endsWith(int code)
     {
         return m_process.waitForFinished(StepTimeoutMs) &&
-               m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
+               m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == code;
     }
+    qint64 processId() const { return m_process.processId(); }
+    // What the program wrote to its standard error so far.
+    QString errors() { return QString::fromLocal8Bit(m_process.readAllStandardError()); }
 
 private:
     QProcess m_process;
@@ -173,6 +187,43 @@ private Q_SLOTS:
         QCOMPARE(readSetting(saved, keys::Top, -1), 80);
         QCOMPARE(readSetting(saved, keys::Width), 900);
         QCOMPARE(readSetting(saved, keys::Height), 600);
+    }
+
+    // The programs of two sessions whose working folder is one shared folder: the second
+    // says that the folder is in use and ends without writing there, and the first goes on.
+    void secondProgramOverASharedWorkingFolderEnds()
+    {
+        const QString shared = m_home.filePath("shared/");
+        QVERIFY(QDir().mkpath(shared + "VelmoraSettings"));
+        for (const char *session : {"one", "two"}) {
+            const QString folder = m_home.filePath(session) + "/quorvo/VelmoraSettings/";
+            QVERIFY(QDir().mkpath(folder));
+            QVERIFY(SaveStringsEnciphered({"[General Settings]", "StartWizard=0",
+                                           "CheckVersionStartup=0",
+                                           "CurrentWorkingFolder=" + shared},
+                                          folder + "VelmoraSettings.stm"));
+        }
+        Quorvo first(m_home.filePath("one"), m_home.filePath("one-runtime"));
+        const qulonglong window = waitForWindow(MainTitle);
+        QVERIFY2(window, "the first program's window did not appear");
+        QVERIFY(QFileInfo::exists(shared + "VelmoraSettings/ClipboardContainer.journal"));
+        const QMap<QString, QByteArray> before = test::tree(shared);
+
+        Quorvo second(m_home.filePath("two"), m_home.filePath("two-runtime"));
+        const qulonglong box = waitForWindow("Quorvo");
+        QVERIFY2(box, "the second program told nothing");
+        QCOMPARE(run("xdotool", {"getwindowpid", QString::number(box)}),
+                 QString::number(second.processId()));
+        QProcess::execute("xdotool", {"windowactivate", "--sync", QString::number(box), "key",
+                                      "Return"});
+        QVERIFY(second.endsWith(1));
+        const QString errors = second.errors();
+        QVERIFY2(errors.contains(QStringLiteral("process %1 on").arg(first.processId())),
+                 qPrintable(errors));
+        QCOMPARE(test::tree(shared), before);
+
+        closeThroughWindowManager(window);
+        QVERIFY(first.endsCleanly());
     }
 
     void confirmedExitAsksAndNoKeepsItRunning()

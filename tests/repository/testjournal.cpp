@@ -29,6 +29,10 @@ enum class Damage {
     BitFlippedInLastRecord,
     BitFlippedInFirstRecord,
     StrayBytesAfterLastRecord,
+    // A flipped bit makes the length run past the journal's end, as a cut-off write's does.
+    LengthPastTheEndInFirstRecord,
+    LengthPastTheEndInMiddleRecord,
+    LengthPastTheEndInLastRecord,
     ForeignKey,
     Empty,
 };
@@ -185,6 +189,12 @@ private Q_SLOTS:
             << Damage::BitFlippedInFirstRecord << 0 << true;
         QTest::newRow("a few stray bytes after the last record")
             << Damage::StrayBytesAfterLastRecord << 3 << false;
+        QTest::newRow("length of the first record past the end")
+            << Damage::LengthPastTheEndInFirstRecord << 0 << true;
+        QTest::newRow("length of the middle record past the end")
+            << Damage::LengthPastTheEndInMiddleRecord << 1 << true;
+        QTest::newRow("length of the last record past the end")
+            << Damage::LengthPastTheEndInLastRecord << 2 << false;
         QTest::newRow("journal of another key") << Damage::ForeignKey << 0 << true;
         QTest::newRow("empty journal") << Damage::Empty << 0 << false;
     }
@@ -217,6 +227,17 @@ private Q_SLOTS:
             break;
         case Damage::StrayBytesAfterLastRecord:
             damaged.append(journal + QByteArray("\x01\x02\x03", 3));
+            break;
+        // The length's last byte gains 4 (the bytes after it decipher to other values): a
+        // length of 64 MiB more, which the journal does not have.
+        case Damage::LengthPastTheEndInFirstRecord:
+            damaged.append(flipBit(journal, firstRecord + 3));
+            break;
+        case Damage::LengthPastTheEndInMiddleRecord:
+            damaged.append(flipBit(journal, states[1].journalSize + 3));
+            break;
+        case Damage::LengthPastTheEndInLastRecord:
+            damaged.append(flipBit(journal, lastRecord + 3));
             break;
         case Damage::ForeignKey:
             damaged.append(underOtherKey(journal, {firstRecord, states[1].journalSize,
@@ -258,6 +279,69 @@ private Q_SLOTS:
             keptBytes.insert(readAll(settingsFolder() + name));
         QCOMPARE(keptBytes,
                  told ? QSet<QByteArray>(damaged.cbegin(), damaged.cend()) : QSet<QByteArray>());
+    }
+
+    // Without its copy aside the damaged journal is the only one of the changes it holds:
+    // nothing cuts it or writes behind it, and the user is not told of a copy that is not.
+    void damagedJournalThatCannotBeKeptAsideStaysWhole()
+    {
+        const std::vector<Snapshot> states = threeRecords();
+        m_state.reset();
+        const QByteArray damaged = flipBit(readAll(journalPath()), journalHeaderSize() + 30);
+        writeFile(journalPath(), damaged);
+        {
+            test::FileSizeLimit full(16); // no copy of the journal can be written
+            m_state = restart();
+            QVERIFY(LoadRepository(*m_state, m_state->cdsClipboardData).ok);
+            QVERIFY(m_state->cdsClipboardData.rows() == states[0].rows);
+            QCOMPARE(m_prompter.messages.size(), 1);
+            QVERIFY2(!m_prompter.messages[0].contains(QLatin1String("were kept as")),
+                     qPrintable(m_prompter.messages[0]));
+            QVERIFY2(m_prompter.messages[0].contains(QLatin1String("could not be kept aside")),
+                     qPrintable(m_prompter.messages[0]));
+            m_state->cdsClipboardData.Append(item(9));
+            m_state.reset();
+        }
+        QCOMPARE(readAll(journalPath()), damaged);
+        QVERIFY(QDir(settingsFolder()).entryList({QStringLiteral("*.unreadable-*")}).isEmpty());
+
+        // Once a copy can be made, the next start makes it.
+        m_state = restart();
+        QVERIFY(LoadRepository(*m_state, m_state->cdsClipboardData).ok);
+        QCOMPARE(m_prompter.messages.size(), 1);
+        QVERIFY(m_prompter.messages[0].contains(QLatin1String("were kept as")));
+        const QStringList kept =
+            QDir(settingsFolder()).entryList({QStringLiteral("*.unreadable-*.journal")});
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(readAll(settingsFolder() + kept[0]), damaged);
+    }
+
+    // A link in the journal's place (another user's, in a folder others can write) is never
+    // followed: neither opening the journal for appends nor emptying it after a whole-file
+    // save cuts the file it points to.
+    void linkInTheJournalsPlaceIsNotFollowed_data()
+    {
+        QTest::addColumn<bool>("loaded");
+        QTest::newRow("journal opened for appends") << true;
+        QTest::newRow("emptied after a whole-file save") << false;
+    }
+    void linkInTheJournalsPlaceIsNotFollowed()
+    {
+        QFETCH(bool, loaded);
+        m_state.reset();
+        QFile::remove(journalPath());
+        const QString victim = m_dir.filePath(QStringLiteral("victim.txt"));
+        writeFile(victim, "the victim's own words");
+        QVERIFY(QFile::link(victim, journalPath()));
+
+        m_state = restart();
+        if (loaded)
+            LoadRepository(*m_state, m_state->cdsClipboardData);
+        m_state->cdsClipboardData.Append(item(1));
+        QVERIFY(SaveRepository(*m_state, m_state->cdsClipboardData));
+        m_state.reset();
+        QCOMPARE(readAll(victim), QByteArray("the victim's own words"));
+        QVERIFY(QFileInfo(journalPath()).isSymLink());
     }
 
     // A random sequence of appends, edits and deletes, saved in records of one or more
