@@ -12,6 +12,8 @@ build="$root/build/release"
 export CCACHE_DIR="${CCACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/quorvo-ccache}" CCACHE_BASEDIR="$root"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORVO_BUILD_TESTS=OFF -DQUORVO_BUILD_BENCH=OFF
 cmake --build "$build" --parallel "$(nproc)" --target quorvo
+# Run in place, the program is told where its page helper was built.
+export QUORVO_HELPER_DIR="$build/helpers"
 
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   exec "$build/src/app/quorvo" "$@"

@@ -14,6 +14,15 @@ void Folders::setDataFolder(const QString &dataFolder)
     VersionsFolder = SettingsFolder + QStringLiteral("Versions/");
 }
 
+bool Folders::ownsPath(const QString &path) const
+{
+    for (const QString &own : {DataFolder, LocalDataFolder}) {
+        if (!own.isEmpty() && (path.startsWith(own) || path + u'/' == own))
+            return true;
+    }
+    return false;
+}
+
 Folders Folders::startup(const QString &appFolder)
 {
     Folders f;

@@ -19,6 +19,11 @@ struct Folders
     // Sets DataFolder and derives the other three from it.
     void setDataFolder(const QString &dataFolder);
 
+    // True for a path in one of the program's own folders or anywhere below them: the data
+    // folder in use (its settings, temporary and versions folders included) and the local
+    // data folder. What lies there is the program's work, never the user's.
+    bool ownsPath(const QString &path) const;
+
     // The start-up values: AppFolder is appFolder, DataFolder the local data folder.
     static Folders startup(const QString &appFolder);
 

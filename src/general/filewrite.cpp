@@ -1,11 +1,14 @@
 #include "general/filewrite.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace quorvo {
@@ -106,6 +109,64 @@ bool syncFileSystem(const QString &path)
 bool renameReplacing(const QString &from, const QString &to)
 {
     return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+QString followLinks(const QString &path)
+{
+    // The system's own limit on a chain of links (SYMLOOP_MAX on Linux).
+    constexpr int MostLinks = 40;
+    QString current = path;
+    for (int hops = 0; hops < MostLinks; ++hops) {
+        char buffer[PATH_MAX];
+        const ssize_t n =
+            ::readlink(QFile::encodeName(current).constData(), buffer, sizeof buffer - 1);
+        if (n < 0)
+            return current;
+        const QString named = QFile::decodeName(QByteArray(buffer, n));
+        current = QDir::cleanPath(
+            QDir::isAbsolutePath(named) ? named : QFileInfo(current).absolutePath() + u'/' + named);
+    }
+    return current;
+}
+
+namespace {
+
+// The process's umask, read without setting it: umask() would change it for every thread
+// for a moment.
+mode_t currentUmask()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok)
+                    return mode_t(mask);
+            }
+        }
+    }
+    return 022; // the common default, when the kernel does not tell
+}
+
+} // namespace
+
+unsigned newUserFileMode()
+{
+    return 0666 & ~currentUmask();
+}
+
+unsigned userFileMode(const QString &path)
+{
+    struct stat st = {};
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode))
+        return st.st_mode & 07777;
+    return newUserFileMode();
+}
+
+bool setFileMode(const QString &path, unsigned mode)
+{
+    return ::chmod(QFile::encodeName(path).constData(), mode_t(mode)) == 0;
 }
 
 QString withTrailingSeparator(const QString &path)

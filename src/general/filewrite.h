@@ -27,6 +27,18 @@ bool syncFileSystem(const QString &path);
 // folder); false when the system refused.
 bool renameReplacing(const QString &from, const QString &to);
 
+// Files the user names, rather than the program's own (which stay 0600):
+// The path a symbolic link names, followed through a chain of links; path itself when it is
+// no link. A link to nothing gives the path it names, where a write creates the file.
+QString followLinks(const QString &path);
+// The permission bits of a new such file: what the user's umask leaves of 0666.
+unsigned newUserFileMode();
+// The permission bits such a file is left with: those of the file at path when there is
+// one, otherwise newUserFileMode().
+unsigned userFileMode(const QString &path);
+// Sets the permission bits of path; false when the system refused.
+bool setFileMode(const QString &path, unsigned mode);
+
 // Ends a path with '/' unless it is empty or ends with one already.
 QString withTrailingSeparator(const QString &path);
 

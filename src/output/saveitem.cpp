@@ -78,14 +78,23 @@ QString SaveTargetPath(const ItemRecord &item, const QString &chosen)
 OpResult SaveItemAs(const CoreContext &ctx, const ItemRecord &item, const QString &target,
                     int fileType)
 {
-    return ItemKindOf(item.ContentType).saveAs(ctx, item, target, fileType);
+    const ItemKind &kind = ItemKindOf(item.ContentType);
+    const OpResult saved = kind.saveAs(ctx, item, target, fileType);
+    // The kinds write through the program's own helpers, which keep what they make private.
+    if (saved && !kind.isFolder())
+        setFileMode(target, newUserFileMode());
+    return saved;
 }
 
-OpResult SaveItemReplacing(const CoreContext &ctx, const ItemRecord &item, const QString &target,
+OpResult SaveItemReplacing(const CoreContext &ctx, const ItemRecord &item, const QString &chosen,
                            int fileType)
 {
+    const bool folder = ItemKindOf(item.ContentType).isFolder();
+    // A link the user chose stays: the file it names gets the item.
+    const QString target = folder ? chosen : followLinks(chosen);
     if (!existsOrLink(target))
         return SaveItemAs(ctx, item, target, fileType);
+    const unsigned mode = userFileMode(target);
     QString aside;
     for (int n = 1; aside.isEmpty() || existsOrLink(aside); ++n)
         aside = target + QStringLiteral(".replaced-%1").arg(n);
@@ -94,6 +103,8 @@ OpResult SaveItemReplacing(const CoreContext &ctx, const ItemRecord &item, const
             QStringLiteral("%1: cannot be replaced").arg(QDir::toNativeSeparators(target)));
     const OpResult saved = SaveItemAs(ctx, item, target, fileType);
     if (saved) {
+        if (!folder)
+            setFileMode(target, mode);
         removeEntry(aside);
         return saved;
     }

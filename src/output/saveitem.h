@@ -39,12 +39,15 @@ SaveProposal ProposeSaveName(const ItemRecord &item);
 // appended, every other kind is written under the chosen name itself.
 QString SaveTargetPath(const ItemRecord &item, const QString &chosen);
 // Writes the item to target (a folder item: the folder copy to create). target must not
-// exist: the command asks about an existing one and deletes it first.
+// exist: the command asks about an existing one and deletes it first. The file is the
+// user's: it gets what their umask leaves of 0666.
 OpResult SaveItemAs(const CoreContext &ctx, const ItemRecord &item, const QString &target,
                     int fileType = 0);
 // SaveItemAs over an existing file or folder the user agreed to replace. The old one is set
-// aside first and removed only once the item is written; a failed save puts it back.
-OpResult SaveItemReplacing(const CoreContext &ctx, const ItemRecord &item, const QString &target,
+// aside first and removed only once the item is written; a failed save puts it back. A
+// replaced file keeps its mode; a symbolic link to a file stays, and the file it names is
+// the one replaced.
+OpResult SaveItemReplacing(const CoreContext &ctx, const ItemRecord &item, const QString &chosen,
                            int fileType = 0);
 
 // Proposed link names. An e-mail caption "Name <address>" gives the address; any other

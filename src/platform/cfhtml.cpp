@@ -32,6 +32,26 @@ qsizetype findHtmlTag(const QByteArray &lower)
     return -1;
 }
 
+// An address comes from another program: whatever could end its header line (CR, LF, any
+// other control character, the Unicode line ends) is percent-encoded, so that it can
+// neither add header lines nor move the offsets' meaning. Nothing else changes: an address
+// is already in its encoded form.
+QByteArray headerSafeAddress(const QString &address)
+{
+    QByteArray out;
+    qsizetype run = 0; // start of the characters not written yet
+    for (qsizetype i = 0; i < address.size(); ++i) {
+        const char16_t u = address[i].unicode();
+        if (u >= 0x20 && u != 0x7F && u != 0x85 && u != 0x2028 && u != 0x2029)
+            continue;
+        // None of these is half of a surrogate pair, so the runs between them are whole.
+        out += QStringView(address).mid(run, i - run).toUtf8();
+        out += QString(address[i]).toUtf8().toPercentEncoding();
+        run = i + 1;
+    }
+    return out + QStringView(address).mid(run).toUtf8();
+}
+
 } // namespace
 
 QByteArray HtmlTargetToUtf8(QByteArrayView data)
@@ -95,13 +115,14 @@ QByteArray BuildCfHtml(QByteArrayView html, const QString &sourceUrl)
         }
     }
 
+    const QByteArray source = headerSafeAddress(sourceUrl);
     const auto header = [&](qsizetype startHtml) {
         QByteArray h = "Version:0.9\r\nStartHTML:" + offsetText(startHtml) +
                        "\r\nEndHTML:" + offsetText(startHtml + body.size()) +
                        "\r\nStartFragment:" + offsetText(startHtml + fragmentStart) +
                        "\r\nEndFragment:" + offsetText(startHtml + fragmentEnd) + "\r\n";
-        if (!sourceUrl.isEmpty())
-            h += "SourceURL:" + sourceUrl.toUtf8() + "\r\n";
+        if (!source.isEmpty())
+            h += "SourceURL:" + source + "\r\n";
         return h;
     };
     // The offsets are fixed-width, so the header's length does not depend on their values.

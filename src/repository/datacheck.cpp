@@ -1,5 +1,7 @@
 #include "repository/datacheck.h"
 
+#include "core/namelist.h"
+#include "core/prompter.h"
 #include "core/settingkeys.h"
 #include "core/translation.h"
 #include "repository/appstate.h"
@@ -41,9 +43,14 @@ QString archiveOwner(const QString &name)
 CheckTexts CheckTexts::translated(const CoreContext &ctx)
 {
     const auto t = [&](const char *text) { return Translate(ctx, QString::fromLatin1(text)); };
-    return {t("Checking"), t("Deleted"),        t("Could not be deleted"),
-            t("OK"),       t("Checking image"), t("Problems were found and fixed"),
-            t("Cancelled")};
+    return {t("Checking"),
+            t("Deleted"),
+            t("Could not be deleted"),
+            t("OK"),
+            t("Checking image"),
+            t("Problems were found and fixed"),
+            t("Cancelled"),
+            t("Kept")};
 }
 
 DataCheck::DataCheck(const AppState &state)
@@ -131,15 +138,68 @@ void DataCheck::checkUnowned(MaintenanceProgress &progress)
         // Folders are content only in plain storage; the settings folder is never content.
         if (folder && (m_zipped || fi.fileName() == QLatin1String(SettingsFolderName)))
             continue;
-        const QString path = fi.absoluteFilePath();
-        const bool owned = folder ? m_owned.contains(fi.fileName()) : ownedName(fi.fileName());
-        // Content stored since the run began belongs to an item on its way into the table.
-        if (owned || fi.metadataChangeTime() >= m_started) {
+        const Unowned u{fi, folder, !folder && !archiveOwner(fi.fileName()).isEmpty()};
+        if (ownedNow(u))
+            line(fi.absoluteFilePath(), m_texts.ok);
+        else
+            m_unowned.push_back(u);
+    }
+}
+
+bool DataCheck::ownedNow(const Unowned &u) const
+{
+    const QString name = u.entry.fileName();
+    const bool owned = u.folder ? m_owned.contains(name) : ownedName(name);
+    // Content stored since the run began belongs to an item on its way into the table.
+    return owned || QFileInfo(u.entry.absoluteFilePath()).metadataChangeTime() >= m_started;
+}
+
+QStringList DataCheck::unownedToConfirm() const
+{
+    QStringList names;
+    for (const Unowned &u : m_unowned) {
+        if (!u.archive)
+            names.append(u.folder ? u.entry.fileName() + u'/' : u.entry.fileName());
+    }
+    return names;
+}
+
+bool DataCheck::confirmUnowned(const CoreContext &ctx) const
+{
+    const QStringList names = unownedToConfirm();
+    if (names.isEmpty())
+        return true;
+    const QString question =
+        Translate(ctx, QStringLiteral("Files and folders in the data folder that no item owns")) +
+        QStringLiteral(": %1\r\n").arg(names.size()) +
+        QDir::toNativeSeparators(m_folders.DataFolder) + QStringLiteral("\r\n\r\n") +
+        NameList(names) + QStringLiteral("\r\n\r\n") +
+        Translate(ctx, QStringLiteral("Delete them")) + u'?';
+    const QStringList buttons{Translate(ctx, QStringLiteral("Delete")),
+                              Translate(ctx, QStringLiteral("Keep"))};
+    return ctx.prompter &&
+           ctx.prompter->messageBox(question, MessageButtons::YesNo, MessageKind::Warning,
+                                    buttons) == MessageAnswer::Yes;
+}
+
+void DataCheck::removeUnowned(MaintenanceProgress &progress, bool confirmed)
+{
+    progress.setTotal(progress.state().total + int(m_unowned.size()));
+    for (const Unowned &u : m_unowned) {
+        if (!progress.next(u.entry.fileName()))
+            return;
+        const QString path = u.entry.absoluteFilePath();
+        // The question may have been open for a while: an item stored meanwhile owns it.
+        if (ownedNow(u)) {
             line(path, m_texts.ok);
             continue;
         }
-        const bool gone = folder ? DeleteFolderContents(path, true)
-                                 : (QFile::remove(path) || !QFileInfo::exists(path));
+        if (!confirmed && !u.archive) {
+            line(path, m_texts.kept);
+            continue;
+        }
+        const bool gone = u.folder ? DeleteFolderContents(path, true)
+                                   : (QFile::remove(path) || !QFileInfo::exists(path));
         removed(path, gone);
     }
 }
@@ -231,6 +291,8 @@ CheckReport CheckData(AppState &state, MaintenanceProgress &progress)
 {
     DataCheck check(state);
     check.scan(progress);
+    if (!progress.cancelled())
+        check.removeUnowned(progress, check.confirmUnowned(state));
     return check.finish(state, progress);
 }
 

@@ -4,6 +4,7 @@
 #include "repository/maintenance.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <QStringList>
 #include <cstdint>
 #include <vector>
@@ -17,7 +18,7 @@ class ItemTable;
 // The words of the check's log, translated on the user-interface thread before a run.
 struct CheckTexts
 {
-    QString checking, deleted, notDeleted, ok, checkingImage, problemsFound, cancelled;
+    QString checking, deleted, notDeleted, ok, checkingImage, problemsFound, cancelled, kept;
     static CheckTexts translated(const CoreContext &ctx);
 };
 
@@ -42,8 +43,20 @@ public:
 
     // Records with missing content, unowned content at the top of DataFolder, surplus
     // versions. Content is looked for in both its plain and its zipped form, so that an
-    // interrupted conversion never costs an item its only copy.
+    // interrupted conversion never costs an item its only copy. Unowned content is only
+    // noted: removeUnowned() deletes it.
     void scan(MaintenanceProgress &progress);
+    // The unowned entries scan() found that are not plainly the program's own (its
+    // archives): a working folder may hold the user's files, which look no different from
+    // content left behind. Their names, for the question before they go.
+    QStringList unownedToConfirm() const;
+    // Asks the person whether those entries go, with their count and names; true when there
+    // are none or they agreed.
+    bool confirmUnowned(const CoreContext &ctx) const;
+    // Deletes the unowned entries scan() found: the program's own archives, and the others
+    // when confirmed. What an item has come to own meanwhile, or what changed since the run
+    // began, stays. May run on a worker thread.
+    void removeUnowned(MaintenanceProgress &progress, bool confirmed);
     // Deletes the records scan() found, then (unless cancelled) removes unused pictures and
     // renumbers the content types above them, rebuilds the picture choices, puts the
     // cursor back on the item it was on and saves the table once.
@@ -68,6 +81,14 @@ private:
     void checkVersions(MaintenanceProgress &progress);
     void checkPictures(AppState &state);
 
+    struct Unowned
+    {
+        QFileInfo entry;
+        bool folder;
+        bool archive; // plainly the program's own
+    };
+    bool ownedNow(const Unowned &u) const;
+
     Folders m_folders;
     bool m_zipped = false;
     int m_versionsToKeep = 1;
@@ -76,11 +97,13 @@ private:
     CheckTexts m_texts;
     std::vector<Record> m_records;
     std::vector<std::int32_t> m_deletedIds;
+    std::vector<Unowned> m_unowned;
     OwnedNames m_owned;
     CheckReport m_report;
 };
 
-// The whole check on this thread (scan, then finish).
+// The whole check on this thread (scan, the question about unowned entries, their removal,
+// then finish).
 CheckReport CheckData(AppState &state, MaintenanceProgress &progress);
 
 // Lowers the content type of every record above a removed picture by the number of removed

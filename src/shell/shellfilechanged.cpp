@@ -59,11 +59,11 @@ bool ShellFileWatched(const AppState &state, bool active, const QString &path)
     const SettingsStore &settings = *state.Settings;
     if (!readSetting(settings, keys::ShellAsSource) || TrimControls(path).isEmpty())
         return false;
-    const QString folder = folderPart(path);
-    const Folders &own = state.folders;
-    if (folder == own.DataFolder || folder == own.SettingsFolder || folder == own.VersionsFolder ||
-        folder == own.TempFolder)
+    // Below them lie the program's unpacked copies of items: each kept as an item would be
+    // unpacked again for its preview, without end.
+    if (state.folders.ownsPath(path))
         return false;
+    const QString folder = folderPart(path);
     const QFileInfo info(path);
     if (info.isDir() || !info.isFile())
         return false;

@@ -105,14 +105,19 @@ private Q_SLOTS:
         QCOMPARE(controller.state().folders.DataFolder, work);
         QCOMPARE(shownCaptions(frm), (QStringList{"first words", "plan.txt"}));
 
-        // The check removes what no item owns and says so on its page.
+        // The check removes what no item owns, once the user agrees to the question that
+        // names it, and says so on its page.
         writeFile(work + "stray.tmp", "nobody's");
         QTest::qWait(200);
         dialog = controller.Settings1Click();
         ui = &dialog->controls();
         dialog->showPage(7); // "Integrity"
         QVERIFY(ui->btnCheckData->isEnabled());
+        fx.prompter.answers = {MessageAnswer::Yes};
+        const qsizetype asked = fx.prompter.messages.size();
         QTest::mouseClick(ui->btnCheckData, Qt::LeftButton);
+        QCOMPARE(fx.prompter.messages.size(), asked + 1);
+        QVERIFY(fx.prompter.messages.last().contains("\r\nstray.tmp"));
         QVERIFY(ui->mLog->toPlainText().contains("Checking " + work + "stray.tmp: Deleted"));
         QVERIFY(ui->mLog->toPlainText().contains("Checking plan.txt: OK"));
         QCOMPARE(ui->lblProblems->text(), "1 Problems were found and fixed");

@@ -1,6 +1,7 @@
 // The real program on a real X server watching a ticked folder: a file saved by cp, saved
 // twice more the way editors do (a temporary file renamed over it) and renamed; what it kept
-// is read back from its data folder and repository file.
+// is read back from its data folder and repository file. Then the whole home tree watched
+// while a zipped folder item is unpacked below it for its preview and its copy.
 
 #include "buildconfig.h"
 #include "core/cipher.h"
@@ -8,15 +9,18 @@
 #include "core/selectionstring.h"
 #include "repository/appstate.h"
 #include "repository/itemtable.h"
+#include "repository/journal.h"
 #include "repository/repositoryfile.h"
 
 #include "waituntil.h"
+#include "xclipcopy.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QtTest>
 #include <cstdio>
 #include <functional>
@@ -55,22 +59,46 @@ class TestWatchedFolders : public QObject
     QString dataFolder() const { return m_home.filePath("quorvo/"); }
     QString settingsFolder() const { return dataFolder() + "VelmoraSettings/"; }
 
-    // The captions and source folders of the stored items, from a copy of the repository.
-    QStringList items()
+    // The stored items, from a copy of the repository of settingsFolder (its table and the
+    // journal of the changes since).
+    static std::vector<ItemRecord> records(const QString &settingsFolder)
     {
         QTemporaryDir copy;
-        if (!QFile::copy(settingsFolder() + RepositoryFileName, copy.filePath(RepositoryFileName)))
-            return {};
+        for (const char *name : {RepositoryFileName, JournalFileName})
+            QFile::copy(settingsFolder + name, copy.filePath(name));
         AppState state;
         state.folders.setDataFolder(copy.path());
         ItemTable table;
         if (!LoadRepository(state, table, copy.path() + "/").ok)
             return {};
+        return {table.rows().begin(), table.rows().end()};
+    }
+    // Their captions and source folders.
+    static QStringList items(const QString &settingsFolder)
+    {
         QStringList out;
-        for (const ItemRecord &r : table.rows())
+        for (const ItemRecord &r : records(settingsFolder))
             out.append(r.Caption + u'@' + r.CopiedFrom);
         out.sort();
         return out;
+    }
+    QStringList items() { return items(settingsFolder()); }
+
+    // The program on env, once its main window shows.
+    static bool start(QProcess &quorvo, QProcessEnvironment env)
+    {
+        env.insert("ASAN_OPTIONS", "detect_leaks=0");
+        quorvo.setProcessEnvironment(env);
+        quorvo.setProcessChannelMode(QProcess::ForwardedChannels);
+        quorvo.start(QStringLiteral(QUORVO_EXECUTABLE), {});
+        if (!quorvo.waitForStarted())
+            return false;
+        const QString title = "^Quorvo " QUORVO_VERSION "$";
+        return waitUntil([&] {
+            QProcess p;
+            p.start("xdotool", {"search", "--onlyvisible", "--name", title});
+            return p.waitForFinished() && !p.readAllStandardOutput().trimmed().isEmpty();
+        });
     }
 
 private Q_SLOTS:
@@ -91,17 +119,7 @@ private Q_SLOTS:
         QProcess quorvo;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_DATA_HOME", m_home.path());
-        env.insert("ASAN_OPTIONS", "detect_leaks=0");
-        quorvo.setProcessEnvironment(env);
-        quorvo.setProcessChannelMode(QProcess::ForwardedChannels);
-        quorvo.start(QStringLiteral(QUORVO_EXECUTABLE), {});
-        QVERIFY(quorvo.waitForStarted());
-        const QString title = "^Quorvo " QUORVO_VERSION "$";
-        QVERIFY(waitUntil([&] {
-            QProcess p;
-            p.start("xdotool", {"search", "--onlyvisible", "--name", title});
-            return p.waitForFinished() && !p.readAllStandardOutput().trimmed().isEmpty();
-        }));
+        QVERIFY(start(quorvo, env));
 
         QTemporaryDir elsewhere;
         QVERIFY(writeAll(elsewhere.filePath("report.txt"), "v1"));
@@ -127,6 +145,62 @@ private Q_SLOTS:
         QCOMPARE(QDir(dataFolder() + "VelmoraSettings/Versions/").entryList(QDir::Files).size(), 2);
         QCOMPARE(readAll(dataFolder() + "final.txt"), "v3");
         QVERIFY(!QFileInfo::exists(dataFolder() + "notes.md"));
+        quorvo.kill();
+        quorvo.waitForFinished();
+    }
+
+    // Nothing is set to watch, so the whole home tree is, with the program's data folder in
+    // it. Showing a zipped folder item unpacks it into the temporary folder and copying it
+    // into the clipboard folder, both below the data folder: none of those files becomes an
+    // item of its own, whose preview would unpack again.
+    void ownFoldersAreNeverSources()
+    {
+        if (QGuiApplication::platformName() != u"xcb")
+            QSKIP("needs an X server (run under tests/e2e/with-x.sh)");
+        QTemporaryDir home;
+        const QString data = home.filePath(".local/share/quorvo/");
+        QVERIFY(QDir().mkpath(data + "VelmoraSettings") && QDir().mkpath(home.filePath("work")));
+        QVERIFY(SaveStringsEnciphered({"[General Settings]", "StartWizard=0",
+                                       "CheckVersionStartup=0", "ShellAsSource=1", "ZipFolder=1"},
+                                      data + "VelmoraSettings/VelmoraSettings.stm"));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", home.path());
+        env.insert("XDG_DATA_HOME", home.filePath(".local/share"));
+        env.insert("XDG_RUNTIME_DIR", home.filePath("runtime"));
+        QVERIFY(QDir().mkpath(home.filePath("runtime")));
+        QVERIFY(QFile::setPermissions(home.filePath("runtime"),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QProcess quorvo;
+        QVERIFY(start(quorvo, env));
+
+        QTemporaryDir elsewhere;
+        const QString project = elsewhere.filePath("project");
+        QVERIFY(QDir().mkpath(project + "/src"));
+        QVERIFY(writeAll(project + "/readme.txt", "read me"));
+        QVERIFY(writeAll(project + "/src/notes.txt", "notes"));
+        QVERIFY(
+            test::xclipCopy(QUrl::fromLocalFile(project).toEncoded() + "\r\n", "text/uri-list"));
+        const QString settings = data + "VelmoraSettings/";
+        QVERIFY(waitUntil([&] { return !records(settings).empty(); }));
+        // The preview of the captured folder has unpacked it.
+        QVERIFY(
+            waitUntil([&] { return QFileInfo::exists(settings + "Temp/project/src/notes.txt"); }));
+        QProcess copy;
+        copy.setProcessEnvironment(env);
+        copy.start(QStringLiteral(QUORVO_EXECUTABLE),
+                   {"--copy", QString::number(records(settings).front().ID)});
+        QVERIFY(copy.waitForFinished(StepTimeoutMs));
+        QCOMPARE(copy.exitCode(), 0);
+        QVERIFY(QFileInfo::exists(settings + "unziptoclip/project/src/notes.txt"));
+
+        // A file saved afterwards is kept: every change before it has been looked at.
+        QVERIFY(writeAll(home.filePath("work/after.txt"), "after"));
+        QVERIFY(waitUntil([&] { return records(settings).size() >= 2; }));
+        QCOMPARE(items(settings), (QStringList{"after.txt@" + home.filePath("work/"),
+                                               "project@" + elsewhere.path() + "/"}));
+        QCOMPARE(QDir(data).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 (QStringList{"VelmoraSettings", "after.txt-File.zip", "project-Folder.zip"}));
+        QCOMPARE(quorvo.state(), QProcess::Running);
         quorvo.kill();
         quorvo.waitForFinished();
     }

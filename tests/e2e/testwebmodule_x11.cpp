@@ -238,6 +238,7 @@ private Q_SLOTS:
         file.close();
         if (helper.startsWith("#!"))
             QVERIFY(file.setPermissions(file.permissions() | QFile::ExeOwner));
+        const QByteArray builtHelper = qgetenv("QUORVO_HELPER_DIR");
         qputenv("QUORVO_HELPER_DIR", QFile::encodeName(folder.path()));
         WebPreview view;
         view.resize(300, 200);
@@ -245,7 +246,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         QSignalSpy loaded(&view, &WebPreview::pageLoaded);
         view.showUrl(QUrl("data:text/html,<p>page</p>"));
-        qunsetenv("QUORVO_HELPER_DIR");
+        qputenv("QUORVO_HELPER_DIR", builtHelper);
         QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 1, 60000);
         QCOMPARE(loaded.first().value(0).toBool(), false);
         const auto *problem = view.findChild<QLabel *>();

@@ -26,6 +26,9 @@ done
 for x in bin/quorvo lib/quorvo/quorvo-webview; do
   [ -x "$p/$x" ] || fail "$x is not executable"
 done
+# An installed program finds its page helper where it is installed, never in a folder of
+# the machine it was built on, which on another machine may be anyone's to create.
+! grep -qF "$build/helpers" "$p/bin/quorvo" || fail "the program looks for its helper in $build/helpers"
 desktop-file-validate "$p/share/applications/org.quorvo.Quorvo.desktop" || fail "desktop entry"
 appstreamcli validate --no-net "$p/share/metainfo/org.quorvo.Quorvo.metainfo.xml" ||
   fail "metainfo"

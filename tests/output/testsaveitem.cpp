@@ -6,6 +6,8 @@
 #include <QDirIterator>
 #include <QSettings>
 #include <QtTest>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace quorvo;
 using namespace quorvo::test;
@@ -40,6 +42,29 @@ QMap<QString, QByteArray> tree(const QString &root)
     }
     return entries;
 }
+
+// The permission bits of a file (links followed).
+int modeOf(const QString &path)
+{
+    struct stat st = {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+// What a symbolic link holds, as written.
+QString linkText(const QString &path)
+{
+    char buffer[4096];
+    const ssize_t n = ::readlink(QFile::encodeName(path).constData(), buffer, sizeof buffer);
+    return n < 0 ? QString() : QFile::decodeName(QByteArray(buffer, n));
+}
+
+// Sets the process's umask for as long as it lives.
+struct Umask
+{
+    mode_t old;
+    explicit Umask(mode_t mask) : old(::umask(mask)) {}
+    ~Umask() { ::umask(old); }
+};
 
 } // namespace
 
@@ -223,6 +248,80 @@ private Q_SLOTS:
         f.file("secret", "s");
         QVERIFY(!SaveItemAs(f.state, item(ctFile, "../secret"), f.dir.filePath("out/s")));
         QVERIFY(!QFileInfo::exists(f.dir.filePath("out/s")));
+    }
+
+    // A file the user names is theirs: a new one gets what their umask leaves of 0666, one
+    // replaced keeps its mode, whichever way the kind writes it (written whole or copied
+    // from a content file the program keeps private).
+    void userFileModes_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("mask");
+        QTest::addColumn<int>("existing"); // mode of the file replaced; -1: none
+        QTest::addColumn<int>("mode");
+        for (const int kind : {int(ctText), int(ctRtf), int(ctFile)}) {
+            const QByteArray k = QByteArray::number(kind);
+            QTest::newRow(k + " new, umask 022") << kind << 022 << -1 << 0644;
+            QTest::newRow(k + " new, umask 002") << kind << 002 << -1 << 0664;
+            QTest::newRow(k + " existing 0664") << kind << 077 << 0664 << 0664;
+            QTest::newRow(k + " existing 0640") << kind << 002 << 0640 << 0640;
+        }
+    }
+    void userFileModes()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, mask);
+        QFETCH(int, existing);
+        QFETCH(int, mode);
+        OutputFixture f;
+        QFile::setPermissions(f.data("photo.png", "png bytes"),
+                              QFile::ReadOwner | QFile::WriteOwner);
+        const ItemRecord saved = item(kind, kind == ctFile ? "photo.png" : "words",
+                                      kind == ctRtf ? "{\\rtf1 words}" : "words");
+        const QString target = f.dir.filePath("out/saved");
+        QVERIFY(QDir().mkpath(f.dir.filePath("out")));
+        if (existing >= 0)
+            QVERIFY(::chmod(QFile::encodeName(f.file("out/saved", "old")).constData(),
+                            mode_t(existing)) == 0);
+        const Umask masked{mode_t(mask)};
+        QVERIFY(SaveItemReplacing(f.state, saved, target));
+        QVERIFY(readAll(target) != "old");
+        QCOMPARE(QString::number(modeOf(target), 8), QString::number(mode, 8));
+    }
+
+    // A symbolic link the user names is written through: the link stays and the file it
+    // names gets the item, with its mode.
+    void linksAreWrittenThrough_data()
+    {
+        QTest::addColumn<QString>("link");  // where the link points, relative to it
+        QTest::addColumn<QString>("named"); // the file written, under out/
+        QTest::newRow("to a file") << "real.txt"
+                                   << "real.txt";
+        QTest::newRow("to a file in another folder") << "../elsewhere/real.txt"
+                                                     << "../elsewhere/real.txt";
+        QTest::newRow("to a link") << "second.txt"
+                                   << "real.txt";
+        QTest::newRow("dangling") << "new.txt"
+                                  << "new.txt";
+    }
+    void linksAreWrittenThrough()
+    {
+        QFETCH(QString, link);
+        QFETCH(QString, named);
+        OutputFixture f;
+        const QString out = f.dir.filePath("out/");
+        for (const QString real : {"out/real.txt", "elsewhere/real.txt"})
+            QVERIFY(::chmod(QFile::encodeName(f.file(real, "old text")).constData(), 0664) == 0);
+        QVERIFY(QFile::link("real.txt", out + "second.txt"));
+        QVERIFY(QFile::link(link, out + "link.txt"));
+        const Umask masked(077);
+
+        QVERIFY(SaveItemReplacing(f.state, item(ctText, "new", "new text"), out + "link.txt"));
+        QCOMPARE(linkText(out + "link.txt"), link);
+        QCOMPARE(readAll(out + named), "new text\n");
+        QCOMPARE(QString::number(modeOf(out + named), 8), named == "new.txt" ? "600" : "664");
+        QCOMPARE(QDir(out).entryList(QDir::Files | QDir::Hidden | QDir::System).size(),
+                 named == "new.txt" ? 4 : 3);
     }
 
     void folderNeverCopiedIntoItself()

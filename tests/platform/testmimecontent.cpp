@@ -156,6 +156,39 @@ private Q_SLOTS:
             QVERIFY(block.left(startHtml).endsWith(sourceLine));
     }
 
+    // A source address cannot add header lines of its own or move the HTML: what would end
+    // its line is percent-encoded.
+    void sourceAddressStaysOnItsLine_data()
+    {
+        QTest::addColumn<QString>("sourceUrl");
+        QTest::addColumn<QByteArray>("written");
+        QTest::newRow("CR LF") << QStringLiteral("https://a.example/\r\nStartHTML:0")
+                               << QByteArray("https://a.example/%0D%0AStartHTML:0");
+        QTest::newRow("LF") << QStringLiteral("https://a.example/x\ny")
+                            << QByteArray("https://a.example/x%0Ay");
+        QTest::newRow("CR") << QStringLiteral("https://a.example/x\ry")
+                            << QByteArray("https://a.example/x%0Dy");
+        QTest::newRow("other controls and Unicode line ends")
+            << QStringLiteral("https://a.example/\t\v\f\x7f") + QChar(0x85) + QChar(0x2028) +
+                   QChar(0x2029)
+            << QByteArray("https://a.example/%09%0B%0C%7F%C2%85%E2%80%A8%E2%80%A9");
+        QTest::newRow("plain address and text unchanged")
+            << QStringLiteral("https://a.example/é😀?q=%20&b=1 c")
+            << QByteArray("https://a.example/\xC3\xA9\xF0\x9F\x98\x80?q=%20&b=1 c");
+    }
+    void sourceAddressStaysOnItsLine()
+    {
+        QFETCH(QString, sourceUrl);
+        QFETCH(QByteArray, written);
+        const QByteArray block = BuildCfHtml("<b>x</b>", sourceUrl);
+        const qsizetype startHtml = headerValue(block, "StartHTML");
+        const QByteArray header = block.left(startHtml);
+        QCOMPARE(header.split('\n').size(), 7); // six lines, each ended by CR LF
+        QVERIFY2(header.endsWith("\r\nSourceURL:" + written + "\r\n"), header.constData());
+        QVERIFY(block.mid(startHtml).startsWith("<html>"));
+        QCOMPARE(headerValue(block, "EndHTML"), block.size());
+    }
+
     // A picture that will not be kept is noted, never fetched from its owner or decoded.
     void pictureFetchedOnlyWhenWanted_data()
     {

@@ -33,25 +33,27 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("kept");    // items left
         QTest::addColumn<QStringList>("left");    // files and folders left
         QTest::addColumn<int>("problems");
+        QTest::addColumn<QStringList>("asked"); // named in the question before deleting
+        QTest::addColumn<bool>("agreed");       // the answer to it
 
         QTest::newRow("blank captions, whatever the kind")
             << false << 1 << QStringList{"0:   ", "1:\t", "6:rich"} << QStringList{}
             << QStringList{"Checking    : Deleted", "Checking \t: Deleted", "Checking rich: OK"}
-            << QStringList{"rich"} << QStringList{} << 2;
+            << QStringList{"rich"} << QStringList{} << 2 << QStringList{} << false;
         QTest::newRow("missing plain content")
             << false << 1 << QStringList{"1:gone.txt", "9:here.txt", "2:Docs", "2:NoDocs"}
             << QStringList{"here.txt", "Docs/a.txt"}
             << QStringList{"Checking gone.txt: Deleted", "Checking here.txt: OK",
                            "Checking Docs: OK", "Checking NoDocs: Deleted"}
             << QStringList{"here.txt", "Docs"} << QStringList{"Docs/", "Docs/a.txt", "here.txt"}
-            << 2;
+            << 2 << QStringList{} << false;
         QTest::newRow("missing zipped content")
             << true << 1 << QStringList{"1:a.txt", "2:Docs", "3:b.png", "2:Gone"}
             << QStringList{"a.txt-File.zip", "Docs-Folder.zip"}
             << QStringList{"Checking a.txt: OK", "Checking Docs: OK", "Checking b.png: Deleted",
                            "Checking Gone: Deleted"}
-            << QStringList{"a.txt", "Docs"} << QStringList{"Docs-Folder.zip", "a.txt-File.zip"}
-            << 2;
+            << QStringList{"a.txt", "Docs"} << QStringList{"Docs-Folder.zip", "a.txt-File.zip"} << 2
+            << QStringList{} << false;
         QTest::newRow("unowned plain files and folders")
             << false << 1 << QStringList{"1:Report.txt", "2:Docs"}
             << QStringList{"Report.txt", "report.txt", "stray.bin",
@@ -59,20 +61,36 @@ private Q_SLOTS:
             << QStringList{"Checking @report.txt: OK", "Checking @stray.bin: Deleted",
                            "Checking @Old: Deleted", "Checking @Docs: OK"}
             << QStringList{"Report.txt", "Docs"}
-            << QStringList{"Docs/", "Docs/x", "Report.txt", "VelmoraSettings/s", "report.txt"} << 2;
+            << QStringList{"Docs/", "Docs/x", "Report.txt", "VelmoraSettings/s", "report.txt"} << 2
+            << QStringList{"Old/", "stray.bin"} << true;
+        // A working folder may hold the user's own files: they go only when the user agrees.
+        QTest::newRow("unowned plain files and folders kept")
+            << false << 1 << QStringList{"1:Report.txt"}
+            << QStringList{"Report.txt", "stray.bin", "Old/y/z"}
+            << QStringList{"Checking @stray.bin: Kept", "Checking @Old: Kept"}
+            << QStringList{"Report.txt"}
+            << QStringList{"Old/", "Old/y/", "Old/y/z", "Report.txt", "stray.bin"} << 0
+            << QStringList{"Old/", "stray.bin"} << false;
+        QTest::newRow("own archives go, other files only when agreed")
+            << true << 1 << QStringList{"1:a.txt"}
+            << QStringList{"a.txt-File.zip", "zz-File.zip", "notes.odt"}
+            << QStringList{"Checking @zz-File.zip: Deleted", "Checking @notes.odt: Kept"}
+            << QStringList{"a.txt"} << QStringList{"a.txt-File.zip", "notes.odt"} << 1
+            << QStringList{"notes.odt"} << false;
         QTest::newRow("unowned archives")
             << true << 1 << QStringList{"1:report.docx", "2:Docs"}
             << QStringList{"report.docx-File.zip", "Docs-Folder.zip", "zz-File.zip", "Kept/f"}
             << QStringList{"Checking @report.docx-File.zip: OK", "Checking @Docs-Folder.zip: OK",
                            "Checking @zz-File.zip: Deleted"}
             << QStringList{"report.docx", "Docs"}
-            << QStringList{"Docs-Folder.zip", "Kept/", "Kept/f", "report.docx-File.zip"} << 1;
+            << QStringList{"Docs-Folder.zip", "Kept/", "Kept/f", "report.docx-File.zip"} << 1
+            << QStringList{} << false;
         QTest::newRow("both forms left by an interrupted conversion")
             << true << 1 << QStringList{"1:a.txt", "1:b.txt"}
             << QStringList{"a.txt", "b.txt", "b.txt-File.zip"}
             << QStringList{"Checking a.txt: OK", "Checking @a.txt: OK", "Checking @b.txt: OK"}
-            << QStringList{"a.txt", "b.txt"} << QStringList{"a.txt", "b.txt", "b.txt-File.zip"}
-            << 0;
+            << QStringList{"a.txt", "b.txt"} << QStringList{"a.txt", "b.txt", "b.txt-File.zip"} << 0
+            << QStringList{} << false;
         QTest::newRow("surplus versions")
             << false << 3 << QStringList{"1:a.txt"}
             << QStringList{"a.txt", "VelmoraSettings/Versions/0;a.txt",
@@ -84,18 +102,18 @@ private Q_SLOTS:
             << QStringList{"a.txt"}
             << QStringList{"VelmoraSettings/Versions/0;a.txt", "VelmoraSettings/Versions/1;a.txt",
                            "VelmoraSettings/Versions/x;a.txt", "a.txt"}
-            << 1;
+            << 1 << QStringList{} << false;
         QTest::newRow("versions of a file that is gone")
             << false << 3 << QStringList{}
             << QStringList{"VelmoraSettings/Versions/0;a.txt", "VelmoraSettings/Versions/1;a.txt"}
             << QStringList{"Checking @VelmoraSettings/Versions/0;a.txt: Deleted",
                            "Checking @VelmoraSettings/Versions/1;a.txt: Deleted"}
-            << QStringList{} << QStringList{} << 2;
+            << QStringList{} << QStringList{} << 2 << QStringList{} << false;
         QTest::newRow("one version kept means none")
             << true << 1 << QStringList{"1:a.txt"}
             << QStringList{"a.txt-File.zip", "VelmoraSettings/Versions/0;a.txt"}
             << QStringList{"Checking @VelmoraSettings/Versions/0;a.txt: Deleted"}
-            << QStringList{"a.txt"} << QStringList{"a.txt-File.zip"} << 1;
+            << QStringList{"a.txt"} << QStringList{"a.txt-File.zip"} << 1 << QStringList{} << false;
     }
     void check()
     {
@@ -107,8 +125,11 @@ private Q_SLOTS:
         QFETCH(QStringList, kept);
         QFETCH(QStringList, left);
         QFETCH(int, problems);
+        QFETCH(QStringList, asked);
+        QFETCH(bool, agreed);
 
         MaintenanceFixture fx;
+        fx.prompter.answers = {agreed ? MessageAnswer::Yes : MessageAnswer::No};
         fx.setZip(zipped);
         writeSetting(*fx.state->Settings, keys::FileVersionsToKeep, versionsToKeep);
         for (const QString &r : records) {
@@ -141,6 +162,15 @@ private Q_SLOTS:
         QCOMPARE(found, left);
         QCOMPARE(report.problems, problems);
         QCOMPARE(report.problemsText, QString::number(problems) + " Problems were found and fixed");
+        // One question, with the count and every name, before anything of the user's goes.
+        QCOMPARE(fx.prompter.messages.size(), asked.isEmpty() ? 0 : 1);
+        if (!asked.isEmpty()) {
+            const QString &question = fx.prompter.messages.first();
+            QVERIFY2(question.contains(QString(": %1\r\n").arg(asked.size())),
+                     qPrintable(question));
+            for (const QString &name : asked)
+                QVERIFY2(question.contains("\r\n" + name), qPrintable(question));
+        }
     }
 
     // Pictures no record uses are removed and the kinds above them follow; the built-in

@@ -66,7 +66,13 @@ private Q_SLOTS:
         QTest::newRow("data folder itself") << any << builtIn << "DATA/a.txt"
                                             << "" << true << false;
         QTest::newRow("sub-folder of the data folder") << any << builtIn << "DATA/own/a.txt"
-                                                       << "" << true << true;
+                                                       << "" << true << false;
+        QTest::newRow("folder item unpacked for its preview")
+            << any << builtIn << "DATA/VelmoraSettings/Temp/project/src/a.txt"
+            << "" << true << false;
+        QTest::newRow("folder item unpacked for the clipboard")
+            << any << builtIn << "DATA/VelmoraSettings/unziptoclip/project/a.txt"
+            << "" << true << false;
         QTest::newRow("versions folder") << any << builtIn << "DATA/VelmoraSettings/Versions/a.txt"
                                          << "" << true << false;
         QTest::newRow("a folder") << any << builtIn << "w/d.txt/x.txt"

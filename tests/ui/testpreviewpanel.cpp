@@ -8,6 +8,7 @@
 #include "ui/preview/webpreview.h"
 #include "ui/webengine/htmlpreview.h"
 
+#include <QClipboard>
 #include <QGroupBox>
 #include <QLabel>
 #include <QSignalSpy>
@@ -132,6 +133,67 @@ private Q_SLOTS:
         f.panel.dxNavBar1CopyClipboardClick(0, row);
         QCOMPARE(*f.writer.offers.back().text, folder);
         QCOMPARE(f.panel.mClipboardItemContent()->toPlainText(), folder);
+    }
+
+    // Qt lays a paragraph out whole, for a line without blanks in time that grows with the
+    // square of its length: one line of 500,000 characters froze the window for most of a
+    // minute. The editor is never handed a paragraph longer than LongestShownLine, yet
+    // reading, copying, editing and detaching see the line as it is.
+    void longLineIsShownInBoundedParagraphs_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("cutAtBlanks");
+        QString words;
+        while (words.size() < 20000)
+            words += "lorem ipsum dolor sit amet ";
+        QTest::newRow("words") << words << true;
+        QTest::newRow("no blanks") << QString(20000, u'x') << false;
+        QString faces;
+        for (int i = 0; i < 10001; ++i)
+            faces += QString::fromUtf8("\xF0\x9F\x98\x80"); // one character, two halves
+        QTest::newRow("surrogate pairs") << u'x' + faces << false;
+    }
+    void longLineIsShownInBoundedParagraphs()
+    {
+        QFETCH(QString, line);
+        QFETCH(bool, cutAtBlanks);
+        Fixture f;
+        const int row = f.add(item(ctText, "long", "before\r\n" + line + "\r\nafter"));
+        f.panel.cxGrid1DBTableView1CellClick(0, row);
+        TextPreview *editor = f.panel.mClipboardItemContent();
+        const QString text = "before\n" + line + "\nafter";
+        QTextDocument *doc = editor->document();
+        QVERIFY(doc->blockCount() >= 2 + line.size() / LongestShownLine);
+        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+            QVERIFY2(b.text().size() <= LongestShownLine,
+                     qPrintable(QString::number(b.text().size())));
+            QVERIFY(!b.text().endsWith(QChar(QChar::highSurrogate(0x1F600))));
+            if (cutAtBlanks && b.next().isValid() && b.text() != "before")
+                QVERIFY2(b.text().endsWith(u' '), qPrintable(b.text()));
+        }
+        QCOMPARE(editor->plainText(), text);
+        editor->selectAll();
+        editor->copy();
+        QCOMPARE(QGuiApplication::clipboard()->text(), text);
+        std::unique_ptr<QWidget> window(f.panel.dxNavBar1DetachClick());
+        QCOMPARE(qobject_cast<TextPreview *>(qobject_cast<TfrmPreview *>(window.get())->control())
+                     ->plainText(),
+                 text);
+
+        // A line break the user types is theirs, at either side of one the editor added.
+        editor->beginEditing();
+        const QTextBlock cut = doc->findBlockByNumber(1);
+        const QString head = "before\n" + cut.text();
+        const int added = cut.position() + cut.length() - 1;
+        for (const int at : {added, added + 1}) {
+            QTextCursor cursor(doc);
+            cursor.setPosition(at);
+            editor->setTextCursor(cursor);
+            QTest::keyClick(editor, Qt::Key_Return);
+            QCOMPARE(editor->plainText(), head + "\n" + text.mid(head.size()));
+            QTest::keyClick(editor, Qt::Key_Backspace);
+            QCOMPARE(editor->plainText(), text);
+        }
     }
 
     void detachModes_data()

@@ -363,6 +363,58 @@ private Q_SLOTS:
         QCOMPARE(readSetting(saved, keys::WorkingFolders), fx.ctx.folders.LocalDataFolder);
     }
 
+    // Check Data takes what no item owns in a working folder for content left behind, so a
+    // folder of the user's own files never becomes one; a data folder, or an empty one, does.
+    void foreignFolderRefusedAsWorkingFolder_data()
+    {
+        QTest::addColumn<QStringList>("holds"); // files made in the folder
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("empty") << QStringList{} << true;
+        QTest::newRow("a data folder")
+            << QStringList{"VelmoraSettings/ClipboardContainer.stm", "plan.txt", "stray.bin"}
+            << true;
+        QTest::newRow("settings only")
+            << QStringList{"VelmoraSettings/VelmoraSettings.stm"} << true;
+        QTest::newRow("the user's documents")
+            << QStringList{"letter.odt", "Photos/beach.png"} << false;
+        QTest::newRow("settings beside the user's files")
+            << QStringList{"VelmoraSettings/VelmoraSettings.stm", "letter.odt"} << false;
+        QTest::newRow("a hidden file") << QStringList{".profile"} << false;
+    }
+    void foreignFolderRefusedAsWorkingFolder()
+    {
+        QFETCH(QStringList, holds);
+        QFETCH(bool, taken);
+        DialogFixture fx;
+        const QString folder = fx.dir.filePath("chosen/");
+        QVERIFY(QDir().mkpath(folder));
+        for (const QString &name : holds) {
+            QVERIFY(QDir().mkpath(QFileInfo(folder + name).path()));
+            QFile f(folder + name);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        auto dialog = fx.open();
+        SettingsControls &ui = dialog->controls();
+        const QString before = ui.txtCurrentFolder->text();
+        fx.prompter.files = {folder};
+        QTest::mouseClick(ui.btnAddWorkingFolder, Qt::LeftButton);
+        ui.lbFolders->setCurrentRow(ui.lbFolders->count() - 1);
+        ui.SetAsCurrentWorkingFolder1->trigger();
+
+        QCOMPARE(dialog->ChangedWorkingFolder(), taken);
+        QCOMPARE(ui.txtCurrentFolder->text(), taken ? folder : before);
+        QCOMPARE(fx.prompter.messages.size(), taken ? 0 : 1);
+        if (!taken) {
+            // The refusal names the folder and what it holds.
+            const QString &message = fx.prompter.messages.first();
+            QVERIFY2(message.contains(folder), qPrintable(message));
+            for (const QString &name : holds) {
+                if (!name.startsWith("VelmoraSettings/"))
+                    QVERIFY2(message.contains(name.section(u'/', 0, 0)), qPrintable(message));
+            }
+        }
+    }
+
     // The start-up entry follows the box, its Exec line starts this program, and reopening
     // the dialog shows it ticked.
     void startWithTheSession()

@@ -173,12 +173,12 @@ void EditCommands::storeNewText()
 {
     TextPreview *editor = m_panel.mClipboardItemContent();
     editor->setReadOnly(true);
-    const QString text = TrimControls(editor->toPlainText());
+    const QString text = TrimControls(editor->plainText());
     if (text.isEmpty()) {
         m_list.RefreshFocusedItem();
         return;
     }
-    editor->setPlainText(text);
+    editor->showPlainText(text);
     QString error;
     if (!addText(text, &error))
         m_state.prompter->messageBox(error, MessageButtons::Ok, MessageKind::Error);
@@ -222,14 +222,14 @@ void EditCommands::SaveEdit()
             r.ItemSize = rtf.size() / 1024.0;
         });
     } else if (item.ContentType == ctText) {
-        const QString edited = NormalizeLines(editor->toPlainText());
+        const QString edited = NormalizeLines(editor->plainText());
         if (edited == NormalizeLines(item.TheContent))
             return;
         // An item is never emptied.
         const QString trimmed = TrimControls(edited);
         if (trimmed.isEmpty())
             return;
-        editor->setPlainText(trimmed);
+        editor->showPlainText(trimmed);
         const QString content = NormalizeLines(trimmed);
         table.Edit(row, [&](ItemRecord &r) {
             r.TheContent = content;

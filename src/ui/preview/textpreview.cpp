@@ -6,10 +6,12 @@
 
 #include <QDesktopServices>
 #include <QFontDatabase>
+#include <QMimeData>
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <algorithm>
 
 namespace quorvo {
 
@@ -21,6 +23,21 @@ void appendLines(QTextCursor &cursor, const QStringList &lines, const QTextCharF
         cursor.insertBlock(QTextBlockFormat(), format);
         cursor.insertText(line, format);
     }
+}
+
+// Where a line longer than LongestShownLine is cut: after the last blank of the last fifth
+// of its first LongestShownLine characters, or at that length when there is none; never
+// between the halves of a surrogate pair.
+qsizetype cutOf(QStringView line)
+{
+    qsizetype cut = LongestShownLine;
+    for (qsizetype i = cut - 1; i >= LongestShownLine * 4 / 5; --i) {
+        if (line[i].isSpace())
+            return i + 1;
+    }
+    if (line[cut - 1].isHighSurrogate())
+        --cut;
+    return cut;
 }
 
 QUrl linkTarget(const QString &text)
@@ -93,6 +110,7 @@ void TextPreview::load(const EditorContent &content, bool withLinks)
 {
     m_content = content;
     m_richText = content.richText;
+    m_addedBreaks.clear();
     setAcceptRichText(content.richText);
     QTextDocument *doc = document();
     doc->clear();
@@ -109,7 +127,7 @@ void TextPreview::load(const EditorContent &content, bool withLinks)
         setLineWrapMode(QTextEdit::NoWrap);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     } else {
-        doc->setPlainText(content.wholeText());
+        showPlainText(content.wholeText());
         setLineWrapMode(QTextEdit::WidgetWidth);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     }
@@ -119,6 +137,75 @@ void TextPreview::load(const EditorContent &content, bool withLinks)
     moveCursor(QTextCursor::Start);
     // What the user changes from here on is what "modified" tells.
     doc->setModified(false);
+}
+
+void TextPreview::showPlainText(const QString &text)
+{
+    QString shown;
+    shown.reserve(text.size() + text.size() / LongestShownLine);
+    std::vector<int> breaks;
+    qsizetype start = 0;
+    while (start <= text.size()) {
+        qsizetype end = text.indexOf(u'\n', start);
+        if (end < 0)
+            end = text.size();
+        QStringView line = QStringView(text).mid(start, end - start);
+        while (line.size() > LongestShownLine) {
+            const qsizetype cut = cutOf(line);
+            shown += line.left(cut);
+            breaks.push_back(int(shown.size()));
+            shown += u'\n';
+            line = line.mid(cut);
+        }
+        shown += line;
+        if (end < text.size())
+            shown += u'\n';
+        start = end + 1;
+    }
+    m_addedBreaks.clear();
+    document()->setPlainText(shown);
+    m_addedBreaks.reserve(breaks.size());
+    for (const int at : breaks)
+        m_addedBreaks.emplace_back(document()).setPosition(at);
+}
+
+QString TextPreview::textBetween(int from, int to) const
+{
+    const QString text = toPlainText();
+    from = std::clamp(from, 0, int(text.size()));
+    to = std::clamp(to, from, int(text.size()));
+    std::vector<int> added;
+    for (const QTextCursor &c : m_addedBreaks) {
+        const int at = c.position();
+        if (at >= from && at < to && text[at] == u'\n')
+            added.push_back(at);
+    }
+    std::sort(added.begin(), added.end());
+    added.erase(std::unique(added.begin(), added.end()), added.end());
+    QString out;
+    out.reserve(to - from);
+    int next = from;
+    for (const int at : added) {
+        out += QStringView(text).mid(next, at - next);
+        next = at + 1;
+    }
+    out += QStringView(text).mid(next, to - next);
+    return out;
+}
+
+QString TextPreview::plainText() const
+{
+    return textBetween(0, document()->characterCount());
+}
+
+QMimeData *TextPreview::createMimeDataFromSelection() const
+{
+    const QTextCursor selection = textCursor();
+    if (m_richText || m_addedBreaks.empty() || !selection.hasSelection())
+        return QTextBrowser::createMimeDataFromSelection();
+    auto *data = new QMimeData;
+    data->setText(textBetween(selection.selectionStart(), selection.selectionEnd()));
+    return data;
 }
 
 void TextPreview::linkAddresses()
@@ -151,7 +238,10 @@ void TextPreview::copyFrom(const TextPreview &other)
     m_textSize = other.m_textSize;
     m_cut = other.m_cut;
     m_content = other.m_content;
+    m_addedBreaks.clear();
     setDocument(other.document()->clone(this));
+    for (const QTextCursor &c : other.m_addedBreaks)
+        m_addedBreaks.emplace_back(document()).setPosition(c.position());
     setLineWrapMode(other.lineWrapMode());
     setHorizontalScrollBarPolicy(other.horizontalScrollBarPolicy());
     setVerticalScrollBarPolicy(other.verticalScrollBarPolicy());

@@ -3,8 +3,16 @@
 #include "output/previewstate.h"
 
 #include <QTextBrowser>
+#include <QTextCursor>
+#include <vector>
 
 namespace quorvo {
+
+// The longest run of plain text the editor lays out as one paragraph. Qt lays out a
+// paragraph whole and, for a line without blanks, in time that grows with the square of its
+// length (500,000 characters: most of a minute); longer lines are shown as several
+// paragraphs, which it lays out a screenful at a time.
+inline constexpr int LongestShownLine = 1000;
 
 // The editor `mClipboardItemContent`: plain text (vertical scroll bar, lines wrapped) or rich
 // text (both scroll bars), read-only, with the addresses in it clickable; a click opens them
@@ -25,15 +33,29 @@ public:
     // Empty, plain and editable.
     void beginNewText();
     bool isRichText() const { return m_richText; }
+    // Plain text shown as its own, long lines cut into paragraphs of at most
+    // LongestShownLine characters where a blank allows.
+    void showPlainText(const QString &text);
+    // The text as the user sees and edits it: the paragraph breaks the editor added to long
+    // lines are left out (toPlainText() keeps them).
+    QString plainText() const;
     // Point size of the text (setting ClippedTextSize).
     void setTextSize(int pointSize);
     // The same content and settings as another editor (a detached preview).
     void copyFrom(const TextPreview &other);
 
+protected:
+    // A copy of the selection leaves the added paragraph breaks out, too.
+    QMimeData *createMimeDataFromSelection() const override;
+
 private:
+    QString textBetween(int from, int to) const;
     void load(const EditorContent &content, bool withLinks);
     void linkAddresses();
     void applyTextFont();
+    // The paragraph breaks the editor added, as cursors on them: they follow the user's
+    // edits, and one whose break the user deleted no longer stands on a break.
+    std::vector<QTextCursor> m_addedBreaks;
     EditorContent m_content;
     bool m_richText = false;
     bool m_cut = false;

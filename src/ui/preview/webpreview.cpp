@@ -58,9 +58,11 @@ QStringList WebPreview::helperFolders()
     const QString fromEnvironment = qEnvironmentVariable("QUORVO_HELPER_DIR");
     if (!fromEnvironment.isEmpty())
         folders << fromEnvironment;
+    // Never a folder of the machine the program was built on: where the program is
+    // installed, that path may be anyone's to create. A build run in place names its helper
+    // folder through QUORVO_HELPER_DIR.
     const QString program = QCoreApplication::applicationDirPath();
-    folders << program << program + QStringLiteral("/../lib/quorvo")
-            << QStringLiteral(QUORVO_BUILD_HELPER_DIR);
+    folders << program << program + QStringLiteral("/../lib/quorvo");
     return folders;
 }
 

@@ -43,7 +43,7 @@ public:
     QString startError() const { return m_startError; }
 
     // Where the page helper is looked for: QUORVO_HELPER_DIR, beside the program, then
-    // ../lib/quorvo, then the build.
+    // ../lib/quorvo.
     static QStringList helperFolders();
 
 Q_SIGNALS:

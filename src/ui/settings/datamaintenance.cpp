@@ -1,6 +1,7 @@
 #include "ui/settings/datamaintenance.h"
 
 #include "capture/contentclassification.h"
+#include "core/namelist.h"
 #include "core/translation.h"
 #include "repository/appstate.h"
 #include "repository/datacheck.h"
@@ -18,9 +19,6 @@ namespace quorvo {
 
 namespace {
 
-// A long list of skipped items is cut in the message; the rest is counted.
-constexpr int SkippedShown = 20;
-
 bool isLinkText(const QString &text)
 {
     return IsUrl(text) || IsEmailAddress(text);
@@ -37,9 +35,7 @@ void DataMaintenance::tellSkipped(const QString &done, const QStringList &skippe
     QString text = done;
     if (!skipped.isEmpty()) {
         text += QStringLiteral("\r\n\r\n") + Translate(m_state, QStringLiteral("Left out")) +
-                QStringLiteral(":\r\n") + skipped.mid(0, SkippedShown).join(QStringLiteral("\r\n"));
-        if (skipped.size() > SkippedShown)
-            text += QStringLiteral("\r\n… (%1)").arg(skipped.size() - SkippedShown);
+                QStringLiteral(":\r\n") + NameList(skipped);
     }
     m_state.prompter->messageBox(text, MessageButtons::Ok,
                                  skipped.isEmpty() ? MessageKind::Information
@@ -59,9 +55,14 @@ void DataMaintenance::btnCheckDataClick()
     const QMetaObject::Connection changed =
         QObject::connect(&table, &ItemTable::rowChanged, m_dialog, noteCaption);
     MaintenanceProgress progress;
-    RunWithProgress(m_dialog, Translate(m_state, QStringLiteral("Check Data")),
-                    Translate(m_state, QStringLiteral("Cancel")), progress,
-                    [&] { check.scan(progress); });
+    const QString title = Translate(m_state, QStringLiteral("Check Data"));
+    const QString cancel = Translate(m_state, QStringLiteral("Cancel"));
+    RunWithProgress(m_dialog, title, cancel, progress, [&] { check.scan(progress); });
+    if (!progress.cancelled()) {
+        const bool confirmed = check.confirmUnowned(m_state);
+        RunWithProgress(m_dialog, title, cancel, progress,
+                        [&] { check.removeUnowned(progress, confirmed); });
+    }
     QObject::disconnect(inserted);
     QObject::disconnect(changed);
     const CheckReport report = check.finish(m_state, progress);

@@ -2,12 +2,14 @@
 
 #include "core/corecontext.h"
 #include "core/languagelist.h"
+#include "core/namelist.h"
 #include "core/settingsfile.h"
 #include "core/translation.h"
 #include "online/secretsetting.h"
 #include "online/secretstore.h"
 #include "platform/mediasoundplayer.h"
 #include "platform/xdg/xdgautostart.h"
+#include "repository/workingfolder.h"
 #include "ui/mainwindow/translateform.h"
 #include "ui/settings/datamaintenance.h"
 #include "ui/settings/rangespinbox.h"
@@ -549,6 +551,21 @@ QString TfrmSettings::folderRefusal(const QString &folder) const
     return {};
 }
 
+QString TfrmSettings::workingFolderRefusal(const QString &folder) const
+{
+    if (const QString refusal = folderRefusal(folder); !refusal.isEmpty())
+        return refusal;
+    // The local data folder is the program's own whatever it holds.
+    if (folder == m_ctx.folders.LocalDataFolder)
+        return {};
+    const QStringList foreign = ForeignEntries(folder);
+    if (foreign.isEmpty())
+        return {};
+    return Translate(m_ctx, QStringLiteral("This folder holds files of its own and no items. "
+                                           "Choose an empty folder or a data folder")) +
+           QStringLiteral(":\r\n") + folder + QStringLiteral("\r\n\r\n") + NameList(foreign);
+}
+
 void TfrmSettings::btnAddFolderClick()
 {
     const std::optional<QString> chosen = m_ctx.prompter->folderName();
@@ -557,8 +574,7 @@ void TfrmSettings::btnAddFolderClick()
     const QString folder = QDir(*chosen).absolutePath() + QLatin1Char('/');
     const Folders &f = m_ctx.folders;
     // The program's own folders are never watched.
-    if (folder == f.DataFolder || folder == f.SettingsFolder || folder == f.VersionsFolder ||
-        folder == f.TempFolder || !m_ui.clbFolders->findItems(folder, Qt::MatchExactly).isEmpty())
+    if (f.ownsPath(folder) || !m_ui.clbFolders->findItems(folder, Qt::MatchExactly).isEmpty())
         return;
     if (!QFileInfo(folder).isDir()) {
         m_ctx.prompter->messageBox(folderRefusal(folder), MessageButtons::Ok, MessageKind::Error);
@@ -599,7 +615,7 @@ void TfrmSettings::SetAsCurrentWorkingFolder1Click()
     const QListWidgetItem *item = m_ui.lbFolders->currentItem();
     if (!item)
         return;
-    if (const QString refusal = folderRefusal(item->text()); !refusal.isEmpty()) {
+    if (const QString refusal = workingFolderRefusal(item->text()); !refusal.isEmpty()) {
         m_ctx.prompter->messageBox(refusal, MessageButtons::Ok, MessageKind::Error);
         return;
     }

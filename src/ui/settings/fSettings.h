@@ -71,6 +71,8 @@ private:
     void cxLabel12Click();
     // Says why a folder cannot be used; empty when it can.
     QString folderRefusal(const QString &folder) const;
+    // folderRefusal, and a folder of the user's own files is no working folder.
+    QString workingFolderRefusal(const QString &folder) const;
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
