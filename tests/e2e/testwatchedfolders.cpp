@@ -173,6 +173,19 @@ private Q_SLOTS:
         QProcess quorvo;
         QVERIFY(start(quorvo, env));
 
+        // The first item brings the FAQ link with it, whose preview would empty the
+        // temporary folder again: it comes before the folder.
+        const QString settings = data + "VelmoraSettings/";
+        const auto captions = [&] {
+            QStringList out;
+            for (const ItemRecord &r : records(settings))
+                out.append(r.Caption);
+            out.sort();
+            return out;
+        };
+        QVERIFY(test::xclipCopy("first words"));
+        QVERIFY(waitUntil([&] { return captions().size() == 2; }));
+
         QTemporaryDir elsewhere;
         const QString project = elsewhere.filePath("project");
         QVERIFY(QDir().mkpath(project + "/src"));
@@ -180,25 +193,27 @@ private Q_SLOTS:
         QVERIFY(writeAll(project + "/src/notes.txt", "notes"));
         QVERIFY(
             test::xclipCopy(QUrl::fromLocalFile(project).toEncoded() + "\r\n", "text/uri-list"));
-        const QString settings = data + "VelmoraSettings/";
-        QVERIFY(waitUntil([&] { return !records(settings).empty(); }));
+        QVERIFY(waitUntil([&] { return captions().contains("project"); }));
         // The preview of the captured folder has unpacked it.
         QVERIFY(
             waitUntil([&] { return QFileInfo::exists(settings + "Temp/project/src/notes.txt"); }));
+        std::int32_t folderId = 0;
+        for (const ItemRecord &r : records(settings))
+            folderId = r.Caption == "project" ? r.ID : folderId;
         QProcess copy;
         copy.setProcessEnvironment(env);
-        copy.start(QStringLiteral(QUORVO_EXECUTABLE),
-                   {"--copy", QString::number(records(settings).front().ID)});
+        copy.start(QStringLiteral(QUORVO_EXECUTABLE), {"--copy", QString::number(folderId)});
         QVERIFY(copy.waitForFinished(StepTimeoutMs));
         QCOMPARE(copy.exitCode(), 0);
         QVERIFY(QFileInfo::exists(settings + "unziptoclip/project/src/notes.txt"));
 
         // A file saved afterwards is kept: every change before it has been looked at.
         QVERIFY(writeAll(home.filePath("work/after.txt"), "after"));
-        QVERIFY(waitUntil([&] { return records(settings).size() >= 2; }));
-        QCOMPARE(items(settings), (QStringList{"after.txt@" + home.filePath("work/"),
-                                               "project@" + elsewhere.path() + "/"}));
-        QCOMPARE(QDir(data).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+        QVERIFY(waitUntil([&] { return captions().contains("after.txt"); }));
+        QCOMPARE(captions(), (QStringList{"after.txt", "first words",
+                                          QUORVO_VENDOR_SITE "quorvo/faq.html", "project"}));
+        QCOMPARE(QDir(data).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                                      QDir::Name),
                  (QStringList{"VelmoraSettings", "after.txt-File.zip", "project-Folder.zip"}));
         QCOMPARE(quorvo.state(), QProcess::Running);
         quorvo.kill();
