@@ -28,7 +28,9 @@ for x in bin/quorvo lib/quorvo/quorvo-webview; do
 done
 # An installed program finds its page helper where it is installed, never in a folder of
 # the machine it was built on, which on another machine may be anyone's to create.
-! grep -qF "$build/helpers" "$p/bin/quorvo" || fail "the program looks for its helper in $build/helpers"
+# Its texts are UTF-16 as well as 8-bit.
+{ strings -a "$p/bin/quorvo"; strings -a -el "$p/bin/quorvo"; } | grep -qF "$build/helpers" &&
+  fail "the program looks for its helper in $build/helpers"
 desktop-file-validate "$p/share/applications/org.quorvo.Quorvo.desktop" || fail "desktop entry"
 appstreamcli validate --no-net "$p/share/metainfo/org.quorvo.Quorvo.metainfo.xml" ||
   fail "metainfo"

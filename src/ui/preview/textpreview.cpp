@@ -115,6 +115,12 @@ void TextPreview::load(const EditorContent &content, bool withLinks)
     QTextDocument *doc = document();
     doc->clear();
     applyTextFont();
+    // The wrapping and scroll bars are set while the document is empty: a change of them
+    // lays out the whole document at once.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setLineWrapMode(content.richText ? QTextEdit::NoWrap : QTextEdit::WidgetWidth);
+    setHorizontalScrollBarPolicy(content.richText ? Qt::ScrollBarAsNeeded
+                                                  : Qt::ScrollBarAlwaysOff);
     if (content.richText) {
         RtfToDocument(content.rtf, *doc);
         QTextCursor cursor(doc);
@@ -124,14 +130,9 @@ void TextPreview::load(const EditorContent &content, bool withLinks)
         }
         cursor.movePosition(QTextCursor::End);
         appendLines(cursor, content.moreLines, QTextCharFormat());
-        setLineWrapMode(QTextEdit::NoWrap);
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     } else {
         showPlainText(content.wholeText());
-        setLineWrapMode(QTextEdit::WidgetWidth);
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     }
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     if (withLinks)
         linkAddresses();
     moveCursor(QTextCursor::Start);
@@ -165,8 +166,22 @@ void TextPreview::showPlainText(const QString &text)
     m_addedBreaks.clear();
     document()->setPlainText(shown);
     m_addedBreaks.reserve(breaks.size());
-    for (const int at : breaks)
-        m_addedBreaks.emplace_back(document()).setPosition(at);
+    auto next = breaks.cbegin();
+    for (QTextBlock b = document()->begin(); b.isValid() && next != breaks.cend(); b = b.next()) {
+        if (b.position() == *next + 1) {
+            markAddedBreakBefore(b);
+            ++next;
+        }
+    }
+}
+
+void TextPreview::markAddedBreakBefore(const QTextBlock &block)
+{
+    // Made from the block: a cursor placed by position would have the document laid out up
+    // to there. It stays where it is when the user types at it, so that the character
+    // before it is the break for as long as the break is there.
+    QTextCursor &cursor = m_addedBreaks.emplace_back(block);
+    cursor.setKeepPositionOnInsert(true);
 }
 
 QString TextPreview::textBetween(int from, int to) const
@@ -176,7 +191,7 @@ QString TextPreview::textBetween(int from, int to) const
     to = std::clamp(to, from, int(text.size()));
     std::vector<int> added;
     for (const QTextCursor &c : m_addedBreaks) {
-        const int at = c.position();
+        const int at = c.position() - 1;
         if (at >= from && at < to && text[at] == u'\n')
             added.push_back(at);
     }
@@ -217,6 +232,12 @@ void TextPreview::linkAddresses()
     QTextDocument *doc = document();
     for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
         const QString text = block.text();
+        // Every address holds one of these; without any, the expression would still try
+        // each position of the paragraph, in time that grows with the square of a word's
+        // length.
+        if (!text.contains(u'@') && !text.contains(u':') &&
+            !text.contains(QLatin1String("www."), Qt::CaseInsensitive))
+            continue;
         for (auto it = address.globalMatch(text); it.hasNext();) {
             const QRegularExpressionMatch m = it.next();
             QTextCursor cursor(doc);
@@ -240,8 +261,12 @@ void TextPreview::copyFrom(const TextPreview &other)
     m_content = other.m_content;
     m_addedBreaks.clear();
     setDocument(other.document()->clone(this));
-    for (const QTextCursor &c : other.m_addedBreaks)
-        m_addedBreaks.emplace_back(document()).setPosition(c.position());
+    for (const QTextCursor &c : other.m_addedBreaks) {
+        // One whose break the user deleted no longer stands at the start of a paragraph.
+        const QTextBlock block = document()->findBlock(c.position());
+        if (block.position() == c.position() && block.previous().isValid())
+            markAddedBreakBefore(block);
+    }
     setLineWrapMode(other.lineWrapMode());
     setHorizontalScrollBarPolicy(other.horizontalScrollBarPolicy());
     setVerticalScrollBarPolicy(other.verticalScrollBarPolicy());

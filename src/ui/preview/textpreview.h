@@ -2,6 +2,7 @@
 
 #include "output/previewstate.h"
 
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <vector>
@@ -50,11 +51,12 @@ protected:
 
 private:
     QString textBetween(int from, int to) const;
+    void markAddedBreakBefore(const QTextBlock &block);
     void load(const EditorContent &content, bool withLinks);
     void linkAddresses();
     void applyTextFont();
-    // The paragraph breaks the editor added, as cursors on them: they follow the user's
-    // edits, and one whose break the user deleted no longer stands on a break.
+    // The paragraph breaks the editor added, as cursors just after them: they follow the
+    // user's edits, and one whose break the user deleted no longer stands after a break.
     std::vector<QTextCursor> m_addedBreaks;
     EditorContent m_content;
     bool m_richText = false;
