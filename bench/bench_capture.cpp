@@ -7,6 +7,7 @@
 // saved, against xclip -o reading the same copy into a file.
 // Needs an X server with a window manager: run it under tests/e2e/with-x.sh.
 #include "benchhome.h"
+#include "quorvodata.h"
 #include "buildconfig.h"
 #include "core/cipher.h"
 #include "repository/appstate.h"
@@ -82,18 +83,8 @@ public:
     // The contents of the stored items; empty when nothing can be read.
     QSet<QString> contents() const
     {
-        // The journal first: a checkpoint in between leaves records the file holds already.
-        QTemporaryDir copy;
-        const bool changes = QFile::copy(journal(), copy.filePath(JournalFileName));
-        if (!QFile::copy(repository(), copy.filePath(RepositoryFileName)) && !changes)
-            return {};
-        AppState state;
-        state.folders.setDataFolder(copy.path());
-        ItemTable table;
-        if (!LoadRepository(state, table, copy.path() + "/").ok)
-            return {};
         QSet<QString> out;
-        for (const ItemRecord &r : table.rows())
+        for (const ItemRecord &r : test::storedItems(settingsFolder()))
             out.insert(r.TheContent);
         return out;
     }
@@ -235,24 +226,6 @@ double medianLatency(int storedItems)
     return median(samples);
 }
 
-// A screenshot-like picture: flat, with a band of noise.
-QByteArray screenshotPng()
-{
-    QImage image(1920, 1080, QImage::Format_RGB32);
-    image.fill(qRgb(240, 240, 235));
-    QRandomGenerator random(1);
-    for (int y = 360; y < 540; ++y) {
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < 1920; ++x)
-            line[x] = 0xff000000u | random.bounded(0x1000000u);
-    }
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png;
-}
-
 // The copy of sample i: its data differs from every other sample's, so each is a new item.
 QByteArray largeSample(const QByteArray &data, const QString &type, int i)
 {
@@ -359,7 +332,7 @@ int main(int argc, char *argv[])
     }
     const QByteArray text = QByteArray("a line of a large copy\n").repeated(5 * 1024 * 1024 / 23);
     for (const auto &[name, data, type] :
-         {std::tuple{"1920x1080 PNG", screenshotPng(), QStringLiteral("image/png")},
+         {std::tuple{"1920x1080 PNG", test::screenshotPng(1920, 1080), QStringLiteral("image/png")},
           std::tuple{"5 MB text", text, QStringLiteral("UTF8_STRING")}}) {
         const auto [own, xclip] = largeCopyTimes(data, type);
         const double ratio = own > 0 && xclip > 0 ? own / xclip : -1;

@@ -185,13 +185,9 @@ class TestCapture : public QObject
     QString dataFolder() const { return m_home.filePath("quorvo/"); }
     QString settingsFolder() const { return dataFolder() + "VelmoraSettings/"; }
 
-    void seed(QStringList generalSettings)
+    void seed(const QStringList &generalSettings)
     {
-        QVERIFY(QDir().mkpath(settingsFolder()));
-        generalSettings.prepend("[General Settings]");
-        generalSettings << "StartWizard=0"
-                        << "CheckVersionStartup=0";
-        QVERIFY(SaveStringsEnciphered(generalSettings, settingsFolder() + "VelmoraSettings.stm"));
+        QVERIFY(test::seedSettings(settingsFolder(), generalSettings));
     }
 
     // The items as the program stored them.

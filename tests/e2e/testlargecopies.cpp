@@ -55,25 +55,6 @@ QString storedForm(const QByteArray &text)
            QStringLiteral("\r\n");
 }
 
-// A screenshot-like PNG: flat areas with a band of noise, so that it compresses as real
-// screens do and still needs many pieces.
-QByteArray screenshot(int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(qRgb(240, 240, 235));
-    QRandomGenerator random(width);
-    for (int y = height / 3; y < height / 3 + height / 6; ++y) {
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < width; ++x)
-            line[x] = 0xff000000u | random.bounded(0x1000000u);
-    }
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png;
-}
-
 // Another program owns the clipboard through incrowner until the next copy takes it.
 class IncrOwner
 {
@@ -112,13 +93,9 @@ class TestLargeCopies : public QObject
     QString dataFolder() const { return m_home.filePath("quorvo/"); }
     QString settingsFolder() const { return dataFolder() + "VelmoraSettings/"; }
 
-    void seed(QStringList generalSettings)
+    void seed(const QStringList &generalSettings)
     {
-        QVERIFY(QDir().mkpath(settingsFolder()));
-        generalSettings.prepend("[General Settings]");
-        generalSettings << "StartWizard=0"
-                        << "CheckVersionStartup=0";
-        QVERIFY(SaveStringsEnciphered(generalSettings, settingsFolder() + "VelmoraSettings.stm"));
+        QVERIFY(test::seedSettings(settingsFolder(), generalSettings));
     }
 
     std::optional<ItemRecord> stored(const QString &content)
@@ -200,7 +177,7 @@ private Q_SLOTS:
             StepTimeoutMs, 1000));
 
         for (const auto &[width, height] : {std::pair{1920, 1080}, {3840, 2160}}) {
-            const QByteArray png = screenshot(width, height);
+            const QByteArray png = test::screenshotPng(width, height);
             QVERIFY(test::xclipCopy(png, "image/png"));
             QVERIFY2(test::waitUntil([&] { return pictureStoredAs(png); }, StepTimeoutMs, 1000),
                      qPrintable(QStringLiteral("%1x%2").arg(width).arg(height)));

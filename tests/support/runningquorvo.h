@@ -1,11 +1,7 @@
 #pragma once
 
-#include "repository/appstate.h"
-#include "repository/itemtable.h"
-#include "repository/journal.h"
-#include "repository/repositoryfile.h"
+#include "quorvodata.h"
 
-#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -69,26 +65,5 @@ private:
     QProcess m_process;
     QByteArray m_errors;
 };
-
-// The items as the program stored them in settingsFolder, read from a copy of its files;
-// empty when there are none yet. The journal (the changes since the file was last written
-// whole) is copied before the file: a checkpoint in between gives a newer file and an older
-// journal, whose records the file holds already.
-inline std::vector<ItemRecord> storedItems(const QString &settingsFolder)
-{
-    QTemporaryDir copy;
-    const bool journal =
-        QFile::copy(settingsFolder + JournalFileName, copy.filePath(JournalFileName));
-    const bool file =
-        QFile::copy(settingsFolder + RepositoryFileName, copy.filePath(RepositoryFileName));
-    if (!journal && !file)
-        return {};
-    AppState state;
-    state.folders.setDataFolder(copy.path());
-    ItemTable table;
-    if (!LoadRepository(state, table, copy.path() + "/").ok)
-        return {};
-    return table.rows();
-}
 
 } // namespace quorvo::test
