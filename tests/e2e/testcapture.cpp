@@ -11,6 +11,7 @@
 #include "repository/journal.h"
 #include "repository/repositoryfile.h"
 
+#include "offerprocess.h"
 #include "runningquorvo.h"
 #include "waituntil.h"
 
@@ -139,6 +140,14 @@ class MultiTargetCopy
 {
 public:
     explicit MultiTargetCopy(const Targets &targets)
+        : m_offer(QStringLiteral(QUORVO_OFFER_HELPER), arguments(targets), StepTimeoutMs)
+    {
+    }
+    bool ready() const { return m_offer.ready(); }
+
+private:
+    // Each target's data in a file of its own, named after the target on the command line.
+    QStringList arguments(const Targets &targets)
     {
         QStringList args;
         for (const auto &[target, data] : targets) {
@@ -148,21 +157,10 @@ public:
             file->flush();
             args << target << file->fileName();
         }
-        m_process.start(QStringLiteral(QUORVO_OFFER_HELPER), args);
-        m_ready =
-            m_process.waitForReadyRead(StepTimeoutMs) && m_process.readLine().trimmed() == "ready";
+        return args;
     }
-    ~MultiTargetCopy()
-    {
-        m_process.kill();
-        m_process.waitForFinished();
-    }
-    bool ready() const { return m_ready; }
-
-private:
     QObject m_files;
-    QProcess m_process;
-    bool m_ready = false;
+    test::OfferProcess m_offer;
 };
 
 struct Item

@@ -4,6 +4,7 @@
 
 #include "buildconfig.h"
 #include "core/cipher.h"
+#include "offerprocess.h"
 #include "runningquorvo.h"
 #include "waituntil.h"
 #include "xclipcopy.h"
@@ -17,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QtTest>
+#include <memory>
 #include <optional>
 
 using namespace quorvo;
@@ -60,26 +62,25 @@ class IncrOwner
 {
 public:
     IncrOwner(const QByteArray &data, const QStringList &behaviour)
+        : m_file(written(data)),
+          m_owner(QStringLiteral(QUORVO_INCR_OWNER),
+                  QStringList{"UTF8_STRING", m_file->fileName(), "65536"} + behaviour,
+                  StepTimeoutMs)
     {
-        m_file.open();
-        m_file.write(data);
-        m_file.flush();
-        m_process.start(QStringLiteral(QUORVO_INCR_OWNER),
-                        QStringList{"UTF8_STRING", m_file.fileName(), "65536"} + behaviour);
-        m_ready =
-            m_process.waitForReadyRead(StepTimeoutMs) && m_process.readLine().trimmed() == "ready";
     }
-    ~IncrOwner()
-    {
-        m_process.kill();
-        m_process.waitForFinished();
-    }
-    bool ready() const { return m_ready; }
+    bool ready() const { return m_owner.ready(); }
 
 private:
-    QTemporaryFile m_file;
-    QProcess m_process;
-    bool m_ready = false;
+    static std::unique_ptr<QTemporaryFile> written(const QByteArray &data)
+    {
+        auto file = std::make_unique<QTemporaryFile>();
+        file->open();
+        file->write(data);
+        file->flush();
+        return file;
+    }
+    std::unique_ptr<QTemporaryFile> m_file;
+    test::OfferProcess m_owner;
 };
 
 } // namespace
