@@ -66,8 +66,7 @@ public:
           m_owner(QStringLiteral(QUORVO_INCR_OWNER),
                   QStringList{"UTF8_STRING", m_file->fileName(), "65536"} + behaviour,
                   StepTimeoutMs)
-    {
-    }
+    {}
     bool ready() const { return m_owner.ready(); }
 
 private:
