@@ -170,9 +170,10 @@ OpResult ClipboardWatcher::handleContent(Marks &marks,
     } else if (!m_clipboard.read(c, error, pictureWanted())) {
         return OpResult::failure(error);
     }
-    qCDebug(lcCapture) << "change: text" << c.hasText << "html" << c.hasHtml << "rtf" << c.hasRtf
-                       << "picture" << c.hasPicture << "files" << c.fileNames.size()
-                       << c.text.left(40);
+    // Kinds and sizes only: a log must never hold what the user copied (a password, say).
+    qCDebug(lcCapture) << "change: text" << c.text.size() << "html" << c.htmlFormat.size() << "rtf"
+                       << c.rtf.size() << "picture" << c.picture.size() << "files"
+                       << c.fileNames.size();
     if (c.unread) {
         reportUnread(*c.unread);
         marks.notKept = true;

@@ -191,7 +191,9 @@ StoreImageResult StoreImageItem(CaptureContext &ctx, const QImage &bitmap)
         if (OpResult r = ZipAndDeleteFile(stored); !r)
             return {r, false};
     }
-    const AddItemResult added = AddItem(ctx, name, kind, measured, true);
+    // The preview of the new item is the caller's to refresh: the capture does it once the
+    // item is saved, decoding the picture again only then.
+    const AddItemResult added = AddItem(ctx, name, kind, measured, false);
     if (added.outcome != AddItemOutcome::Added) {
         // No row names the file (an excluded program, a failed limit): it must not stay
         // behind as a stray picture.

@@ -33,9 +33,9 @@ QString folderPart(const QString &path)
     return path.left(path.lastIndexOf(u'/') + 1);
 }
 
-double textSizeKB(const QStringList &lines)
+double textSizeKB(const QString &text)
 {
-    return static_cast<double>(JoinLines(lines).size()) / 1024.0;
+    return static_cast<double>(NormalizedLength(text)) / 1024.0;
 }
 
 // The first line of the rich text's plain text that is not empty.
@@ -95,8 +95,9 @@ AddItemResult AddItem(CaptureContext &ctx, const QString &content, std::int32_t 
         row.LastUsed =
             dateTimeToDays(state.clock ? state.clock->now() : QDateTime::currentDateTime());
         row.TheContent = content;
-        const QStringList lines = SplitLines(content);
-        const QString firstLine = lines.isEmpty() ? QString() : lines.first();
+        // Only an HTML caption needs the lines; a copy of megabytes has hundreds of
+        // thousands of them.
+        const QString firstLine = FirstLine(content);
         if (TrimControls(firstLine).isEmpty())
             return result;
 
@@ -105,21 +106,23 @@ AddItemResult AddItem(CaptureContext &ctx, const QString &content, std::int32_t 
         case ctLink:
             row.Caption = cutToWidth(firstLine, CaptionWidth);
             row.CopiedFrom = ForegroundWindowTitle(ctx);
-            row.ItemSize = textSizeKB(lines);
+            row.ItemSize = textSizeKB(content);
             break;
-        case ctHtml:
+        case ctHtml: {
+            const QStringList lines = SplitLines(content);
             row.Caption = HtmlCaption(lines);
             if (row.Caption.isEmpty())
                 return result;
             row.CopiedFrom = HtmlSourceUrl(lines, ctx.activeWindow);
-            row.ItemSize = textSizeKB(lines);
+            row.ItemSize = textSizeKB(content);
             break;
+        }
         case ctRtf:
             row.Caption = captionOrPath.isEmpty() ? rtfFirstLine(content) : captionOrPath;
             if (row.Caption.isEmpty())
                 return result;
             row.CopiedFrom = ForegroundWindowTitle(ctx);
-            row.ItemSize = textSizeKB(lines);
+            row.ItemSize = textSizeKB(content);
             break;
         default: {
             row.Caption = cutToWidth(fileNamePart(firstLine), CaptionWidth);

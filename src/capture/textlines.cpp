@@ -2,6 +2,38 @@
 
 namespace quorvo {
 
+namespace {
+
+bool isBreak(QChar c)
+{
+    return c == u'\r' || c == u'\n';
+}
+
+// Whether the text already follows the line rules: every break is CR LF and the text, when
+// not empty, ends with one. Most texts that reach the normalisation a second time do, and
+// are then shared instead of copied.
+bool isNormalized(const QString &text)
+{
+    const qsizetype n = text.size();
+    if (n == 0)
+        return true;
+    if (n < 2 || text[n - 2] != u'\r' || text[n - 1] != u'\n')
+        return false;
+    const QChar *s = text.constData();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (s[i] == u'\n')
+            return false;
+        if (s[i] == u'\r') {
+            if (i + 1 >= n || s[i + 1] != u'\n')
+                return false;
+            ++i;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 QStringList SplitLines(const QString &text)
 {
     QStringList lines;
@@ -9,7 +41,7 @@ QStringList SplitLines(const QString &text)
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = text[i];
-        if (c != u'\r' && c != u'\n')
+        if (!isBreak(c))
             continue;
         lines.append(text.mid(start, i - start));
         if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
@@ -29,6 +61,58 @@ QString JoinLines(const QStringList &lines)
         text += QLatin1String("\r\n");
     }
     return text;
+}
+
+// One pass without a list of lines: a copy of megabytes has hundreds of thousands of them.
+QString NormalizeLines(const QString &text)
+{
+    if (isNormalized(text))
+        return text;
+    const qsizetype n = text.size();
+    const QChar *s = text.constData();
+    QString out;
+    out.reserve(n + n / 16 + 2);
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (!isBreak(s[i]))
+            continue;
+        out.append(s + start, i - start);
+        out.append(QLatin1String("\r\n"));
+        if (s[i] == u'\r' && i + 1 < n && s[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n) {
+        out.append(s + start, n - start);
+        out.append(QLatin1String("\r\n"));
+    }
+    return out;
+}
+
+qsizetype NormalizedLength(const QString &text)
+{
+    const qsizetype n = text.size();
+    const QChar *s = text.constData();
+    qsizetype length = 0;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (!isBreak(s[i]))
+            continue;
+        length += i - start + 2;
+        if (s[i] == u'\r' && i + 1 < n && s[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    return start < n ? length + n - start + 2 : length;
+}
+
+QString FirstLine(const QString &text)
+{
+    const QChar *s = text.constData();
+    qsizetype end = 0;
+    while (end < text.size() && !isBreak(s[end]))
+        ++end;
+    return text.left(end);
 }
 
 QString TrimControls(const QString &text)

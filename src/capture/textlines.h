@@ -10,11 +10,13 @@ namespace quorvo {
 QStringList SplitLines(const QString &text);
 // Every line followed by CR LF.
 QString JoinLines(const QStringList &lines);
-// SplitLines then JoinLines: line breaks become CR LF and the text ends with one.
-inline QString NormalizeLines(const QString &text)
-{
-    return JoinLines(SplitLines(text));
-}
+// The same as JoinLines(SplitLines(text)): line breaks become CR LF and the text ends
+// with one.
+QString NormalizeLines(const QString &text);
+// The length NormalizeLines(text) would have.
+qsizetype NormalizedLength(const QString &text);
+// The same as SplitLines(text).value(0).
+QString FirstLine(const QString &text);
 // Removes blanks and control characters (code 32 and below) at both ends.
 QString TrimControls(const QString &text);
 

@@ -257,7 +257,7 @@ OpResult DeleteContentFiles(const CoreContext &ctx, std::int32_t kind, const QSt
     if (kind != ctFolder && !isFileKind(kind))
         return {};
     if (!IsPlainName(caption)) {
-        qCWarning(lcRepository) << "no content removed for the caption" << caption;
+        qCWarning(lcRepository) << "no content removed: the item's file name is not a plain name";
         return {};
     }
     const bool zipped = readSetting(*ctx.Settings, keys::ZipFolder);
