@@ -248,9 +248,11 @@ std::pair<double, double> largeCopyTimes(const QByteArray &data, const QString &
     std::vector<double> own, xclip;
     QTemporaryDir out;
     for (int i = 0; i < Samples; ++i) {
+        // Made before the clock starts, as for the program's samples below.
+        const QByteArray sample = largeSample(data, type, i);
         QElapsedTimer t;
         t.start();
-        test::xclipCopy(largeSample(data, type, i), type);
+        test::xclipCopy(sample, type);
         QProcess read;
         read.setStandardOutputFile(out.filePath("copy"));
         read.start("xclip", {"-selection", "clipboard", "-o", "-t", type});

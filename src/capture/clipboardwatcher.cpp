@@ -275,7 +275,7 @@ OpResult ClipboardWatcher::pictureStep(const ClipboardContent &c, Marks &marks)
     AppState &state = m_ctx.state;
     if (!state.CopyFromWithin) {
         m_ctx.view.showClipboardPicture(c.picture);
-        const StoreImageResult stored = StoreImageItem(m_ctx, c.picture);
+        const StoreImageResult stored = StoreImageItem(m_ctx, c.picture, c.pictureFile);
         if (!stored.result)
             return stored.result;
         marks.itemOfChange |= stored.itemCurrent;

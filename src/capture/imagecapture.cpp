@@ -160,10 +160,13 @@ OpResult FindImageDuplicate(CaptureContext &ctx, const QByteArray &png, bool &fo
     return {};
 }
 
-StoreImageResult StoreImageItem(CaptureContext &ctx, const QImage &bitmap)
+StoreImageResult StoreImageItem(CaptureContext &ctx, const QImage &bitmap,
+                                const QByteArray &offeredPng)
 {
     AppState &state = ctx.state;
-    const QByteArray png = EncodePng(bitmap);
+    // Encoding a screenshot again takes several times as long as reading it from its owner,
+    // and could only lose what the offered file holds (a colour profile, 16-bit channels).
+    const QByteArray png = offeredPng.isEmpty() ? EncodePng(bitmap) : offeredPng;
     if (png.isEmpty())
         return {OpResult::failure(QStringLiteral("The picture cannot be encoded as PNG.")), false};
     bool duplicate = false;
@@ -179,7 +182,7 @@ StoreImageResult StoreImageItem(CaptureContext &ctx, const QImage &bitmap)
     QString error;
     if (!writeFileAtomically(stored, png, &error))
         return {OpResult::failure(error), false};
-    const std::int32_t kind = AddFileIcon(state, stored);
+    const std::int32_t kind = AddPictureIcon(state, bitmap);
 
     QString measured;
     if (zipped) {

@@ -19,7 +19,10 @@ struct StoreImageResult
 // Keeps a picture as "image" + N + ".png" in DataFolder, zipped when ZipFolder is on, with a
 // thumbnail as its picture; or makes the stored identical picture the current row. N is the
 // smallest number that no stored file (in either form) and no row's caption has.
-StoreImageResult StoreImageItem(CaptureContext &ctx, const QImage &bitmap);
+// offeredPng, when given, is the PNG file the picture was decoded from: it is kept as it
+// came, byte for byte, rather than encoded again, and is what the duplicate check compares.
+StoreImageResult StoreImageItem(CaptureContext &ctx, const QImage &bitmap,
+                                const QByteArray &offeredPng = {});
 
 // Whether a PNG content file in DataFolder (zipped or not, by ZipFolder) has exactly these
 // bytes and a row is captioned with that file's name; that row becomes current. Sizes are

@@ -1,5 +1,7 @@
 #include "capture/textlines.h"
 
+#include <algorithm>
+
 namespace quorvo {
 
 namespace {
@@ -63,29 +65,33 @@ QString JoinLines(const QStringList &lines)
     return text;
 }
 
-// One pass without a list of lines: a copy of megabytes has hundreds of thousands of them.
+// Without a list of lines, into a text of the final length: a copy of megabytes has
+// hundreds of thousands of them.
 QString NormalizeLines(const QString &text)
 {
     if (isNormalized(text))
         return text;
     const qsizetype n = text.size();
     const QChar *s = text.constData();
-    QString out;
-    out.reserve(n + n / 16 + 2);
+    QString out(NormalizedLength(text), Qt::Uninitialized);
+    QChar *to = out.data();
     qsizetype start = 0;
+    const auto copyLine = [&](qsizetype end) {
+        std::copy(s + start, s + end, to);
+        to += end - start;
+        *to++ = u'\r';
+        *to++ = u'\n';
+    };
     for (qsizetype i = 0; i < n; ++i) {
         if (!isBreak(s[i]))
             continue;
-        out.append(s + start, i - start);
-        out.append(QLatin1String("\r\n"));
+        copyLine(i);
         if (s[i] == u'\r' && i + 1 < n && s[i + 1] == u'\n')
             ++i;
         start = i + 1;
     }
-    if (start < n) {
-        out.append(s + start, n - start);
-        out.append(QLatin1String("\r\n"));
-    }
+    if (start < n)
+        copyLine(n);
     return out;
 }
 

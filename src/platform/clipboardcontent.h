@@ -32,6 +32,7 @@ struct ClipboardContent
     QByteArray htmlFormat; // the "HTML Format" block, UTF-8, header lines included
     QByteArray rtf;        // the rich text as offered
     QImage picture;
+    QByteArray pictureFile; // the picture's bytes as offered, when they are a PNG file
     QStringList fileNames; // local paths of the file list
     std::optional<UnreadCopy> unread;
 

@@ -45,7 +45,8 @@ bool offersPicture(const QMimeData &mime)
                                           [](const QString &f) { return f.startsWith(u"image/"); });
 }
 
-QImage picture(const QMimeData &mime)
+// *png gets the bytes the picture was decoded from when they are a PNG file.
+QImage picture(const QMimeData &mime, QByteArray *png)
 {
     if (mime.hasImage()) {
         const QImage image = qvariant_cast<QImage>(mime.imageData());
@@ -63,9 +64,13 @@ QImage picture(const QMimeData &mime)
     for (const QString &format : std::as_const(formats)) {
         if (!format.startsWith(u"image/"))
             continue;
-        const QImage image = QImage::fromData(mime.data(format));
-        if (!image.isNull())
+        const QByteArray bytes = mime.data(format);
+        const QImage image = QImage::fromData(bytes);
+        if (!image.isNull()) {
+            if (format == u"image/png")
+                *png = bytes;
             return image;
+        }
     }
     return {};
 }
@@ -101,7 +106,7 @@ ClipboardContent ContentFromMimeData(const QMimeData &mime, bool decodePicture)
     }
 
     if (decodePicture) {
-        c.picture = picture(mime);
+        c.picture = picture(mime, &c.pictureFile);
         c.hasPicture = !c.picture.isNull();
     } else {
         c.hasPicture = offersPicture(mime);

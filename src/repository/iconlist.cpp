@@ -271,38 +271,28 @@ void LoadIconList(AppState &state)
     AddFileIcon(state, QString());
 }
 
-int AddFileIcon(AppState &state, const QString &path)
+namespace {
+
+// The picture stretched to a list icon, as the list shows it.
+int appendThumbnail(IconList &icons, const QImage &image)
+{
+    if (image.isNull())
+        return int(ctImage);
+    QImage thumbnail(IconList::PictureSize, IconList::PictureSize,
+                     QImage::Format_ARGB32_Premultiplied);
+    thumbnail.fill(Qt::transparent);
+    QPainter p(&thumbnail);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(thumbnail.rect(), image);
+    p.end();
+    const int index = icons.append(thumbnail);
+    return index >= 0 ? index : int(ctImage);
+}
+
+// The icon chosen for a new item, with the icon file saved when pictures were added.
+int noteAddedIcon(AppState &state, int r)
 {
     IconList &icons = state.icons;
-    if (icons.count() == 0)
-        icons.setBuiltIns();
-    int r = 1;
-    const QFileInfo fi(path);
-    if (!path.isEmpty() && fi.exists()) {
-        if (IsImageExtension(extensionOf(path))) {
-            const QImage image(path);
-            int index = -1;
-            if (!image.isNull()) {
-                QImage thumbnail(IconList::PictureSize, IconList::PictureSize,
-                                 QImage::Format_ARGB32_Premultiplied);
-                thumbnail.fill(Qt::transparent);
-                QPainter p(&thumbnail);
-                p.setRenderHint(QPainter::SmoothPixmapTransform);
-                p.drawImage(thumbnail.rect(), image); // stretched, as the list shows it
-                p.end();
-                index = icons.append(thumbnail);
-            }
-            r = index >= 0 ? index : int(ctImage);
-        } else {
-            const QIcon icon = mimeIcon(QMimeDatabase().mimeTypeForFile(fi));
-            const int index = icons.append(iconPicture(icon));
-            r = index >= 0 ? index : AddExtensionIcon(state, path);
-        }
-    } else if (!path.isEmpty()) {
-        r = AddExtensionIcon(state, path);
-    } else {
-        r = 0;
-    }
     if (r < 1 && icons.choiceCount() > 0)
         return 1;
     if (icons.count() != icons.choiceCount()) {
@@ -313,6 +303,38 @@ int AddFileIcon(AppState &state, const QString &path)
             saveIcons(state);
     }
     return r;
+}
+
+} // namespace
+
+int AddFileIcon(AppState &state, const QString &path)
+{
+    IconList &icons = state.icons;
+    if (icons.count() == 0)
+        icons.setBuiltIns();
+    int r = 1;
+    const QFileInfo fi(path);
+    if (!path.isEmpty() && fi.exists()) {
+        if (IsImageExtension(extensionOf(path))) {
+            r = appendThumbnail(icons, QImage(path));
+        } else {
+            const QIcon icon = mimeIcon(QMimeDatabase().mimeTypeForFile(fi));
+            const int index = icons.append(iconPicture(icon));
+            r = index >= 0 ? index : AddExtensionIcon(state, path);
+        }
+    } else if (!path.isEmpty()) {
+        r = AddExtensionIcon(state, path);
+    } else {
+        r = 0;
+    }
+    return noteAddedIcon(state, r);
+}
+
+int AddPictureIcon(AppState &state, const QImage &picture)
+{
+    if (state.icons.count() == 0)
+        state.icons.setBuiltIns();
+    return noteAddedIcon(state, appendThumbnail(state.icons, picture));
 }
 
 void ReleaseIconSaves(AppState &state)

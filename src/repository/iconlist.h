@@ -67,6 +67,8 @@ void LoadIconList(AppState &state);
 // index, 3 for an image without thumbnail, 1 when no picture could be made. An empty path
 // only completes the picture choices (returning 0 on a first start, 1 otherwise).
 int AddFileIcon(AppState &state, const QString &path);
+// The same for a picture file already decoded: its thumbnail.
+int AddPictureIcon(AppState &state, const QImage &picture);
 
 // Ends one holdSaves(); the last one writes Icons.stm when a picture came meanwhile.
 void ReleaseIconSaves(AppState &state);

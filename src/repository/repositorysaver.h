@@ -53,7 +53,12 @@ public:
     // Without changes, a checkpoint follows this long after the last append.
     static constexpr int IdleCheckpointMs = 3000;
     static constexpr int RetryMs = 5000;
-    static constexpr qsizetype MinCheckpointJournalBytes = 1 << 20;
+    // A journal past 1/8 of the file, and past this, is folded in at once; a smaller one
+    // waits for the pause after the copies. A checkpoint enciphers and writes the whole
+    // file: started after every large copy, it competes with the next copy of a burst for
+    // the processor and the disk, while the replay of this much at the next start takes
+    // well under a second.
+    static constexpr qsizetype MinCheckpointJournalBytes = qsizetype(64) << 20;
 
 Q_SIGNALS:
     // A save failed (problem names the cause) or, with an empty problem, saving works again.

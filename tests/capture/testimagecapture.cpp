@@ -2,6 +2,8 @@
 #include "capturefixture.h"
 #include "repository/ziparchive.h"
 
+#include <QBuffer>
+#include <QImageWriter>
 #include <QRandomGenerator>
 #include <QtTest>
 
@@ -79,6 +81,32 @@ private Q_SLOTS:
         // Measured on the picture itself, also when only its archive stays in DataFolder.
         QVERIFY(EncodePng(red).size() > 2048);
         QCOMPARE(f.table().at(0).ItemSize, std::nearbyint(EncodePng(red).size() / 1024.0));
+    }
+
+    // A picture offered as a PNG file is kept as it came (here with a text chunk and a
+    // compression of its own that our encoding would not reproduce), and the same file
+    // offered again finds it.
+    void offeredPngKeptAsItCame()
+    {
+        CaptureFixture f;
+        const QImage image = picture(qRgb(9, 9, 9));
+        QByteArray offered;
+        {
+            QBuffer buffer(&offered);
+            buffer.open(QIODevice::WriteOnly);
+            QImageWriter writer(&buffer, "png");
+            writer.setText("Software", "another program");
+            writer.setQuality(100);
+            QVERIFY(writer.write(image));
+        }
+        QVERIFY(offered != EncodePng(image));
+        QVERIFY(StoreImageItem(f.ctx, image, offered).itemCurrent);
+        QFile stored(f.dataFile("image1.png"));
+        QVERIFY(stored.open(QIODevice::ReadOnly));
+        QCOMPARE(stored.readAll(), offered);
+        QVERIFY(StoreImageItem(f.ctx, image, offered).itemCurrent);
+        QCOMPARE(f.table().size(), 1);
+        QCOMPARE(f.table().at(0).ItemSize, std::nearbyint(offered.size() / 1024.0));
     }
 
     // The number of a deleted picture item is free again.
