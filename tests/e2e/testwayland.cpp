@@ -65,7 +65,7 @@ bool waitUntil(const std::function<bool()> &done)
 // The windows of sway's tree, depth first.
 void collectWindows(const QJsonObject &node, QList<QJsonObject> &windows)
 {
-    if (node.contains("pid") && node.value("type") != u"workspace")
+    if (node.contains("pid") && node.value("type").toString() != u"workspace")
         windows.append(node);
     for (const char *children : {"nodes", "floating_nodes"}) {
         for (const QJsonValue &child : node.value(QLatin1String(children)).toArray())
@@ -153,7 +153,10 @@ class TestWayland : public QObject
     std::optional<ItemRecord> itemMatching(const QRegularExpression &content, int kind = -1)
     {
         for (const ItemRecord &r : items()) {
-            if (content.match(r.TheContent).hasMatch() && (kind < 0 || r.ContentType == kind))
+            // A picture kept with a picture of its own has a kind past the fixed ones.
+            const bool sameKind = kind < 0 || r.ContentType == kind ||
+                                  (kind == ctImage && r.ContentType >= FirstOwnPicture);
+            if (content.match(r.TheContent).hasMatch() && sameKind)
                 return r;
         }
         return std::nullopt;
@@ -229,8 +232,9 @@ private Q_SLOTS:
         QFETCH(int, kind);
         const Copy copy(offer);
         QVERIFY(copy.ok());
-        QVERIFY2(waitUntil([&] { return itemMatching(QRegularExpression(content), kind); }),
-                 qPrintable(content));
+        QVERIFY2(
+            waitUntil([&] { return itemMatching(QRegularExpression(content), kind).has_value(); }),
+            qPrintable(content));
     }
 
     // Twenty copies a second, each gone as soon as the next comes: every one is kept.

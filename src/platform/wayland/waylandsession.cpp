@@ -19,6 +19,8 @@
 #include <fcntl.h>
 #include <limits>
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/eventfd.h>
 #include <thread>
 #include <unistd.h>
@@ -157,7 +159,8 @@ struct Part
 struct PendingRead
 {
     std::vector<Part> parts;
-    size_t next = 0; // the part being read
+    size_t next = 0;      // the part being read
+    bool started = false; // its turn has come
     QString program;
     bool sourceEnded = false;   // the clipboard was emptied before every part was read
     Clock::time_point deadline; // for the part being read
@@ -192,6 +195,7 @@ struct WaylandSession::Private
     wl_proxy *manager = nullptr;
     wl_proxy *device = nullptr;
     std::atomic<bool> controlling{false}; // the device is there, for the other threads
+    bool listening = false;               // past the selection the device reports on binding
     // Globals found while listing them, bound once the list is complete.
     uint32_t extName = 0, wlrName = 0, wlrVersion = 0;
     ToplevelWatch toplevels;
@@ -287,6 +291,7 @@ struct WaylandSession::Private
         // The toplevels present and the first selection come with this roundtrip.
         if (wl_display_roundtrip(display) < 0)
             return false;
+        listening = true;
         stopFd = ::eventfd(0, EFD_CLOEXEC);
         wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
         return stopFd >= 0 && wakeFd >= 0;
@@ -328,6 +333,13 @@ struct WaylandSession::Private
     static void selection(void *data, wl_proxy *, wl_proxy *offer)
     {
         auto *self = static_cast<Private *>(data);
+        if (!self->listening) {
+            // What the clipboard held when the program started is no copy made meanwhile,
+            // as the X11 watcher, which hears of changes only, does not see it either.
+            if (offer && self->offers.remove(offer))
+                self->api->destroyOffer(offer);
+            return;
+        }
         if (!offer) {
             // The source went away without another taking its place (its program ended):
             // a change still being read from it is not whole.
@@ -355,7 +367,6 @@ struct WaylandSession::Private
         }
         self->api->destroyOffer(offer);
         wl_display_flush(self->display);
-        read.deadline = Clock::now() + PieceTimeout;
         self->reads.push_back(std::move(read));
     }
 
@@ -384,38 +395,38 @@ struct WaylandSession::Private
         read.next = read.parts.size();
     }
 
-    // Reads what the pipe of the oldest change holds; hands on every change read whole.
-    void serviceReads(bool readable)
+    // Reads what the pipes of the oldest change hold, part after part, and hands on every
+    // change read whole. A change waiting behind another gets its time from when its turn
+    // came.
+    void serviceReads()
     {
         while (!reads.empty()) {
             PendingRead &read = reads.front();
+            if (!read.started) {
+                read.started = true;
+                read.deadline = Clock::now() + PieceTimeout;
+            }
             while (!read.unread && read.next < read.parts.size()) {
                 Part &part = read.parts[read.next];
-                if (part.done) {
-                    ++read.next;
-                    read.deadline = Clock::now() + PieceTimeout;
-                    continue;
-                }
-                if (!readable)
+                if (!part.done && !readPart(read, part))
                     break;
-                readable = readPart(read, part);
-                if (!part.done)
-                    break;
+                ++read.next;
+                read.deadline = Clock::now() + PieceTimeout;
             }
             if (!read.unread && read.next < read.parts.size()) {
-                if (Clock::now() >= read.deadline)
-                    giveUp(read, QStringLiteral("no data for %1 s after %2 bytes")
-                                     .arg(std::chrono::seconds(PieceTimeout).count())
-                                     .arg(bytesRead(read)));
-                else
+                if (Clock::now() < read.deadline)
                     return;
+                giveUp(read, QStringLiteral("no data for %1 s after %2 bytes")
+                                 .arg(std::chrono::seconds(PieceTimeout).count())
+                                 .arg(bytesRead(read)));
             }
             finish(read);
             reads.pop_front();
         }
     }
 
-    // False when the pipe has nothing more for now.
+    // Whether the part is read to its end; false while its pipe has nothing more for now,
+    // and when the change is given up.
     bool readPart(PendingRead &read, Part &part)
     {
         const qint64 limit =
@@ -562,6 +573,12 @@ struct WaylandSession::Private
 
     void run()
     {
+        // A program that stops reading this program's copy half-way closes its pipe: the
+        // write fails with EPIPE instead of ending the program.
+        sigset_t pipeSignal;
+        sigemptyset(&pipeSignal);
+        sigaddset(&pipeSignal, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
         for (;;) {
             while (wl_display_prepare_read(display) != 0)
                 wl_display_dispatch_pending(display);
@@ -586,8 +603,7 @@ struct WaylandSession::Private
                 break;
             if (fds[2].revents & POLLIN)
                 takeCommands();
-            const bool readable = reading >= 0 && fds[3].revents != 0;
-            serviceReads(readable);
+            serviceReads();
             serviceWrites(fds);
             if (fds[0].revents & (POLLERR | POLLHUP))
                 break;
