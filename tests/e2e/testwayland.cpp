@@ -6,6 +6,7 @@
 
 #include "buildconfig.h"
 #include "offerprocess.h"
+#include "platform/wayland/waylandsession.h"
 #include "quorvodata.h"
 #include "repository/itemrecord.h"
 #include "runningquorvo.h"
@@ -321,6 +322,39 @@ private Q_SLOTS:
             return (item = itemMatching(exactly("copied in the front program\r\n"))).has_value();
         }));
         QCOMPARE(item->ApplicationName, appId);
+        front.kill();
+        front.waitForFinished();
+    }
+
+    // Ctrl+V through the compositor's virtual keyboard reaches the program in front, as the
+    // hot-key menu sends it after a pick: the text it pastes is the one on the clipboard.
+    void virtualKeyboardPastesIntoTheFrontProgram()
+    {
+        // The keyboard is made first, as the program makes it at its start: the receiver
+        // then finds it on the seat when it starts.
+        const std::shared_ptr<WaylandSession> session = WaylandSession::shared();
+        QVERIFY(session);
+        if (!session->canSendKeys())
+            QSKIP("the compositor offers no virtual keyboard");
+        const QString received = m_files.filePath("pasted.txt");
+        QProcess front;
+        front.start(QStringLiteral(QUORVO_PASTE_RECEIVER), {received});
+        QVERIFY(front.waitForStarted());
+        QVERIFY(waitUntil([&] {
+            const auto window = windowOf(front.processId());
+            return window && window->value("focused").toBool();
+        }));
+        QVERIFY(session->setSelection(
+            {{"text/plain;charset=utf-8", "pasted by keys"}, {"text/plain", "pasted by keys"}}));
+        QVERIFY(
+            waitUntil([&] { return run("wl-paste", {"--no-newline"}).out == "pasted by keys"; }));
+
+        QVERIFY(session->sendPaste());
+
+        QVERIFY(waitUntil([&] {
+            QFile file(received);
+            return file.open(QIODevice::ReadOnly) && file.readAll() == "pasted by keys";
+        }));
         front.kill();
         front.waitForFinished();
     }
