@@ -4,6 +4,8 @@
 #include "capture/filecapture.h"
 #include "capture/imagecapture.h"
 #include "core/translation.h"
+#include "platform/dbus/dbusnotifier.h"
+#include "platform/desktopplatform.h"
 #include "repository/appstate.h"
 #include "ui/capture/fCaptureForm.h"
 #include "ui/mainwindow/fMain.h"
@@ -44,10 +46,13 @@ constexpr int ProgressLifetimeMs = 24 * 60 * 60 * 1000;
 } // namespace
 
 CaptureWiring::CaptureWiring(AppState &state, TfrmMain &frmMain)
-    : m_state(state),
-      m_frmMain(frmMain), m_ctx{state, m_windowInfo, m_windowInfo, m_sound, *this, {}}
+    : m_state(state), m_frmMain(frmMain), m_clipboard(CreateClipboardReader()),
+      m_windowInfo(CreateWindowInfo()), m_ctx{state,   *m_windowInfo, *m_windowInfo,
+                                              m_sound, *this,         {}}
 {
-    m_watcher = new ClipboardWatcher(m_ctx, m_clipboard, &m_frmMain);
+    m_watcher = new ClipboardWatcher(m_ctx, *m_clipboard, &m_frmMain);
+    if (!m_clipboard->watchesInBackground())
+        tellClipboardNotWatched();
     connect(m_watcher, &ClipboardWatcher::settled, this, &CaptureWiring::captureSettled);
 
     m_frmMain.setAcceptDrops(true);
@@ -107,6 +112,14 @@ void CaptureWiring::showProgress(const QString &text)
     m_progress->setAttribute(Qt::WA_DeleteOnClose);
     m_progress->show();
     QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void CaptureWiring::tellClipboardNotWatched()
+{
+    const QString text = QStringLiteral("This desktop does not let programs watch the clipboard; "
+                                        "copy back and the hot-key menu still work");
+    showStatus(text);
+    DBusNotifier(QStringLiteral("Quorvo")).notify(QStringLiteral("Quorvo"), text);
 }
 
 void CaptureWiring::showStatus(const QString &text)

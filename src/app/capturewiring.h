@@ -2,9 +2,9 @@
 
 #include "capture/capturecontext.h"
 #include "capture/captureview.h"
+#include "platform/clipboardreader.h"
 #include "platform/mediasoundplayer.h"
-#include "platform/x11/x11clipboardreader.h"
-#include "platform/x11/x11windowinfo.h"
+#include "platform/windowinfo.h"
 
 #include <QObject>
 #include <QPointer>
@@ -70,10 +70,14 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Said once, at the start, where the desktop hides the clipboard from programs in the
+    // background (GNOME under Wayland): in the status line and as a notification.
+    void tellClipboardNotWatched();
+
     AppState &m_state;
     TfrmMain &m_frmMain;
-    X11ClipboardReader m_clipboard;
-    X11WindowInfo m_windowInfo;
+    std::unique_ptr<ClipboardReader> m_clipboard;
+    std::unique_ptr<WindowInfo> m_windowInfo;
     MediaSoundPlayer m_sound;
     CaptureContext m_ctx;
     QPointer<ClipboardWatcher> m_watcher; // a child of the main window

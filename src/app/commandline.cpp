@@ -24,16 +24,28 @@ namespace {
 const char *kindName(CliRequest::Kind kind)
 {
     switch (kind) {
-    case CliRequest::Kind::Start: return "start";
-    case CliRequest::Kind::List: return "list";
-    case CliRequest::Kind::Search: return "search";
-    case CliRequest::Kind::Copy: return "copy";
-    case CliRequest::Kind::Add: return "add";
-    case CliRequest::Kind::ToggleActive: return "toggle-active";
-    case CliRequest::Kind::Show: return "show";
-    case CliRequest::Kind::Quit: return "quit";
-    case CliRequest::Kind::Version: return "version";
-    case CliRequest::Kind::Help: return "help";
+    case CliRequest::Kind::Start:
+        return "start";
+    case CliRequest::Kind::List:
+        return "list";
+    case CliRequest::Kind::Search:
+        return "search";
+    case CliRequest::Kind::Copy:
+        return "copy";
+    case CliRequest::Kind::Add:
+        return "add";
+    case CliRequest::Kind::ToggleActive:
+        return "toggle-active";
+    case CliRequest::Kind::Show:
+        return "show";
+    case CliRequest::Kind::Menu:
+        return "menu";
+    case CliRequest::Kind::Quit:
+        return "quit";
+    case CliRequest::Kind::Version:
+        return "version";
+    case CliRequest::Kind::Help:
+        return "help";
     }
     return "";
 }
@@ -171,6 +183,8 @@ QString commandLineHelp()
         "                                   standard input, at most 16 MiB)\n"
         "  --toggle-active                  switch capturing the clipboard on or off\n"
         "  --show                           bring the window to the front\n"
+        "  --menu                           pop up the hot-key menu at the pointer (for a\n"
+        "                                   key binding of the desktop, as under Wayland)\n"
         "  --quit                           end the running Quorvo\n"
         "  --version                        the version\n"
         "  --help                           this text\n\n"
@@ -185,10 +199,11 @@ CliParse parseCommandLine(const QStringList &args,
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption list("list"), json("json"), toggle("toggle-active"), show("show"),
-        quit("quit"), version("version"), help(QStringList{"help", "h"});
+        menu("menu"), quit("quit"), version("version"), help(QStringList{"help", "h"});
     const QCommandLineOption limit("limit", {}, "N"), search("search", {}, "WORD"),
         copy("copy", {}, "ID"), add("add", {}, "TEXT");
-    parser.addOptions({list, json, toggle, show, quit, version, help, limit, search, copy, add});
+    parser.addOptions(
+        {list, json, toggle, show, menu, quit, version, help, limit, search, copy, add});
     if (!parser.parse(args)) {
         result.error = usage(parser.errorText());
         return result;
@@ -200,9 +215,10 @@ CliParse parseCommandLine(const QStringList &args,
     }
     using Kind = CliRequest::Kind;
     const std::pair<const QCommandLineOption *, Kind> commands[] = {
-        {&list, Kind::List},   {&search, Kind::Search},          {&copy, Kind::Copy},
-        {&add, Kind::Add},     {&toggle, Kind::ToggleActive},    {&show, Kind::Show},
-        {&quit, Kind::Quit},   {&version, Kind::Version},        {&help, Kind::Help}};
+        {&list, Kind::List}, {&search, Kind::Search},       {&copy, Kind::Copy},
+        {&add, Kind::Add},   {&toggle, Kind::ToggleActive}, {&show, Kind::Show},
+        {&menu, Kind::Menu}, {&quit, Kind::Quit},           {&version, Kind::Version},
+        {&help, Kind::Help}};
     int given = 0;
     for (const auto &[option, kind] : commands) {
         if (parser.isSet(*option)) {
@@ -260,9 +276,8 @@ CliReply listItems(const ItemTable &table, const CliRequest &request)
         const SearchFilter filter(request.word);
         std::erase_if(rows, [&](int row) { return !filter.accepts(table.at(row)); });
     }
-    std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {
-        return table.at(a).LastUsed > table.at(b).LastUsed;
-    });
+    std::stable_sort(rows.begin(), rows.end(),
+                     [&](int a, int b) { return table.at(a).LastUsed > table.at(b).LastUsed; });
     if (request.limit >= 0 && size_t(request.limit) < rows.size())
         rows.resize(size_t(request.limit));
     CliReply reply;
@@ -304,8 +319,8 @@ CliReply listStoredItems(const CliRequest &request, const QString &appFolder)
         return listItems(table, request);
     const RepositoryLoad load = LoadRepository(reader, table, folders.SettingsFolder);
     if (!load.ok)
-        return {ExitFailed, {},
-                QStringLiteral("The item list cannot be read: %1\n").arg(load.error)};
+        return {
+            ExitFailed, {}, QStringLiteral("The item list cannot be read: %1\n").arg(load.error)};
     return listItems(table, request);
 }
 

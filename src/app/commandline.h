@@ -14,7 +14,19 @@ class ItemTable;
 // What `quorvo` was asked for on its command line.
 struct CliRequest
 {
-    enum class Kind { Start, List, Search, Copy, Add, ToggleActive, Show, Quit, Version, Help };
+    enum class Kind {
+        Start,
+        List,
+        Search,
+        Copy,
+        Add,
+        ToggleActive,
+        Show,
+        Menu,
+        Quit,
+        Version,
+        Help
+    };
     Kind kind = Kind::Start;
     int limit = -1; // List and Search: at most this many items; -1 all
     bool json = false;

@@ -9,6 +9,7 @@
 #include "ui/commands/previewcommands.h"
 #include "ui/itemlist/itemlist.h"
 #include "ui/mainwindow/fMain.h"
+#include "ui/quickaccess/quickaccess.h"
 
 #include <QCheckBox>
 #include <QTimer>
@@ -17,8 +18,9 @@ namespace quorvo {
 
 InstanceCommands::InstanceCommands(AppState &state, TfrmMain &frm, ItemList &list,
                                    CaptureWiring &capture, PreviewCommands &preview,
-                                   TrayCommands &tray)
-    : m_state(state), m_frm(frm), m_list(list), m_capture(capture), m_preview(preview), m_tray(tray)
+                                   TrayCommands &tray, QuickAccess &quick)
+    : m_state(state), m_frm(frm), m_list(list), m_capture(capture), m_preview(preview),
+      m_tray(tray), m_quick(quick)
 {}
 
 CliReply InstanceCommands::run(const CliRequest &request)
@@ -46,6 +48,9 @@ CliReply InstanceCommands::carryOut(const CliRequest &request)
         m_tray.ShowQuorvoWindow1Click();
         m_frm.raise();
         m_frm.activateWindow();
+        return {};
+    case Kind::Menu:
+        m_quick.PopupMenu();
         return {};
     case Kind::Quit:
         // After the answer has gone: the close sequence ends the program.

@@ -8,6 +8,7 @@ struct AppState;
 class CaptureWiring;
 class ItemList;
 class PreviewCommands;
+class QuickAccess;
 class TfrmMain;
 class TrayCommands;
 
@@ -18,7 +19,7 @@ class InstanceCommands final
 {
 public:
     InstanceCommands(AppState &state, TfrmMain &frm, ItemList &list, CaptureWiring &capture,
-                     PreviewCommands &preview, TrayCommands &tray);
+                     PreviewCommands &preview, TrayCommands &tray, QuickAccess &quick);
     CliReply run(const CliRequest &request);
 
 private:
@@ -32,6 +33,7 @@ private:
     CaptureWiring &m_capture;
     PreviewCommands &m_preview;
     TrayCommands &m_tray;
+    QuickAccess &m_quick;
 };
 
 } // namespace quorvo

@@ -15,8 +15,9 @@
 #include "core/settingsfile.h"
 #include "core/settingsvalues.h"
 #include "core/translation.h"
-#include "platform/x11/x11globalhotkey.h"
-#include "platform/x11/x11keyinjector.h"
+#include "platform/desktopplatform.h"
+#include "platform/globalhotkey.h"
+#include "platform/keyinjector.h"
 #include "repository/contentfiles.h"
 #include "repository/limits.h"
 #include "ui/commands/editcommands.h"
@@ -166,13 +167,13 @@ bool MainController::FormCreate()
     new EmailCommands(m_state, frm, *preview);
     // The item menu, the flags, the group names and the deletion on the list's selection.
     auto *items = new ItemCommands(m_state, frm, *list, preview->panel());
-    m_hotKey = std::make_unique<X11GlobalHotKey>();
-    m_keys = std::make_unique<X11KeyInjector>();
+    m_hotKey = CreateGlobalHotKey();
+    m_keys = CreateKeyInjector();
     // Opening, editing, new text items and "Save Item As..." on the focused item.
     auto *edit = new EditCommands(m_state, frm, *list, preview->panel());
     m_quickAccess = new QuickAccess(m_state, frm, *list, *preview, *edit, *m_hotKey, *m_keys);
-    m_commands =
-        std::make_unique<InstanceCommands>(m_state, frm, *list, *m_capture, *preview, *m_tray);
+    m_commands = std::make_unique<InstanceCommands>(m_state, frm, *list, *m_capture, *preview,
+                                                    *m_tray, *m_quickAccess);
     // The settings dialog and the tray menu ask for the hot key and the sidebar anew.
     connect(this, &MainController::hotKeyApplyRequested, m_quickAccess, &QuickAccess::ApplyHotKey);
     connect(this, &MainController::sidebarRecreateRequested, this,
@@ -291,8 +292,7 @@ void MainController::SettingsDialogClosed(bool ok, bool changedWorkingFolder, bo
 ProgramDataResult MainController::LoadProgramData(bool reloadTable)
 {
     const ProgramDataResult result = quorvo::LoadProgramData(
-        m_state, reloadTable,
-        [this](const QString &settingsFolder, QString *holder) {
+        m_state, reloadTable, [this](const QString &settingsFolder, QString *holder) {
             return m_locks.lock(settingsFolder, holder);
         });
     // The table was saved into the folder left before it was loaded from the new one.

@@ -4,7 +4,7 @@
 #include "core/settingkeys.h"
 #include "core/settingsfile.h"
 #include "core/translation.h"
-#include "platform/x11/x11windowstate.h"
+#include "platform/windowstate.h"
 #include "platform/xdg/xdgdesktopopener.h"
 #include "repository/appstate.h"
 #include "ui/mainwindow/fMain.h"

@@ -24,6 +24,9 @@ public:
     // Copies larger than this many bytes are refused (content.unread), not read whole; 0: no
     // limit. Readers that cannot tell a copy's size before reading it ignore it.
     virtual void setSizeLimit(qint64 bytes) { Q_UNUSED(bytes); }
+    // False where the desktop lets no program watch the clipboard: changes are then seen
+    // only while one of this program's windows has the focus.
+    virtual bool watchesInBackground() const { return true; }
 
 Q_SIGNALS:
     void changed();

@@ -1,7 +1,9 @@
 #include "platform/clipboardwriter.h"
 
+#include <QBuffer>
 #include <QMimeData>
 #include <QUrl>
+#include <memory>
 
 namespace quorvo {
 
@@ -80,6 +82,28 @@ QMimeData *MimeDataFromOffer(const ClipboardOffer &offer)
         mime->setData(QStringLiteral("x-special/gnome-copied-files"), copied);
     }
     return mime;
+}
+
+QList<std::pair<QString, QByteArray>> OfferFormats(const ClipboardOffer &offer)
+{
+    const std::unique_ptr<QMimeData> mime(MimeDataFromOffer(offer));
+    QList<std::pair<QString, QByteArray>> formats;
+    const QStringList types = mime->formats();
+    for (const QString &type : types) {
+        if (type == u"application/x-qt-image")
+            continue; // Qt's own name for the picture, made into image/png below
+        formats.append({type, mime->data(type)});
+        if (type == u"text/plain")
+            formats.append({QStringLiteral("UTF8_STRING"), mime->data(type)});
+    }
+    if (!offer.picture.isNull()) {
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        offer.picture.save(&buffer, "PNG");
+        formats.append({QStringLiteral("image/png"), png});
+    }
+    return formats;
 }
 
 } // namespace quorvo

@@ -2,9 +2,11 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <utility>
 
 class QMimeData;
 
@@ -35,6 +37,10 @@ public:
 // text/rtf, the picture as image/png among Qt's picture targets, and a file list as
 // text/uri-list plus x-special/gnome-copied-files, which file managers paste from.
 QMimeData *MimeDataFromOffer(const ClipboardOffer &offer);
+
+// The same targets as MIME types and bytes, for a display server that is handed the data
+// itself: the picture as image/png, text also as UTF8_STRING.
+QList<std::pair<QString, QByteArray>> OfferFormats(const ClipboardOffer &offer);
 
 // The bytes between the StartHTML and EndHTML offsets of an "HTML Format" block; the block
 // after its header lines when the offsets are missing or out of range.

@@ -119,4 +119,14 @@ ClipboardContent ContentFromMimeData(const QMimeData &mime, bool decodePicture)
     return c;
 }
 
+ClipboardContent ContentFromFetched(const FetchedSelection &fetched, bool decodePicture)
+{
+    QMimeData mime;
+    for (const auto &[format, bytes] : fetched.formats)
+        mime.setData(format, bytes);
+    ClipboardContent content = ContentFromMimeData(mime, decodePicture);
+    content.unread = fetched.unread;
+    return content;
+}
+
 } // namespace quorvo

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/clipboardcontent.h"
+#include "platform/fetchedselection.h"
 
 class QMimeData;
 
@@ -15,5 +15,8 @@ namespace quorvo {
 // - the file: entries of text/uri-list, or else of x-special/gnome-copied-files, are the
 //   file list, and the plain text offered beside a file list is its rendering, not text.
 ClipboardContent ContentFromMimeData(const QMimeData &mime, bool decodePicture = true);
+
+// The same for a change fetched ahead of its handling, with its reason when it was not read.
+ClipboardContent ContentFromFetched(const FetchedSelection &fetched, bool decodePicture = true);
 
 } // namespace quorvo

@@ -48,32 +48,35 @@ private Q_SLOTS:
         QTest::newRow("add from standard input")
             << QStringList{"--add", "-"} << QByteArray("piped \xc3\xa4") << 0 << "add piped ä";
         QTest::newRow("quit") << QStringList{"--quit"} << none << 0 << "quit";
-        QTest::newRow("unknown option") << QStringList{"--bogus"} << none << ExitUsage
-                                        << "Unknown option 'bogus'.";
-        QTest::newRow("stray argument") << QStringList{"list"} << none << ExitUsage
-                                        << "Unexpected argument 'list'.";
+        QTest::newRow("menu") << QStringList{"--menu"} << none << 0 << "menu";
+        QTest::newRow("menu and show") << QStringList{"--menu", "--show"} << none << ExitUsage
+                                       << "Give one command at a time.";
+        QTest::newRow("unknown option")
+            << QStringList{"--bogus"} << none << ExitUsage << "Unknown option 'bogus'.";
+        QTest::newRow("stray argument")
+            << QStringList{"list"} << none << ExitUsage << "Unexpected argument 'list'.";
         QTest::newRow("two commands") << QStringList{"--show", "--quit"} << none << ExitUsage
                                       << "Give one command at a time.";
         QTest::newRow("a command twice") << QStringList{"--copy", "1", "--copy", "2"} << none
                                          << ExitUsage << "Give one command at a time.";
-        QTest::newRow("limit alone") << QStringList{"--limit", "3"} << none << ExitUsage
-                                     << "--limit and --json go with";
+        QTest::newRow("limit alone")
+            << QStringList{"--limit", "3"} << none << ExitUsage << "--limit and --json go with";
         QTest::newRow("limit not a number") << QStringList{"--list", "--limit", "x"} << none
                                             << ExitUsage << "--limit needs a whole number";
         QTest::newRow("negative limit") << QStringList{"--list", "--limit", "-1"} << none
                                         << ExitUsage << "--limit needs a whole number";
-        QTest::newRow("copy without ID") << QStringList{"--copy"} << none << ExitUsage
-                                         << "Missing value after '--copy'.";
-        QTest::newRow("ID not a number") << QStringList{"--copy", "4x"} << none << ExitUsage
-                                         << "--copy needs the ID";
+        QTest::newRow("copy without ID")
+            << QStringList{"--copy"} << none << ExitUsage << "Missing value after '--copy'.";
+        QTest::newRow("ID not a number")
+            << QStringList{"--copy", "4x"} << none << ExitUsage << "--copy needs the ID";
         QTest::newRow("ID zero") << QStringList{"--copy", "0"} << none << ExitUsage
                                  << "--copy needs the ID";
-        QTest::newRow("ID past the field") << QStringList{"--copy", "2147483648"} << none
-                                           << ExitUsage << "--copy needs the ID";
-        QTest::newRow("empty search") << QStringList{"--search", " "} << none << ExitUsage
-                                      << "--search needs a word.";
-        QTest::newRow("blank text") << QStringList{"--add", " \t "} << none << ExitUsage
-                                    << "There is no text to add.";
+        QTest::newRow("ID past the field")
+            << QStringList{"--copy", "2147483648"} << none << ExitUsage << "--copy needs the ID";
+        QTest::newRow("empty search")
+            << QStringList{"--search", " "} << none << ExitUsage << "--search needs a word.";
+        QTest::newRow("blank text")
+            << QStringList{"--add", " \t "} << none << ExitUsage << "There is no text to add.";
         QTest::newRow("invalid UTF-8") << QStringList{"--add", "-"} << QByteArray("ok \xff\xfe")
                                        << ExitUsage << "The text to add is not valid UTF-8.";
         QTest::newRow("50 MB on standard input")
@@ -138,6 +141,7 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<bool>("accepted");
         QTest::newRow("copy") << QByteArray(R"({"command":"copy","id":7})") << true;
+        QTest::newRow("menu") << QByteArray(R"({"command":"menu"})") << true;
         QTest::newRow("unknown command") << QByteArray(R"({"command":"format-disk"})") << false;
         QTest::newRow("copy without ID") << QByteArray(R"({"command":"copy"})") << false;
         QTest::newRow("blank text") << QByteArray(R"({"command":"add","text":"  "})") << false;
@@ -150,8 +154,7 @@ private Q_SLOTS:
         QFETCH(bool, accepted);
         CliRequest r;
         QString error;
-        QCOMPARE(CliRequest::fromJson(QJsonDocument::fromJson(json).object(), r, &error),
-                 accepted);
+        QCOMPARE(CliRequest::fromJson(QJsonDocument::fromJson(json).object(), r, &error), accepted);
         QCOMPARE(error.isEmpty(), accepted);
     }
 
@@ -171,7 +174,8 @@ private Q_SLOTS:
         CliRequest list;
         list.kind = CliRequest::Kind::List;
         list.json = true;
-        const QJsonArray items = QJsonDocument::fromJson(listItems(table, list).out.toUtf8()).array();
+        const QJsonArray items =
+            QJsonDocument::fromJson(listItems(table, list).out.toUtf8()).array();
         QCOMPARE(items.size(), 3);
         QCOMPARE(items[0].toObject().value("caption").toString(), "newest budget");
         QCOMPARE(items[1].toObject().value("caption").toString(), hostile);
@@ -301,8 +305,7 @@ private Q_SLOTS:
         if (::getuid() == 0) {
             // Another user, first: a reader's folder with links to the victim's file.
             QProcess attacker;
-            attacker.start("setpriv", {"--reuid=4242", "--regid=4242", "--clear-groups", "sh",
-                                       "-c",
+            attacker.start("setpriv", {"--reuid=4242", "--regid=4242", "--clear-groups", "sh", "-c",
                                        R"(d="$1/quorvo-reader-none/VelmoraSettings" && )"
                                        R"(mkdir -p "$d" && for f in $3; do ln -s "$2" "$d/$f"; )"
                                        "done",

@@ -3,11 +3,14 @@
 #include "filetree.h"
 #include "repository/contentfiles.h"
 #include "ui/mainwindow/fMain.h"
+#include "ui/quickaccess/quickaccess.h"
 
 #include <QCheckBox>
 #include <QClipboard>
 #include <QImage>
+#include <QMenu>
 #include <QMimeData>
+#include <algorithm>
 
 using namespace quorvo;
 using namespace quorvo::test;
@@ -222,6 +225,29 @@ private Q_SLOTS:
                                       "item."),
                  qPrintable(reply.err));
         QCOMPARE(p.findCaption("meanwhile"), -1);
+    }
+
+    // A desktop key binding runs `quorvo --menu`: the hot-key menu opens with its lists
+    // filled, the main window left as it is, and it works without a registered hot key.
+    void menuPopsTheHotKeyMenuWithoutTheWindow()
+    {
+        Program p({{"General Settings", "HotKey", QStringLiteral("++")}}); // no hot key
+        auto *mime = new QMimeData;
+        mime->setText(QStringLiteral("for the menu"));
+        QVERIFY(p.capture(mime, "for the menu") >= 0);
+        p.controller->frmMain().hide();
+        QuickAccess *quick = p.controller->quickAccess();
+        QCOMPARE(quick->hk1(), 0);
+
+        const CliReply reply = p.run(CliRequest::Kind::Menu);
+
+        QCOMPARE(reply.code, 0);
+        QVERIFY(QTest::qWaitFor([&] { return quick->pmHK()->isVisible(); }, 10000));
+        const QList<QAction *> entries = quick->lastUsedMenu()->actions();
+        QVERIFY(std::any_of(entries.begin(), entries.end(),
+                            [](const QAction *a) { return a->text() == u"for the menu"; }));
+        QVERIFY(!p.controller->frmMain().isVisible());
+        quick->pmHK()->hide();
     }
 };
 

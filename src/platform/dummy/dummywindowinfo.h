@@ -1,12 +1,11 @@
 #pragma once
 
-#include "platform/activewindow.h"
-#include "platform/ownerprogram.h"
+#include "platform/windowinfo.h"
 
 namespace quorvo {
 
 // The clipboard owner and the active window as a test says they are.
-class DummyWindowInfo final : public OwnerProgram, public ActiveWindow
+class DummyWindowInfo final : public WindowInfo
 {
 public:
     QString ownerProgram;

@@ -30,11 +30,7 @@ X11ClipboardReader::X11ClipboardReader(QObject *parent) : ClipboardReader(parent
 bool X11ClipboardReader::read(ClipboardContent &content, QString &, bool decodePicture)
 {
     if (m_fetching) {
-        QMimeData mime;
-        for (const auto &[format, bytes] : std::as_const(m_current.formats))
-            mime.setData(format, bytes);
-        content = ContentFromMimeData(mime, decodePicture);
-        content.unread = m_current.unread;
+        content = ContentFromFetched(m_current, decodePicture);
         return true;
     }
     // An owner that does not answer in time gives no data, which reads as nothing offered.

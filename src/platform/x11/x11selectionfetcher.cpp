@@ -1,5 +1,6 @@
 #include "platform/x11/x11selectionfetcher.h"
 
+#include "platform/clipboardtargets.h"
 #include "platform/x11/x11windowinfo.h"
 
 #include <QHash>
@@ -46,19 +47,6 @@ struct FreeDeleter
     void operator()(void *p) const { std::free(p); }
 };
 template <typename T> using XPtr = std::unique_ptr<T, FreeDeleter>;
-
-// The text targets in the order of preference, and how each is encoded.
-const char *const TextTargets[] = {"UTF8_STRING", "text/plain;charset=utf-8", "text/plain",
-                                   "STRING"};
-// The targets the capture logic reads besides text and pictures.
-const char *const OtherTargets[] = {"text/uri-list",
-                                    "x-special/gnome-copied-files",
-                                    "text/html",
-                                    "text/x-moz-url-priv",
-                                    "chromium/x-source-url",
-                                    "text/rtf",
-                                    "application/rtf",
-                                    "text/richtext"};
 
 // A property's value as read; ok false when the server gave no reply.
 struct PropertyValue
@@ -217,7 +205,7 @@ public:
         }
         // One picture, lossless first; the others only noted.
         QString picture;
-        for (const char *preferred : {"image/png", "image/bmp"}) {
+        for (const char *preferred : PreferredPictureTargets) {
             if (picture.isEmpty() && offered.contains(QLatin1String(preferred)))
                 picture = QLatin1String(preferred);
         }

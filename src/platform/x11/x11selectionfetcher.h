@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/clipboardcontent.h"
+#include "platform/fetchedselection.h"
 
 #include <QByteArray>
 #include <QList>
@@ -12,23 +12,6 @@
 #include <utility>
 
 namespace quorvo {
-
-// The formats of one clipboard change as fetched: MIME type and bytes (empty bytes for a
-// picture format that was only noted).
-using SelectionFormats = QList<std::pair<QString, QByteArray>>;
-
-// One clipboard change as fetched: all of its wanted formats whole, or none of them and
-// why (a copy is never kept in part).
-struct FetchedSelection
-{
-    SelectionFormats formats;
-    std::optional<UnreadCopy> unread;
-
-    bool operator==(const FetchedSelection &other) const
-    {
-        return formats == other.formats && unread.has_value() == other.unread.has_value();
-    }
-};
 
 // Fetches the CLIPBOARD selection the moment its owner changes, on a thread of its own with
 // a connection of its own, so that the offer is read while its owner still holds it even

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "platform/activewindow.h"
-#include "platform/ownerprogram.h"
+#include "platform/windowinfo.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -16,7 +15,7 @@ namespace quorvo {
 // the server cannot tell) -> the name of /proc/<pid>/exe (of the forked successor when that
 // process has exited, see liveProcess); the active window from
 // _NET_ACTIVE_WINDOW -> _NET_WM_NAME (WM_NAME; the input focus when no window manager runs).
-class X11WindowInfo final : public OwnerProgram, public ActiveWindow
+class X11WindowInfo final : public WindowInfo
 {
 public:
     // Uses the connection of the running Qt application.

@@ -8,7 +8,7 @@
 #include "output/rtfdocument.h"
 #include "output/saveitem.h"
 #include "platform/clipboardwriter.h"
-#include "platform/x11/x11clipboardwriter.h"
+#include "platform/desktopplatform.h"
 #include "platform/xdg/xdgdesktopopener.h"
 #include "repository/appstate.h"
 #include "repository/contentfiles.h"
@@ -46,7 +46,7 @@ EditCommands::EditCommands(AppState &state, TfrmMain &frm, ItemList &list, Previ
       m_opener(opener)
 {
     if (!m_writer) {
-        m_ownWriter = std::make_unique<X11ClipboardWriter>();
+        m_ownWriter = CreateClipboardWriter();
         m_writer = m_ownWriter.get();
     }
     if (!m_opener) {
@@ -61,7 +61,8 @@ EditCommands::EditCommands(AppState &state, TfrmMain &frm, ItemList &list, Previ
     onTrigger("dxNavBar1OpenEdit", &EditCommands::dxNavBar1OpenEditClick);
     onTrigger("dxNavBar1AddText", &EditCommands::dxNavBar1AddTextClick);
     onTrigger("dxNavBar1SaveItem", &EditCommands::dxNavBar1SaveItemClick);
-    connect(panel.btnSaveChanges(), &QPushButton::clicked, this, &EditCommands::btnSaveChangesClick);
+    connect(panel.btnSaveChanges(), &QPushButton::clicked, this,
+            &EditCommands::btnSaveChangesClick);
     connect(&list, &ItemList::gridPressed, this, &EditCommands::leaveEditMode);
     for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(list.cxGrid1DBTableView1()),
                                     static_cast<QAbstractItemView *>(list.cxGrid1DBCardView1())}) {
@@ -257,8 +258,8 @@ void EditCommands::dxNavBar1SaveItemClick()
         target = QDir(*folder).filePath(item.Caption);
         question = translated(m_state, "Folder exists, overwrite");
     } else {
-        const std::optional<QString> chosen = prompter.saveFileName(
-            proposal.name, proposal.extension, proposal.fileTypes, &fileType);
+        const std::optional<QString> chosen =
+            prompter.saveFileName(proposal.name, proposal.extension, proposal.fileTypes, &fileType);
         if (!chosen)
             return;
         target = SaveTargetPath(item, *chosen);

@@ -3,15 +3,16 @@
 #include "core/settingkeys.h"
 #include "core/translation.h"
 #include "output/previewbuilder.h"
-#include "platform/x11/x11clipboardwriter.h"
-#include "platform/x11/x11foregroundprogram.h"
+#include "platform/clipboardwriter.h"
+#include "platform/desktopplatform.h"
+#include "platform/foregroundprogram.h"
 #include "repository/appstate.h"
 #include "ui/mainwindow/notificationwindow.h"
 #include "ui/preview/fPreview.h"
-#include "ui/preview/webpreview.h"
 #include "ui/preview/pdfpreview.h"
 #include "ui/preview/picturepreview.h"
 #include "ui/preview/textpreview.h"
+#include "ui/preview/webpreview.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -44,11 +45,11 @@ PreviewPanel::PreviewPanel(AppState &state, QWidget *parent, ClipboardWriter *wr
 {
     setObjectName(QStringLiteral("PreviewPanel"));
     if (!writer) {
-        m_ownWriter = std::make_unique<X11ClipboardWriter>();
+        m_ownWriter = CreateClipboardWriter();
         writer = m_ownWriter.get();
     }
     if (!foreground) {
-        m_ownForeground = std::make_unique<X11ForegroundProgram>();
+        m_ownForeground = CreateForegroundProgram();
         foreground = m_ownForeground.get();
     }
     if (!m_converter) {

@@ -82,6 +82,11 @@ void QuickAccess::WMHotKey(int id)
 {
     if (id == 0 || id != m_hk1)
         return;
+    PopupMenu();
+}
+
+void QuickAccess::PopupMenu()
+{
     m_pmHK->popup(QCursor::pos());
 }
 

@@ -41,6 +41,9 @@ public:
     // The desktop reports the hot key with this id: the menu at the pointer, the main window
     // left as it is.
     void WMHotKey(int id);
+    // The menu at the pointer, as for the hot key: what `quorvo --menu` asks for where the
+    // desktop's own key bindings stand in for the hot key (Wayland).
+    void PopupMenu();
     // Just before the menu shows: the submenus follow their settings and are refilled when
     // UpdateHKMenu is set.
     void pmHKPopup();

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/globalhotkey.h"
+
+namespace quorvo {
+
+// A Wayland compositor gives no program a key of the whole desktop on request: the
+// compositor's own key bindings run `quorvo --menu` instead (README). Registering is
+// refused, with that hint in the log.
+class WaylandGlobalHotKey final : public GlobalHotKey
+{
+public:
+    using GlobalHotKey::GlobalHotKey;
+    bool RegisterHotKey(int id, unsigned modifiers, unsigned virtualKey) override;
+    void UnregisterHotKey(int id) override { Q_UNUSED(id); }
+};
+
+} // namespace quorvo
