@@ -16,7 +16,7 @@ packages=(
   xdg-utils libfile-mimeinfo-perl libglib2.0-bin file shared-mime-info
   desktop-file-utils appstream groff-base dpkg-dev lintian
   unzip zip python3 fonts-dejavu-core adwaita-icon-theme
-  dbus-daemon dbus-bin dbus-session-bus-common tzdata
+  dbus-daemon dbus-bin dbus-session-bus-common tzdata acl
 )
 
 missing=()

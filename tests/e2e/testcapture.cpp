@@ -35,22 +35,9 @@ constexpr int StepTimeoutMs = 30000;
 const QString MainTitle = QStringLiteral("Quorvo " QUORVO_VERSION);
 const QString FaqAddress = QStringLiteral(QUORVO_VENDOR_SITE "quorvo/faq.html");
 
-// Runs a helper program to its end; its standard output, trimmed; empty on failure.
 QString run(const QString &program, const QStringList &args, const QByteArray &input = {})
 {
-    QProcess p;
-    p.start(program, args);
-    if (!input.isNull()) {
-        p.write(input);
-        p.closeWriteChannel();
-    }
-    if (!p.waitForFinished(StepTimeoutMs)) {
-        p.kill();
-        p.waitForFinished();
-        return {};
-    }
-    return p.exitCode() == 0 ? QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed()
-                             : QString();
+    return test::programOutput(program, args, input);
 }
 
 bool waitUntil(const std::function<bool()> &done)

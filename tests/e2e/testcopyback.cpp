@@ -9,6 +9,7 @@
 #include "platform/x11/x11clipboardreader.h"
 #include "platform/x11/x11clipboardwriter.h"
 #include "platform/x11/x11foregroundprogram.h"
+#include "quorvodata.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -57,14 +58,6 @@ QByteArray xclip(const QStringList &arguments, const QByteArray &input = {})
     return process.readAllStandardOutput();
 }
 
-QByteArray png(const QImage &image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 } // namespace
 
@@ -134,7 +127,7 @@ private Q_SLOTS:
                              << false << (text + QStringList{"text/rtf"});
         QImage picture(31, 17, QImage::Format_RGB32);
         picture.fill(QColor(200, 40, 90));
-        QTest::newRow("picture") << "image/png" << png(picture) << false
+        QTest::newRow("picture") << "image/png" << test::pngBytes(picture) << false
                                  << QStringList{"image/png"};
         const QStringList files{"text/uri-list", "x-special/gnome-copied-files"};
         QTest::newRow("file") << "text/uri-list" << QByteArray("file") << false << files;

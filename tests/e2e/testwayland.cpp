@@ -6,6 +6,7 @@
 
 #include "buildconfig.h"
 #include "offerprocess.h"
+#include "programrun.h"
 #include "platform/wayland/waylandsession.h"
 #include "quorvodata.h"
 #include "repository/itemrecord.h"
@@ -36,26 +37,10 @@ constexpr int StepTimeoutMs = 30000;
 
 using Formats = QList<std::pair<QString, QByteArray>>;
 
-struct Outcome
+test::ProgramRun run(const QString &program, const QStringList &args,
+                    const QByteArray &input = {})
 {
-    int code = -1;
-    QByteArray out;
-};
-
-Outcome run(const QString &program, const QStringList &args, const QByteArray &input = {})
-{
-    QProcess p;
-    p.start(program, args);
-    if (!input.isNull()) {
-        p.write(input);
-        p.closeWriteChannel();
-    }
-    if (!p.waitForFinished(StepTimeoutMs)) {
-        p.kill();
-        p.waitForFinished();
-        return {};
-    }
-    return {p.exitCode(), p.readAllStandardOutput()};
+    return test::runProgram(program, args, input);
 }
 
 bool waitUntil(const std::function<bool()> &done)
@@ -91,14 +76,6 @@ std::optional<QJsonObject> windowOf(qint64 pid)
     return std::nullopt;
 }
 
-QByteArray png(const QImage &image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 QImage testPicture()
 {
@@ -167,7 +144,7 @@ class TestWayland : public QObject
         return QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(content) + '$');
     }
 
-    Outcome quorvo(const QStringList &args)
+    test::ProgramRun quorvo(const QStringList &args)
     {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -221,7 +198,7 @@ private Q_SLOTS:
         QTest::newRow("the plain text beside HTML")
             << browser << "^Tom & Jerry\r\n$" << int(ctText);
         QTest::newRow("PNG picture")
-            << Formats{{"image/png", png(testPicture())}} << "^image\\d+\\.png$" << int(ctImage);
+            << Formats{{"image/png", test::pngBytes(testPicture())}} << "^image\\d+\\.png$" << int(ctImage);
         QTest::newRow("file list")
             << Formats{{"text/uri-list", QUrl::fromLocalFile(testFile()).toEncoded() + "\r\n"}}
             << "notes for wayland\\.txt$" << int(ctFile);
@@ -288,7 +265,7 @@ private Q_SLOTS:
 
         QCOMPARE(quorvo({"--copy", QString::number(item->ID)}).code, 0);
 
-        Outcome pasted;
+        test::ProgramRun pasted;
         QVERIFY(waitUntil([&] {
             pasted = run("wl-paste", {"--no-newline", "--type", type});
             return pasted.code == 0 && (paste.isEmpty() ? !QImage::fromData(pasted.out).isNull()

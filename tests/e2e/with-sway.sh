@@ -12,6 +12,15 @@ if [ "$(id -u)" -eq 0 ]; then
     useradd --create-home --shell /bin/bash "$user" || exit 1
   fi
   as_user=(runuser -u "$user" --)
+  # A clone in root's home is out of that user's reach: each folder above the working folder
+  # that the user cannot pass through gets search permission for that user alone.
+  dir="$PWD"
+  while [ "$dir" != / ]; do
+    if ! runuser -u "$user" -- test -x "$dir"; then
+      setfacl -m "u:$user:x" "$dir" || exit 1
+    fi
+    dir="$(dirname "$dir")"
+  done
 else
   user="$(id -un)"
 fi

@@ -28,6 +28,15 @@ inline bool seedSettings(const QString &settingsFolder, QStringList generalSetti
     return SaveStringsEnciphered(generalSettings, settingsFolder + "VelmoraSettings.stm");
 }
 
+inline QByteArray pngBytes(const QImage &image)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
 // A screenshot-like PNG: flat, with a band of noise a sixth of its height, so that it
 // compresses as real screens do and still comes in many pieces.
 inline QByteArray screenshotPng(int width, int height)
@@ -40,11 +49,7 @@ inline QByteArray screenshotPng(int width, int height)
         for (int x = 0; x < width; ++x)
             line[x] = 0xff000000u | random.bounded(0x1000000u);
     }
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png;
+    return pngBytes(image);
 }
 
 // The items as the program stored them in settingsFolder, read from a copy of its files;
