@@ -1,0 +1,48 @@
+// Draws docs/screenshots/program-menu.png: the main window with its program menu open. Not a
+// test: run it on a display (tests/e2e/with-x.sh) with the output folder as its argument.
+
+#include "app/maincontroller.h"
+#include "appfixture.h"
+#include "screenshottool.h"
+#include "ui/mainwindow/fMain.h"
+#include "ui/mainwindow/look.h"
+#include "ui/mainwindow/programmenu.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QScreen>
+#include <QToolButton>
+
+using namespace quorvo;
+using namespace quorvo::test;
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    ApplyLook(app);
+    const auto out = screenshotFolder(argc, argv, "programmenuscreenshot");
+    if (!out)
+        return 2;
+    AppFixture fx(AppFixture::Start::WizardSwitchedOff);
+    MainController controller(fx.appFolder(), &fx.prompter);
+    if (!controller.FormCreate())
+        return 1;
+    TfrmMain &frm = controller.frmMain();
+    frm.setGeometry(60, 60, 900, 560);
+    controller.ShowMainWindow();
+    QTest::qWaitForWindowExposed(&frm);
+    QToolButton *button = frm.btnProgramMenu();
+    QMenu *menu = frm.pmMain()->windowMenu();
+    menu->popup(
+        button->mapToGlobal(QPoint(button->width() - menu->sizeHint().width(), button->height())));
+    QTest::qWaitForWindowExposed(menu);
+    menu->setActiveAction(frm.pmMain()->Settings1());
+    QTest::qWait(300);
+    // The window's right half with the menu over it, as the user sees them.
+    const QRect frame = frm.frameGeometry();
+    const QRect area = QRect(frame.center().x(), frame.top(), frame.width() / 2, frame.height())
+                           .united(menu->geometry().adjusted(-8, 0, 8, 8));
+    const QImage shot =
+        frm.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
+    return saveScreenshot(shot, out->filePath("program-menu.png")) ? 0 : 1;
+}
