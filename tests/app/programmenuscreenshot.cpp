@@ -30,12 +30,14 @@ int main(int argc, char **argv)
     TfrmMain &frm = controller.frmMain();
     frm.setGeometry(60, 60, 900, 560);
     controller.ShowMainWindow();
-    QTest::qWaitForWindowExposed(&frm);
+    if (!QTest::qWaitForWindowExposed(&frm))
+        return 1;
     QToolButton *button = frm.btnProgramMenu();
     QMenu *menu = frm.pmMain()->windowMenu();
     menu->popup(
         button->mapToGlobal(QPoint(button->width() - menu->sizeHint().width(), button->height())));
-    QTest::qWaitForWindowExposed(menu);
+    if (!QTest::qWaitForWindowExposed(menu))
+        return 1;
     menu->setActiveAction(frm.pmMain()->Settings1());
     QTest::qWait(300);
     // The window's right half with the menu over it, as the user sees them.

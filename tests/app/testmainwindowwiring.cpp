@@ -4,6 +4,7 @@
 
 #include "app/maincontroller.h"
 #include "appfixture.h"
+#include "quorvodata.h"
 #include "core/settingkeys.h"
 #include "core/settingsfile.h"
 #include "repository/itemrecord.h"
@@ -14,6 +15,7 @@
 #include "ui/itemlist/itemcolumn.h"
 #include "ui/itemlist/itemlist.h"
 #include "ui/itemlist/itemtableview.h"
+#include "ui/logbook/fCalendar.h"
 #include "ui/logbook/logbookview.h"
 #include "ui/mainwindow/fMain.h"
 #include "ui/mainwindow/navbar.h"
@@ -25,6 +27,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -206,10 +209,10 @@ private Q_SLOTS:
         editor->setEditText("Typed at close");
 
         QVERIFY(p.frm().close());
-        QCOMPARE(p.table().at(row).Group, QStringLiteral("Typed at close"));
-        SettingsStore saved;
-        QVERIFY(LoadSettings(p.fx.localData() + "VelmoraSettings/VelmoraSettings.stm", saved));
-        QCOMPARE(readSetting(saved, keys::Groups), QStringLiteral("Typed at close"));
+        QStringList storedGroups;
+        for (const ItemRecord &r : storedItems(p.fx.localData() + "VelmoraSettings/"))
+            storedGroups << r.Group;
+        QVERIFY2(storedGroups.contains("Typed at close"), qPrintable(storedGroups.join(',')));
     }
 
     // The settings dialog opened from the wizard and from the e-mail composer has the same

@@ -127,7 +127,7 @@ template <typename D> std::shared_ptr<bool> answerNextDialog(int answer)
                 // As a user does: the dialog has the keyboard when it is answered.
                 QTRY_VERIFY_WITH_TIMEOUT(dialog->isActiveWindow(), StepMs);
                 *answered = true;
-                dialog->done(answer);
+                static_cast<QDialog *>(dialog)->done(answer);
                 return;
             }
         }
