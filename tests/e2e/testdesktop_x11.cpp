@@ -157,9 +157,10 @@ private Q_SLOTS:
     // keyboard, its shortcuts work over the wizard and the logbook as over the list.
     void programMenuByKeyboard()
     {
+        Program p;
+        // In the program's data home, which xdg-open searches.
         RecorderApp web("web", {"x-scheme-handler/http", "x-scheme-handler/https"});
         RecorderApp mail("mail", {"x-scheme-handler/mailto"});
-        Program p;
         QVERIFY(!p.frm().pnid()->isShown());
         QSignalSpy ended(p.controller.get(), &MainController::mainWindowClosed);
 

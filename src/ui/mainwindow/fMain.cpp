@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QScrollArea>
 #include <QShowEvent>
 #include <QSplitter>
@@ -63,7 +64,13 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
     auto *openMenu = new QAction(this);
     openMenu->setObjectName(QStringLiteral("actOpenProgramMenu"));
     openMenu->setShortcut(QKeySequence(Qt::Key_F10));
-    connect(openMenu, &QAction::triggered, m_btnProgramMenu, &QToolButton::showMenu);
+    // Opened without a nested event loop, under the button, its right edge at the button's.
+    connect(openMenu, &QAction::triggered, this, [this] {
+        QMenu *menu = m_btnProgramMenu->menu();
+        const QSize size = menu->sizeHint();
+        menu->popup(m_btnProgramMenu->mapToGlobal(
+            QPoint(m_btnProgramMenu->width() - size.width(), m_btnProgramMenu->height())));
+    });
     addAction(openMenu);
     SetMainSplitter(0, 450);
 }
