@@ -40,10 +40,8 @@ int main(int argc, char **argv)
         return 1;
     menu->setActiveAction(frm.pmMain()->Settings1());
     QTest::qWait(300);
-    // The window's right half with the menu over it, as the user sees them.
-    const QRect frame = frm.frameGeometry();
-    const QRect area = QRect(frame.center().x(), frame.top(), frame.width() / 2, frame.height())
-                           .united(menu->geometry().adjusted(-8, 0, 8, 8));
+    // The whole window with the menu over it, as the user sees them.
+    const QRect area = frm.frameGeometry().united(menu->geometry().adjusted(-8, 0, 8, 8));
     const QImage shot =
         frm.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
     return saveScreenshot(shot, out->filePath("program-menu.png")) ? 0 : 1;
