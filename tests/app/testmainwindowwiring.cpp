@@ -4,9 +4,9 @@
 
 #include "app/maincontroller.h"
 #include "appfixture.h"
-#include "quorvodata.h"
 #include "core/settingkeys.h"
 #include "core/settingsfile.h"
+#include "quorvodata.h"
 #include "repository/itemrecord.h"
 #include "ui/commands/emailcommands.h"
 #include "ui/commands/wizardcommands.h"
