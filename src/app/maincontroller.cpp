@@ -7,6 +7,7 @@
 #include "app/reminderwiring.h"
 #include "app/shellwiring.h"
 #include "app/startup.h"
+#include "app/traybehaviour.h"
 #include "app/traycommands.h"
 #include "app/updatecommands.h"
 #include "app/windowposition.h"
@@ -134,7 +135,9 @@ bool MainController::FormCreate()
     // Made after the switch took its stored state: from here on a change is the user's.
     m_tray = new TrayCommands(m_state, frm);
     connect(m_tray, &TrayCommands::settingsRequested, this, &MainController::Settings1Click);
+    m_trayBehaviour = new TrayBehaviour(m_state, frm, *m_tray);
     m_updates = new UpdateCommands(m_state, frm);
+    frm.setSettingsDialogSetup([this](TfrmSettings &dialog) { PrepareSettingsDialog(dialog); });
     connect(m_tray, &TrayCommands::sidebarRecreateRequested, this,
             &MainController::sidebarRecreateRequested);
     // A failing save is told in the status line for as long as it lasts (the saver has
@@ -235,17 +238,24 @@ TfrmSettings *MainController::Settings1Click()
         return m_settingsDialog;
     }
     auto *dialog = new TfrmSettings(m_state, QCoreApplication::applicationFilePath());
-    dialog->setDataMaintenance(m_state);
-    m_updates->attachSettingsDialog(*dialog);
+    PrepareSettingsDialog(*dialog);
     m_settingsDialog = dialog;
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &TfrmSettings::aeroApplied, m_tray, &TrayCommands::SetAero);
-    connect(dialog, &QDialog::finished, this, [this, dialog](int result) {
-        SettingsDialogClosed(result == QDialog::Accepted, dialog->ChangedWorkingFolder(),
-                             dialog->ChangeHotKey());
-    });
     dialog->show();
     return dialog;
+}
+
+void MainController::PrepareSettingsDialog(TfrmSettings &dialog)
+{
+    dialog.setDataMaintenance(m_state);
+    if (m_updates)
+        m_updates->attachSettingsDialog(dialog);
+    if (m_tray)
+        connect(&dialog, &TfrmSettings::aeroApplied, m_tray, &TrayCommands::SetAero);
+    connect(&dialog, &QDialog::finished, this, [this, d = &dialog](int result) {
+        SettingsDialogClosed(result == QDialog::Accepted, d->ChangedWorkingFolder(),
+                             d->ChangeHotKey());
+    });
 }
 
 void MainController::SettingsDialogClosed(bool ok, bool changedWorkingFolder, bool changeHotKey)
@@ -383,9 +393,15 @@ void MainController::FormRestored()
         m_tray->ApplyTaskbarEntry();
 }
 
-bool MainController::CloseMinimizes()
+TfrmMainEvents::CloseButton MainController::CloseButtonAction()
 {
-    return m_state.Settings && readSetting(*m_state.Settings, keys::MinimizeX);
+    return m_trayBehaviour ? m_trayBehaviour->closeButton() : CloseButton::Close;
+}
+
+void MainController::FormHiddenToTray()
+{
+    if (m_trayBehaviour)
+        m_trayBehaviour->hiddenToTray();
 }
 
 void MainController::onCommitDataRequest(QSessionManager &)

@@ -23,6 +23,7 @@ class InstanceCommands;
 class ReminderWiring;
 class ShellWiring;
 class TfrmSettings;
+class TrayBehaviour;
 class TrayCommands;
 class UpdateCommands;
 class WidgetPrompter;
@@ -67,6 +68,9 @@ public:
     // The "Settings" entry: opens the settings dialog (modal, deleted when it closes) and
     // re-applies the settings after it (SettingsDialogClosed).
     TfrmSettings *Settings1Click();
+    // Readies a settings dialog opened from anywhere: the data maintenance, the version
+    // check, the glass effect, and SettingsDialogClosed when it closes.
+    void PrepareSettingsDialog(TfrmSettings &dialog);
     // What the main window re-applies after the dialog: with OK the texts, formats,
     // taskbar entry, layout, the data folder and the hot key; in any case the sidebar and
     // the preview's font size.
@@ -77,7 +81,8 @@ public:
 
     bool FormCloseQuery() override;
     void FormClose() override;
-    bool CloseMinimizes() override;
+    CloseButton CloseButtonAction() override;
+    void FormHiddenToTray() override;
     void FormActivate() override;
     void FormMinimized() override;
     void FormRestored() override;
@@ -106,6 +111,7 @@ private:
     std::unique_ptr<CaptureWiring> m_capture; // the clipboard watcher and file drops
     std::unique_ptr<ShellWiring> m_shell;     // files saved in watched folders
     TrayCommands *m_tray = nullptr;           // a child of the main window
+    TrayBehaviour *m_trayBehaviour = nullptr; // a child of the main window
     UpdateCommands *m_updates = nullptr;      // a child of the main window
     QPointer<TfrmSettings> m_settingsDialog;  // while it is open
     bool m_closeWhenSettled = false;

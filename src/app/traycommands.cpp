@@ -1,5 +1,6 @@
 #include "app/traycommands.h"
 
+#include "app/traybehaviour.h"
 #include "buildconfig.h"
 #include "core/settingkeys.h"
 #include "core/settingsfile.h"
@@ -47,6 +48,7 @@ TrayCommands::TrayCommands(AppState &state, TfrmMain &frmMain, DesktopOpener *op
     connect(menu.C1(), &QAction::triggered, this, &TrayCommands::C1Click);
     connect(menu.Exit1(), &QAction::triggered, this, &TrayCommands::Exit1Click);
     connect(&menu, &QMenu::aboutToShow, this, &TrayCommands::pmMainPopup);
+    connect(menu.windowMenu(), &QMenu::aboutToShow, this, &TrayCommands::pmMainPopup);
     connect(frmMain.pnid(), &TrayIcon::WMTrayIcon, this, &TrayCommands::WMTrayIcon);
     // "Update" is carried out by UpdateCommands, which enables it.
     menu.Update1()->setEnabled(false);
@@ -119,12 +121,16 @@ void TrayCommands::WMTrayIcon()
 
 void TrayCommands::ApplicationEvents1Minimize()
 {
-    SetTaskbarEntryShown(m_frmMain.windowHandle(), false);
+    SetTaskbarEntryShown(m_frmMain.windowHandle(),
+                         TaskbarEntryShown(m_frmMain.pnid()->isShown(), true,
+                                           setting(m_state, keys::ShowTaskbarEntry)));
 }
 
 void TrayCommands::ApplyTaskbarEntry()
 {
-    SetTaskbarEntryShown(m_frmMain.windowHandle(), setting(m_state, keys::ShowTaskbarEntry));
+    SetTaskbarEntryShown(m_frmMain.windowHandle(),
+                         TaskbarEntryShown(m_frmMain.pnid()->isShown(), m_frmMain.isMinimized(),
+                                           setting(m_state, keys::ShowTaskbarEntry)));
 }
 
 void TrayCommands::SetAero(bool enable)

@@ -34,9 +34,9 @@ public:
     // A left click on the tray icon: brings a hidden, minimised or covered window to the
     // front, minimises one that can be seen.
     void WMTrayIcon();
-    // The window was minimised: only the tray icon leads back to it.
+    // The window was minimised: with a tray icon shown, only the icon leads back to it.
     void ApplicationEvents1Minimize();
-    // Shows or hides the taskbar entry per ShowTaskbarEntry.
+    // Shows or hides the taskbar entry (TaskbarEntryShown).
     void ApplyTaskbarEntry();
     // The glass effect of the main window, where the window manager offers one.
     void SetAero(bool enable);

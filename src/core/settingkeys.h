@@ -99,9 +99,11 @@ inline constexpr IntKey SidebarTransparency{GeneralSettings, "SidebarTransparenc
 inline constexpr BoolKey SidebarShowIcons{GeneralSettings, "SidebarShowIcons", true};
 // 0 copy to the clipboard, 1 open or edit.
 inline constexpr IntKey DoubleClickOption{GeneralSettings, "DoubleClickOption", 0};
-inline constexpr BoolKey ShowTaskbarEntry{GeneralSettings, "ShowTaskbarEntry", false};
+inline constexpr BoolKey ShowTaskbarEntry{GeneralSettings, "ShowTaskbarEntry", true};
 inline constexpr BoolKey StartMinimize{GeneralSettings, "StartMinimize", false};
 inline constexpr BoolKey MinimizeX{GeneralSettings, "MinimizeX", false};
+// The user has been told once that the close button leaves Quorvo in the notification area.
+inline constexpr BoolKey HiddenToTrayTold{GeneralSettings, "HiddenToTrayTold", false};
 inline constexpr BoolKey ConfirmExit{GeneralSettings, "ConfirmExit", false};
 inline constexpr BoolKey Aero{GeneralSettings, "Aero", true};
 inline constexpr BoolKey StartWizard{GeneralSettings, "StartWizard", true};

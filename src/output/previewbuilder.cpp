@@ -253,10 +253,9 @@ PreviewState BuildPreview(const PreviewContext &pc, const ItemRecord &item)
         state.emailEnabled = !readSetting(*ctx.Settings, keys::Email).trimmed().isEmpty() &&
                              !readSetting(*ctx.Settings, keys::Server).trimmed().isEmpty();
         state.emailShown = true;
-        // Until the program can write e-mails itself, the pane says what the item is.
-        state.editor.text = tr(ctx, "E-mail address") + QStringLiteral(": ") + item.Caption +
-                            QStringLiteral("\r\n") +
-                            tr(ctx, "Writing e-mails from Quorvo is not part of this build yet");
+        // The composer takes the pane; the text stands for the item where the composer is
+        // not (a detached preview).
+        state.editor.text = tr(ctx, "E-mail address") + QStringLiteral(": ") + item.Caption;
         state.editorShown = true;
     } else {
         ItemKindOf(item.ContentType).previewContent(pc, item, state);

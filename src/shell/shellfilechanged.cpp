@@ -101,8 +101,9 @@ bool ShellFileChanged(CaptureContext &ctx, const QString &path)
     if (readSetting(settings, keys::PlaySound))
         ctx.sound.PlaySoundFile(state.folders.SettingsFolder +
                                 readSetting(settings, keys::SoundFile));
+    // Files are saved while the user works elsewhere, often in the list itself: its focus
+    // stays where the user had it.
     ctx.view.RefreshFocusedItem();
-    ctx.view.focusCapturedItem();
     if (kept.itemCurrent)
         TouchCurrentItem(ctx, false);
     state.UpdateHKMenu = true;

@@ -26,6 +26,7 @@ public:
     QStringList progress; // notices shown, removed when closed
     int picturesShown = 0;
     QStringList statuses; // what the status line was told, in order
+    int focusMoves = 0;   // the list's focus moved to the captured item or the first one
 
     bool captureActive() const override { return active; }
     void showLastCopied(const QString &caption, int) override
@@ -40,8 +41,8 @@ public:
     }
     void clearSelection() override {}
     void RefreshFocusedItem() override {}
-    void focusCapturedItem() override {}
-    void FocusFirstRecord() override {}
+    void focusCapturedItem() override { ++focusMoves; }
+    void FocusFirstRecord() override { ++focusMoves; }
     void RefreshQuickLists() override { ++quickListRefreshes; }
     void restoreAndRaise() override { ++raises; }
     void showProgress(const QString &text) override { progress.append(text); }

@@ -6,14 +6,14 @@
 #include "core/cipher.h"
 #include "core/settingsfile.h"
 #include "core/settingsstore.h"
+#include "offerprocess.h"
 #include "repository/appstate.h"
 #include "repository/itemtable.h"
 #include "repository/journal.h"
 #include "repository/repositoryfile.h"
-
-#include "offerprocess.h"
 #include "runningquorvo.h"
 #include "waituntil.h"
+#include "xdesktop.h"
 
 #include <QBuffer>
 #include <QDeadlineTimer>
@@ -65,60 +65,6 @@ void copyWithXclip(const QString &target, const QByteArray &data)
     QVERIFY(xclip.waitForFinished(StepTimeoutMs));
 }
 
-// A notification area of Debian's packages: trayer, docked at the top left of the screen and
-// as wide as its icons.
-class Tray
-{
-public:
-    Tray()
-    {
-        m_process.start("trayer", {"--edge", "top", "--align", "left", "--widthtype", "request",
-                                   "--height", "32", "--SetDockType", "true", "--expand", "false"});
-        waitUntil([this] { return !panel().isEmpty(); });
-    }
-    ~Tray()
-    {
-        m_process.kill();
-        m_process.waitForFinished();
-    }
-    QString panel() const
-    {
-        return run("xdotool", {"search", "--onlyvisible", "--class", "trayer"})
-            .section(QLatin1Char('\n'), 0, 0);
-    }
-    // The middle of the first icon, once one is docked ("x y"); empty before.
-    QStringList firstIcon() const
-    {
-        const QString geometry = run("xdotool", {"getwindowgeometry", "--shell", panel()});
-        QHash<QString, int> g;
-        for (const QString &line : geometry.split(QLatin1Char('\n')))
-            g.insert(line.section('=', 0, 0), line.section('=', 1).toInt());
-        if (g.value("WIDTH") <= 2 + 8)
-            return {};
-        const int height = g.value("HEIGHT");
-        return {QString::number(g.value("X") + 2 + height / 2),
-                QString::number(g.value("Y") + height / 2)};
-    }
-
-private:
-    QProcess m_process;
-};
-
-// Whether a pop-up menu of the process is on the screen: an override-redirect window of the
-// process wider than a tray icon.
-bool menuShown(qint64 pid)
-{
-    const QStringList windows =
-        run("xdotool", {"search", "--onlyvisible", "--pid", QString::number(pid)})
-            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    static const QRegularExpression width("Width: +(\\d+)");
-    return std::any_of(windows.begin(), windows.end(), [&](const QString &id) {
-        const QString info = run("xwininfo", {"-id", id});
-        return info.contains(QRegularExpression("Override Redirect State: +yes")) &&
-               width.match(info).captured(1).toInt() > 64;
-    });
-}
-
 using Targets = QList<std::pair<QString, QByteArray>>;
 
 // Another program copies several targets at once, as a browser does; it runs until the next
@@ -128,8 +74,7 @@ class MultiTargetCopy
 public:
     explicit MultiTargetCopy(const Targets &targets)
         : m_offer(QStringLiteral(QUORVO_OFFER_HELPER), arguments(targets), StepTimeoutMs)
-    {
-    }
+    {}
     bool ready() const { return m_offer.ready(); }
 
 private:
@@ -339,7 +284,7 @@ private Q_SLOTS:
         if (QStandardPaths::findExecutable("trayer").isEmpty())
             QSKIP("needs trayer as the notification area (scripts/install-deps.sh)");
         seed({});
-        const Tray tray;
+        const test::Tray tray;
         QVERIFY2(!tray.panel().isEmpty(), "trayer did not start");
         test::RunningQuorvo quorvo(m_home.path());
         QVERIFY2(waitForWindow(MainTitle), "the main window did not appear");
@@ -354,12 +299,12 @@ private Q_SLOTS:
             for (int attempt = 0; attempt < 3 && !shown; ++attempt) {
                 run("xdotool", {"mousemove", icon[0], icon[1], "click", "3"});
                 const QDeadlineTimer patience(5000);
-                while (!(shown = menuShown(quorvo.pid())) && !patience.hasExpired())
+                while (!(shown = test::menuShown(quorvo.pid())) && !patience.hasExpired())
                     QTest::qWait(100);
             }
             QVERIFY2(shown, "the menu did not open");
             run("xdotool", {"key", key, "Return"});
-            QVERIFY(waitUntil([&] { return !menuShown(quorvo.pid()); }));
+            QVERIFY(waitUntil([&] { return !test::menuShown(quorvo.pid()); }));
         };
         const auto storedActive = [&](bool active) {
             return waitUntil([&] {

@@ -3,6 +3,7 @@
 #include "app/windowposition.h"
 #include "buildconfig.h"
 #include "core/settingkeys.h"
+#include "output/htmldocument.h"
 #include "platform/x11/x11windowstate.h"
 #include "recorderapp.h"
 #include "ui/itemlist/itemcardview.h"
@@ -12,10 +13,9 @@
 #include "ui/mainwindow/navbar.h"
 #include "ui/mainwindow/programmenu.h"
 #include "ui/mainwindow/trayicon.h"
-#include "output/htmldocument.h"
-#include "ui/preview/webpreview.h"
 #include "ui/preview/previewarea.h"
 #include "ui/preview/textpreview.h"
+#include "ui/preview/webpreview.h"
 
 #include <QAction>
 #include <QApplication>
@@ -317,14 +317,16 @@ private Q_SLOTS:
     }
 
     // A left click on the tray icon brings a covered window to the front and minimises one
-    // that can be seen; a minimised window has no taskbar entry, a restored one has it when
-    // ShowTaskbarEntry asks for it.
+    // that can be seen. Without a notification area the window keeps its taskbar entry in
+    // every state, whatever ShowTaskbarEntry says: nothing else would lead back to it.
     void trayClickAndTaskbarEntry()
     {
         Program p;
         TfrmMain &frm = p.frm();
+        writeSetting(*p.controller.state().Settings, keys::ShowTaskbarEntry, false);
         QVERIFY(QTest::qWaitForWindowExposed(&frm));
-        QTRY_VERIFY_WITH_TIMEOUT(TaskbarEntryHidden(frm.windowHandle()), 10000);
+        QVERIFY(!frm.pnid()->isShown());
+        QVERIFY(!TaskbarEntryHidden(frm.windowHandle()));
 
         QWidget cover;
         cover.setWindowTitle("cover");
@@ -338,12 +340,11 @@ private Q_SLOTS:
 
         Q_EMIT frm.pnid()->WMTrayIcon();
         QTRY_VERIFY_WITH_TIMEOUT(frm.isMinimized(), 10000);
-        QVERIFY(TaskbarEntryHidden(frm.windowHandle()));
+        QVERIFY(!TaskbarEntryHidden(frm.windowHandle()));
 
-        writeSetting(*p.controller.state().Settings, keys::ShowTaskbarEntry, true);
         Q_EMIT frm.pnid()->WMTrayIcon();
         QTRY_VERIFY_WITH_TIMEOUT(!frm.isMinimized(), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(!TaskbarEntryHidden(frm.windowHandle()), 10000);
+        QVERIFY(!TaskbarEntryHidden(frm.windowHandle()));
     }
 };
 

@@ -184,7 +184,7 @@ private Q_SLOTS:
         const PreviewState s = f.build(item(kind, caption, caption + "\r\n"));
         QCOMPARE(s.htmlShown, shownAs == "html");
         QCOMPARE(s.emailShown, shownAs == "email");
-        // An address says in the pane what it is while the program cannot write e-mails.
+        // An address says what it is where the composer is not shown (a detached preview).
         QCOMPARE(s.editorShown, shownAs == "email");
         QVERIFY(!s.pictureShown && !s.documentShown);
         if (s.htmlShown) {
@@ -194,7 +194,7 @@ private Q_SLOTS:
         if (s.emailShown) {
             QCOMPARE(s.emailAddress, caption);
             QVERIFY(!s.emailEnabled); // no mail server set
-            QVERIFY(s.editor.wholeText().startsWith("E-mail address: " + caption));
+            QCOMPARE(s.editor.wholeText(), "E-mail address: " + caption);
         }
     }
 

@@ -62,6 +62,26 @@ private Q_SLOTS:
         QVERIFY(shortcut.permissions() & QFileDevice::ExeOwner);
     }
 
+    // The menu entry stands in for the installed one and always starts this program.
+    void menuEntry()
+    {
+        QTemporaryDir data;
+        const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+        QVERIFY(CreateMenuEntry("/usr/bin/quorvo"));
+        QVERIFY(CreateMenuEntry("/opt/my quorvo/quorvo"));
+        const QString path = MenuEntryPath();
+        qputenv("XDG_DATA_HOME", oldData);
+
+        QCOMPARE(path, data.filePath("applications/org.quorvo.Quorvo.desktop"));
+        QFile entry(path);
+        QVERIFY(entry.open(QIODevice::ReadOnly));
+        const QByteArray text = entry.readAll();
+        QVERIFY(text.startsWith("[Desktop Entry]\n"));
+        QVERIFY(text.contains("\nExec=\"/opt/my quorvo/quorvo\"\n"));
+        QVERIFY(text.contains("\nCategories=Utility;\n"));
+    }
+
     void startupEntryQueryFollowsTheProgram()
     {
         QTemporaryDir config;

@@ -126,7 +126,8 @@ private Q_SLOTS:
     }
 
     // A file saved by cp, saved twice more the way editors do (a temporary file renamed over
-    // it), then renamed: one item with its versions, and one for the new name.
+    // it), then renamed: one item with its versions, and one for the new name; the list's
+    // focus stays where the user had it.
     void savedFileBecomesItemAndVersions()
     {
         CaptureFixture f;
@@ -165,6 +166,8 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(f.dataFile(".report.txt.swp")));
         QVERIFY(f.view.quickListRefreshes > 0);
         QVERIFY(f.state.UpdateHKMenu);
+        // Files are saved while the user works in the list: the focus stays where it was.
+        QCOMPARE(f.view.focusMoves, 0);
 
         // With the switch off nothing more is kept, though the notifier still runs.
         f.view.active = false;

@@ -22,12 +22,22 @@ QString configHome()
     return QDir::homePath() + QStringLiteral("/.config");
 }
 
+QString dataHome()
+{
+    const QString env = qEnvironmentVariable("XDG_DATA_HOME");
+    if (!env.isEmpty() && QDir::isAbsolutePath(env))
+        return env;
+    return QDir::homePath() + QStringLiteral("/.local/share");
+}
+
 QByteArray desktopEntry(const QString &programPath, bool startup)
 {
     QString text = QStringLiteral("[Desktop Entry]\n"
                                   "Type=Application\n"
                                   "Name=Quorvo\n"
-                                  "Comment=Clipboard history\n");
+                                  "Comment=Clipboard history\n"
+                                  "Icon=org.quorvo.Quorvo\n"
+                                  "Categories=Utility;\n");
     text += ExecPrefix + DesktopExecArgument(programPath) + QLatin1Char('\n');
     text += QStringLiteral("Path=") + QFileInfo(programPath).absolutePath() + QLatin1Char('\n');
     text += QStringLiteral("Terminal=false\n");
@@ -106,6 +116,19 @@ AutostartResult SetStartWithWindows(bool enable, bool queryOnly, const QString &
     if (!entry.remove())
         return {false, entry.errorString()};
     return {true, {}};
+}
+
+QString MenuEntryPath()
+{
+    return dataHome() + QStringLiteral("/applications/org.quorvo.Quorvo.desktop");
+}
+
+bool CreateMenuEntry(const QString &programPath)
+{
+    const QString path = MenuEntryPath();
+    QString error;
+    return QDir().mkpath(QFileInfo(path).absolutePath()) &&
+           writeEntry(path, desktopEntry(programPath, false), &error);
 }
 
 QString DesktopFolder()

@@ -26,6 +26,15 @@ QString AutostartEntryPath();
 // (false); false too when it cannot be written.
 bool CreateDesktopShortcut(const QString &programPath);
 
+// The entry of programPath in the desktop's application menu: the desktop entry
+// org.quorvo.Quorvo.desktop in $XDG_DATA_HOME/applications/ (default
+// ~/.local/share/applications/), which stands in for an installed one of the same name.
+// Written anew each time, so it starts this very program. False when it cannot be written.
+bool CreateMenuEntry(const QString &programPath);
+
+// $XDG_DATA_HOME/applications/org.quorvo.Quorvo.desktop.
+QString MenuEntryPath();
+
 // The desktop folder as `xdg-user-dir DESKTOP` names it; Qt's guess when the tool is missing.
 QString DesktopFolder();
 

@@ -31,6 +31,7 @@ void EmailCommands::CreateEmail(const QString &address, bool enabled)
     hooks.showStatus = [this](const QString &text) { m_frm.cxLabel1()->setText(text); };
     hooks.openMailSettings = [this] {
         TfrmSettings dialog(m_state, QCoreApplication::applicationFilePath(), nullptr, &m_frm);
+        m_frm.SetUpSettingsDialog(dialog);
         dialog.showPage(TfrmSettings::EmailPage);
         dialog.exec();
     };

@@ -53,6 +53,7 @@ void WizardCommands::dxNavBar1WizardClick()
     };
     hooks.openSourcesSettings = [this]() -> std::optional<std::pair<bool, bool>> {
         TfrmSettings dialog(m_state, QCoreApplication::applicationFilePath(), nullptr, &m_frm);
+        m_frm.SetUpSettingsDialog(dialog);
         dialog.showPage(TfrmSettings::SourcesPage);
         dialog.controls().dxNavBar1->hide();
         if (dialog.exec() != QDialog::Accepted)
@@ -62,6 +63,7 @@ void WizardCommands::dxNavBar1WizardClick()
     };
     hooks.openMailSettings = [this] {
         TfrmSettings dialog(m_state, QCoreApplication::applicationFilePath(), nullptr, &m_frm);
+        m_frm.SetUpSettingsDialog(dialog);
         dialog.showPage(TfrmSettings::EmailPage);
         dialog.exec();
     };

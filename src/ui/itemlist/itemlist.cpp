@@ -485,6 +485,22 @@ void ItemList::FocusFirstRecord(bool intoGroups)
     RefreshFocusedItem();
 }
 
+void ItemList::CommitOpenEdit()
+{
+    const std::initializer_list<QAbstractItemView *> views{cxGrid1DBTableView1(),
+                                                           cxGrid1DBCardView1()};
+    for (QAbstractItemView *view : views) {
+        const QModelIndex index = view->currentIndex();
+        QWidget *editor = index.isValid() ? view->indexWidget(index) : nullptr;
+        QAbstractItemDelegate *delegate = view->itemDelegateForIndex(index);
+        if (!editor || !delegate)
+            continue;
+        // As the editor does itself when the user leaves the cell.
+        Q_EMIT delegate->commitData(editor);
+        Q_EMIT delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
 void ItemList::FocusCapturedItem()
 {
     m_state.fCurrentSelectedRow = -1;

@@ -100,6 +100,8 @@ public:
     QStringList expandedGroups() const;
     void expandGroups(const QStringList &paths);
     void ClearSelection();
+    // Writes an edit still open in the table view into its item.
+    void CommitOpenEdit();
     void SetNavGroupEnabled(NavGroup group, bool enabled);
     int navGroupTag(NavGroup group) const;
     // The mouse-press rule; without a sender it acts as a press on a group row.

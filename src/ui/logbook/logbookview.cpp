@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QLayout>
 #include <QSplitter>
+#include <algorithm>
 
 namespace quorvo {
 
@@ -27,7 +28,8 @@ LogbookView::LogbookView(AppState &state, TfrmMain &frm, ItemList &list, Calenda
         logbook->setToolTip(QString());
         connect(logbook, &QAction::triggered, this, &LogbookView::dxNavBar1LogbookClick);
     }
-    for (const char *name : {"dxNavBar1Default", "dxNavBar1Research"}) {
+    // The wizard takes the work area as the other views do: the panel gives way to it.
+    for (const char *name : {"dxNavBar1Default", "dxNavBar1Research", "dxNavBar1Wizard"}) {
         if (QAction *view = nav->item(QString::fromLatin1(name)))
             connect(view, &QAction::triggered, this, &LogbookView::CloseCalendar);
     }
@@ -65,7 +67,15 @@ void LogbookView::CloseCalendar()
     if (!m_frmCal)
         return;
     delete m_frmCal;
-    m_frm.cxSplitter1()->show();
+    // The list and the preview come back unless another panel (the wizard) has just taken
+    // the work area.
+    const QList<QWidget *> panels =
+        m_frm.Panel2()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    const bool covered = std::any_of(panels.begin(), panels.end(), [this](const QWidget *w) {
+        return w != m_frm.cxSplitter1() && !w->isHidden();
+    });
+    if (!covered)
+        m_frm.cxSplitter1()->show();
 }
 
 } // namespace quorvo

@@ -7,14 +7,17 @@
 #include "ui/mainwindow/trayicon.h"
 #include "ui/preview/previewarea.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QScrollArea>
 #include <QShowEvent>
 #include <QSplitter>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace quorvo {
@@ -25,6 +28,8 @@ constexpr int TitleAreaHeight = 62;
 constexpr int TitleControlsTop = 33;
 constexpr int ActiveSwitchFromRight = 80;
 constexpr int StatusLineLeft = LeftColumnWidth + 14;
+constexpr QSize MenuButtonSize{32, 26};
+constexpr int MenuButtonMargin = 6;
 } // namespace
 
 TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
@@ -52,6 +57,21 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
     m_pnid = new TrayIcon(this);
     m_pmMain = new ProgramMenu(this);
     m_pnid->setContextMenu(m_pmMain);
+    m_btnProgramMenu->setMenu(m_pmMain->windowMenu());
+    // Their shortcuts work wherever the keyboard is in the window, whichever view or panel
+    // shows; F10 opens the menu as in the other programs of the desktop.
+    addActions({m_pmMain->Settings1(), m_pmMain->Exit1()});
+    auto *openMenu = new QAction(this);
+    openMenu->setObjectName(QStringLiteral("actOpenProgramMenu"));
+    openMenu->setShortcut(QKeySequence(Qt::Key_F10));
+    // Opened without a nested event loop, under the button, its right edge at the button's.
+    connect(openMenu, &QAction::triggered, this, [this] {
+        QMenu *menu = m_btnProgramMenu->menu();
+        const QSize size = menu->sizeHint();
+        menu->popup(m_btnProgramMenu->mapToGlobal(
+            QPoint(m_btnProgramMenu->width() - size.width(), m_btnProgramMenu->height())));
+    });
+    addAction(openMenu);
     SetMainSplitter(0, 450);
 }
 
@@ -77,6 +97,17 @@ QWidget *TfrmMain::createTitleArea()
     m_cbActive->setObjectName(QStringLiteral("cbActive"));
     m_cbActive->setChecked(true);
     m_cbActive->adjustSize();
+
+    m_btnProgramMenu = new QToolButton(m_titleArea);
+    m_btnProgramMenu->setObjectName(QStringLiteral("btnProgramMenu"));
+    m_btnProgramMenu->setIcon(QIcon(QStringLiteral(":/quorvo/icons/open-menu.svg")));
+    m_btnProgramMenu->setIconSize(QSize(16, 16));
+    m_btnProgramMenu->setToolTip(QStringLiteral("Menu"));
+    m_btnProgramMenu->setAccessibleName(QStringLiteral("Menu"));
+    m_btnProgramMenu->setPopupMode(QToolButton::InstantPopup);
+    m_btnProgramMenu->setFocusPolicy(Qt::StrongFocus);
+    m_btnProgramMenu->setAutoRaise(true);
+    m_btnProgramMenu->resize(MenuButtonSize);
     return m_titleArea;
 }
 
@@ -161,6 +192,7 @@ ItemList *TfrmMain::CreateItemList(AppState &state)
 void TfrmMain::PlaceTitleControls()
 {
     m_cbActive->move(width() - ActiveSwitchFromRight, TitleControlsTop);
+    m_btnProgramMenu->move(width() - MenuButtonSize.width() - MenuButtonMargin, MenuButtonMargin);
     m_cxLabel1->setGeometry(StatusLineLeft, TitleControlsTop,
                             qMax(width() - ActiveSwitchFromRight - StatusLineLeft - 12, 0),
                             m_cbActive->height());
@@ -178,11 +210,27 @@ void TfrmMain::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
-    if (event->spontaneous() && m_events->CloseMinimizes()) {
-        event->ignore();
-        showMinimized();
-        return;
+    // Only the window manager's close command is answered this way; a close the program
+    // asks for itself ("Exit") always ends it.
+    if (event->spontaneous()) {
+        switch (m_events->CloseButtonAction()) {
+        case TfrmMainEvents::CloseButton::Minimize:
+            event->ignore();
+            showMinimized();
+            return;
+        case TfrmMainEvents::CloseButton::HideToTray:
+            event->ignore();
+            hide();
+            m_events->FormHiddenToTray();
+            return;
+        case TfrmMainEvents::CloseButton::Close:
+            break;
+        }
     }
+    // A group name still being typed is the user's last change: kept before the close
+    // sequence saves the item list.
+    if (m_itemList)
+        m_itemList->CommitOpenEdit();
     if (!m_events->FormCloseQuery()) {
         event->ignore();
         return;

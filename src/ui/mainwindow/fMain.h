@@ -4,12 +4,14 @@
 #include "ui/itemlist/numberformat.h"
 
 #include <QMainWindow>
+#include <functional>
 
 class QCheckBox;
 class QFrame;
 class QLabel;
 class QListWidget;
 class QSplitter;
+class QToolButton;
 
 namespace quorvo {
 
@@ -18,6 +20,7 @@ class ItemList;
 class NavBar;
 class PreviewArea;
 class ProgramMenu;
+class TfrmSettings;
 class TrayIcon;
 
 // What the main window asks of the program around it: the start-up, close and activation
@@ -30,11 +33,15 @@ public:
     virtual bool FormCloseQuery() = 0;
     // The window is closing for good.
     virtual void FormClose() = 0;
-    // Does the window manager's close command only minimise the window?
-    virtual bool CloseMinimizes() = 0;
-    // The window has just been minimised.
+    // What the window manager's close command does: end the program through the close
+    // sequence, minimise the window, or hide it to the notification area.
+    enum class CloseButton { Close, Minimize, HideToTray };
+    virtual CloseButton CloseButtonAction() = 0;
+    // The close button has just hidden the window to the notification area.
+    virtual void FormHiddenToTray() {}
     // The window became the active window.
     virtual void FormActivate() = 0;
+    // The window has just been minimised.
     virtual void FormMinimized() {}
     // The window has just come back from being minimised.
     virtual void FormRestored() {}
@@ -56,7 +63,7 @@ public:
     // Vertical layout (1): the list panel above the preview, `size` pixels high.
     void SetMainSplitter(int layout, int size);
     // The "Active" switch 80 pixels left of the right edge and the status line, both 33
-    // pixels from the top of the window.
+    // pixels from the top of the window; the menu button in the top right corner.
     void PlaceTitleControls();
 
     // Display pattern of the "Last Used" column (DateFormat, a blank, TimeFormat).
@@ -79,10 +86,24 @@ public:
     PreviewArea *preview() const { return m_preview; }
     TrayIcon *pnid() const { return m_pnid; }
     ProgramMenu *pmMain() const { return m_pmMain; }
+    // Opens the program menu from the title area.
+    QToolButton *btnProgramMenu() const { return m_btnProgramMenu; }
     // The item list in the list panel, over the item table of state; made once at start-up,
     // before the table is loaded.
     ItemList *CreateItemList(AppState &state);
     ItemList *itemList() const { return m_itemList; }
+    // What the program adds to every settings dialog (the data maintenance, the version
+    // check, what follows OK), so that a dialog opened from any panel works as the one of
+    // the program menu; the panels that open one call SetUpSettingsDialog.
+    void setSettingsDialogSetup(std::function<void(TfrmSettings &)> setup)
+    {
+        m_settingsDialogSetup = std::move(setup);
+    }
+    void SetUpSettingsDialog(TfrmSettings &dialog) const
+    {
+        if (m_settingsDialogSetup)
+            m_settingsDialogSetup(dialog);
+    }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -111,7 +132,9 @@ private:
     PreviewArea *m_preview = nullptr;
     TrayIcon *m_pnid = nullptr;
     ProgramMenu *m_pmMain = nullptr;
+    QToolButton *m_btnProgramMenu = nullptr;
     ItemList *m_itemList = nullptr;
+    std::function<void(TfrmSettings &)> m_settingsDialogSetup;
     LibraryTexts m_libraryTexts;
     QString m_lastUsedFormat;
     CountFormat m_footerSummaryFormat;

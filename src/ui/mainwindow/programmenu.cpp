@@ -1,8 +1,20 @@
 #include "ui/mainwindow/programmenu.h"
 
 #include <QAction>
+#include <QKeySequence>
 
 namespace quorvo {
+
+namespace {
+
+// The desktop's own binding where its theme names one, the common one otherwise.
+QKeySequence standardKey(QKeySequence::StandardKey key, const char *fallback)
+{
+    const QList<QKeySequence> bound = QKeySequence::keyBindings(key);
+    return bound.isEmpty() ? QKeySequence(QString::fromLatin1(fallback)) : bound.first();
+}
+
+} // namespace
 
 ProgramMenu::ProgramMenu(QWidget *parent) : QMenu(parent)
 {
@@ -18,6 +30,21 @@ ProgramMenu::ProgramMenu(QWidget *parent) : QMenu(parent)
     m_C1 = entry("C1", "Comments/Suggestions");
     addSeparator();
     m_Exit1 = entry("Exit1", "Exit");
+
+    m_Settings1->setShortcut(standardKey(QKeySequence::Preferences, "Ctrl+,"));
+    m_Exit1->setShortcut(standardKey(QKeySequence::Quit, "Ctrl+Q"));
+    // The shortcuts work wherever the keyboard is inside the window that carries the
+    // actions (the main window adds them), not only while a menu is open.
+    for (QAction *action : {m_Settings1, m_Exit1})
+        action->setShortcutContext(Qt::WindowShortcut);
+
+    m_windowMenu = new QMenu(this);
+    m_windowMenu->setObjectName(QStringLiteral("pmWindow"));
+    const QList<QAction *> entries = actions();
+    for (QAction *action : entries) {
+        if (action != m_ShowQuorvoWindow1)
+            m_windowMenu->addAction(action);
+    }
 }
 
 QAction *ProgramMenu::entry(const char *name, const char *caption, bool checkable)

@@ -8,6 +8,9 @@ namespace quorvo {
 
 // The program menu `pmMain` of the tray icon, its entries in their order. Only the frame:
 // what the entries do is wired by the program around the main window.
+//
+// The main window shows the same entries through windowMenu(): the very same actions, so
+// an entry, its state and its shortcut are made once and each menu follows every change.
 class ProgramMenu final : public QMenu
 {
     Q_OBJECT
@@ -25,6 +28,10 @@ public:
     QAction *C1() const { return m_C1; }
     QAction *Exit1() const { return m_Exit1; }
 
+    // The menu of the main window's menu button: every entry but "Show Quorvo window",
+    // which has nothing to do inside the window it would show.
+    QMenu *windowMenu() const { return m_windowMenu; }
+
 private:
     QAction *entry(const char *name, const char *caption, bool checkable = false);
 
@@ -37,6 +44,7 @@ private:
     QAction *m_Update1;
     QAction *m_C1;
     QAction *m_Exit1;
+    QMenu *m_windowMenu;
 };
 
 } // namespace quorvo

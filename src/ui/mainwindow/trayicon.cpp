@@ -4,12 +4,15 @@
 #include "core/translation.h"
 
 #include <QSystemTrayIcon>
+#include <QTimer>
 
 namespace quorvo {
 
 namespace {
 constexpr qsizetype MaxTipLength = 127;
-}
+// Qt tells of no tray host that comes or goes: it is asked again this often.
+constexpr int HostCheckIntervalMs = 2000;
+} // namespace
 
 TrayIcon::TrayIcon(QObject *parent) : QObject(parent)
 {
@@ -20,6 +23,9 @@ TrayIcon::TrayIcon(QObject *parent) : QObject(parent)
                 if (reason == QSystemTrayIcon::Trigger)
                     Q_EMIT WMTrayIcon();
             });
+    m_hostCheck = new QTimer(this);
+    m_hostCheck->setInterval(HostCheckIntervalMs);
+    connect(m_hostCheck, &QTimer::timeout, this, &TrayIcon::checkHost);
 }
 
 void TrayIcon::setContextMenu(QMenu *menu)
@@ -46,13 +52,36 @@ QString TrayIcon::tip() const
 
 void TrayIcon::show()
 {
-    if (QSystemTrayIcon::isSystemTrayAvailable())
+    m_wanted = true;
+    m_hostSeen = QSystemTrayIcon::isSystemTrayAvailable();
+    if (m_hostSeen)
         m_icon->show();
+    m_hostCheck->start();
 }
 
 void TrayIcon::remove()
 {
+    m_wanted = false;
+    m_hostCheck->stop();
     m_icon->hide();
+}
+
+bool TrayIcon::isShown() const
+{
+    return m_wanted && m_hostSeen && m_icon->isVisible();
+}
+
+void TrayIcon::checkHost()
+{
+    const bool available = QSystemTrayIcon::isSystemTrayAvailable();
+    if (available == m_hostSeen)
+        return;
+    m_hostSeen = available;
+    // Docked anew in the new host; an icon of a host that ended is gone with it.
+    m_icon->hide();
+    if (available)
+        m_icon->show();
+    Q_EMIT shownChanged(isShown());
 }
 
 } // namespace quorvo

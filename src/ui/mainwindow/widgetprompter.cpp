@@ -5,11 +5,13 @@
 #include "ui/mainwindow/notificationwindow.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <algorithm>
 
 namespace quorvo {
@@ -48,11 +50,35 @@ QMessageBox::Icon icon(MessageKind kind)
     return QMessageBox::NoIcon;
 }
 
+// Hands the keyboard back to the window that was active when a dialog opened, once the
+// dialog has closed. A window manager picks the next window to focus by its own rules
+// (openbox passes over windows without a taskbar entry), which can be another program's.
+class KeyboardReturn
+{
+public:
+    explicit KeyboardReturn(QWidget *fallback)
+        : m_window(QApplication::activeWindow() ? QApplication::activeWindow()
+                   : fallback                   ? fallback->window()
+                                                : nullptr)
+    {}
+    ~KeyboardReturn()
+    {
+        if (m_window && m_window->isVisible() && !m_window->isMinimized())
+            m_window->activateWindow();
+    }
+    KeyboardReturn(const KeyboardReturn &) = delete;
+    KeyboardReturn &operator=(const KeyboardReturn &) = delete;
+
+private:
+    QPointer<QWidget> m_window;
+};
+
 } // namespace
 
 MessageAnswer WidgetPrompter::messageBox(const QString &text, MessageButtons buttons,
                                          MessageKind kind, const QStringList &buttonTexts)
 {
+    const KeyboardReturn keyboard(m_parent);
     QMessageBox box(icon(kind), Caption, text, standardButtons(buttons), m_parent);
     box.setObjectName(QStringLiteral("QuorvoMessageBox"));
     for (qsizetype i = 0; i < buttonTexts.size(); ++i) {
@@ -78,6 +104,7 @@ MessageAnswer WidgetPrompter::messageBox(const QString &text, MessageButtons but
 
 std::optional<QString> WidgetPrompter::inputBox(const QString &prompt, const QString &initial)
 {
+    const KeyboardReturn keyboard(m_parent);
     QInputDialog dialog(m_parent);
     dialog.setObjectName(QStringLiteral("QuorvoInputBox"));
     dialog.setWindowTitle(Caption);
@@ -107,6 +134,7 @@ std::optional<QString> WidgetPrompter::saveFileName(const QString &proposedName,
                                                     const QString &defaultExtension,
                                                     const QStringList &fileTypes, int *chosenType)
 {
+    const KeyboardReturn keyboard(m_parent);
     QFileDialog dialog(m_parent);
     dialog.setObjectName(QStringLiteral("QuorvoSaveDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -129,6 +157,7 @@ std::optional<QString> WidgetPrompter::saveFileName(const QString &proposedName,
 
 std::optional<QString> WidgetPrompter::folderName()
 {
+    const KeyboardReturn keyboard(m_parent);
     const QString folder = QFileDialog::getExistingDirectory(m_parent, QString(), startFolder());
     if (folder.isEmpty())
         return std::nullopt;

@@ -30,6 +30,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QSystemTrayIcon>
 #include <QToolButton>
 
 namespace quorvo {
@@ -402,6 +403,9 @@ void TfrmSettings::wireRules()
     ui.edHotKeyRecorder->installEventFilter(this);
     connect(ui.btnForbiddenApps, &QPushButton::clicked, this, &TfrmSettings::btnForbiddenAppsClick);
     connect(ui.cxLabel12, &QLabel::linkActivated, this, &TfrmSettings::cxLabel12Click);
+    connect(ui.lblDesktopLauncher, &QLabel::linkActivated, this,
+            [this] { CreateDesktopShortcut(m_programPath); });
+    ui.lblNoTray->setVisible(!QSystemTrayIcon::isSystemTrayAvailable());
     connect(ui.cbLangs, &QComboBox::activated, this,
             [this] { cbLangsPropertiesChange(m_ctx, *m_languageBox); });
     const QList<RangeSpinBox *> numbers = findChildren<RangeSpinBox *>();
@@ -411,8 +415,8 @@ void TfrmSettings::wireRules()
     }
     // Off until their work is attached: the version check (UpdateCommands) and the data
     // maintenance, which needs the item table (setDataMaintenance).
-    for (QWidget *w : std::initializer_list<QWidget *>{
-             ui.btnCheckVersion, ui.btnCheckData, ui.mLog, ui.btnImportData, ui.cbZip})
+    for (QWidget *w : std::initializer_list<QWidget *>{ui.btnCheckVersion, ui.btnCheckData, ui.mLog,
+                                                       ui.btnImportData, ui.cbZip})
         w->setEnabled(false);
     // TLS comes with the system's libcurl and OpenSSL: there is nothing to download.
     ui.btnSSL->hide();
@@ -626,7 +630,7 @@ void TfrmSettings::SetAsCurrentWorkingFolder1Click()
 
 void TfrmSettings::cxLabel12Click()
 {
-    CreateDesktopShortcut(m_programPath);
+    CreateMenuEntry(m_programPath);
 }
 
 void TfrmSettings::btnOKClick()

@@ -49,6 +49,16 @@ RangeSpinBox *spin(QWidget *parent, const char *name, ValueRange range)
     return named(new RangeSpinBox(range.minimum, range.maximum, parent), name);
 }
 
+// A link that runs a command of the dialog, by mouse or keyboard.
+QLabel *link(QWidget *parent, const char *name, const char *caption)
+{
+    auto *l = named(new QLabel(parent), name);
+    l->setText(QStringLiteral("<a href=\"#\">") + QString::fromLatin1(caption) +
+               QStringLiteral("</a>"));
+    l->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    return l;
+}
+
 QPushButton *button(QWidget *parent, const char *name, const char *caption)
 {
     return named(new QPushButton(QString::fromLatin1(caption), parent), name);
@@ -78,7 +88,7 @@ QWidget *personalizationPage(SettingsControls &ui)
     ui.txtYourName = named(new QLineEdit(page), "txtYourName");
     ui.txtYourName->setMaxLength(25);
     form->addRow(label(page, "My name is:"), ui.txtYourName);
-    ui.cbAero = check(page, "cbAero", "Aero effect");
+    ui.cbAero = check(page, "cbAero", "Glass effect");
     ui.cbLayout = fixedList(page, "cbLayout", {"Horizontal Layout", "Vertical Layout"});
     form->addRow(row({ui.cbAero, ui.cbLayout}));
     ui.seFileVersions = spin(page, "seFileVersions", {1, 50});
@@ -308,25 +318,31 @@ QWidget *applicationPage(SettingsControls &ui)
     ui.cbShowSideBar = check(page, "cbShowSideBar", "I want the sidebar to be available");
     ui.cbMinimizeX =
         check(page, "cbMinimizeX", "When I press X, I want the application to minimize");
-    ui.cbStartup = check(page, "cbStartup", "I want the application to start with Windows");
+    ui.cbStartup = check(page, "cbStartup", "Start Quorvo when I log in");
     ui.seSidebarTransparency = spin(page, "seSidebarTransparency", {0, 255});
     ui.cbShowIconsInSidebar = check(page, "cbShowIconsInSidebar", "Show icons in Sidebar");
     ui.cbTaskbarEntry = check(page, "cbTaskbarEntry", "Show Taskbar entry");
-    ui.cxLabel12 = named(new QLabel(page), "cxLabel12");
-    ui.cxLabel12->setText(QStringLiteral("<a href=\"#\">Create Desktop shortcut</a>"));
-    ui.cxLabel12->setTextInteractionFlags(Qt::LinksAccessibleByMouse |
-                                          Qt::LinksAccessibleByKeyboard);
+    ui.cxLabel12 = link(page, "cxLabel12", "Add Quorvo to the application menu");
+    ui.lblDesktopLauncher = link(page, "lblDesktopLauncher", "Put a launcher on the desktop");
+    // Shown by the dialog while no notification area runs, where the tray options change
+    // nothing.
+    ui.lblNoTray = named(label(page, "No notification area runs on this desktop: Quorvo stays "
+                                     "in the taskbar, and the close button ends it unless it "
+                                     "is set to minimise."),
+                         "lblNoTray");
     int r = 0;
     for (QWidget *w :
          {static_cast<QWidget *>(ui.cbWizard), static_cast<QWidget *>(ui.cbStartMinimize),
           static_cast<QWidget *>(ui.cbConfirmExit), static_cast<QWidget *>(ui.cbShowSideBar),
           static_cast<QWidget *>(ui.cbMinimizeX)})
         grid->addWidget(w, r++, 1);
-    grid->addLayout(row({ui.cbStartup, label(page, "(Requires access to the registry)")}), r++, 1);
+    grid->addWidget(ui.cbStartup, r++, 1);
     grid->addLayout(row({label(page, "Sidebar transparency:"), ui.seSidebarTransparency}), r++, 1);
     grid->addWidget(ui.cbShowIconsInSidebar, r++, 1);
     grid->addWidget(ui.cbTaskbarEntry, r++, 1);
     grid->addWidget(ui.cxLabel12, r++, 1);
+    grid->addWidget(ui.lblDesktopLauncher, r++, 1);
+    grid->addWidget(ui.lblNoTray, r++, 1);
     return page;
 }
 

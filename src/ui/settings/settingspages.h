@@ -83,7 +83,9 @@ struct SettingsControls
     QCheckBox *cbWizard = nullptr, *cbStartMinimize = nullptr, *cbConfirmExit = nullptr,
               *cbShowSideBar = nullptr, *cbMinimizeX = nullptr, *cbStartup = nullptr,
               *cbShowIconsInSidebar = nullptr, *cbTaskbarEntry = nullptr;
-    QLabel *cxLabel12 = nullptr;
+    // The application-menu entry, the desktop launcher.
+    QLabel *cxLabel12 = nullptr, *lblDesktopLauncher = nullptr;
+    QLabel *lblNoTray = nullptr;
 
     // "Sources".
     QCheckBox *cbClipboard = nullptr, *cbShell = nullptr;
