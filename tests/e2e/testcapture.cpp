@@ -37,7 +37,7 @@ const QString FaqAddress = QStringLiteral(QUORVO_VENDOR_SITE "quorvo/faq.html");
 
 QString run(const QString &program, const QStringList &args, const QByteArray &input = {})
 {
-    return test::programOutput(program, args, input);
+    return test::runTool(program, args, input);
 }
 
 bool waitUntil(const std::function<bool()> &done)

@@ -31,12 +31,4 @@ inline ProgramRun runProgram(const QString &program, const QStringList &args,
     return {p.exitCode(), p.readAllStandardOutput()};
 }
 
-// Its standard output, trimmed, when it ended well; empty otherwise.
-inline QString programOutput(const QString &program, const QStringList &args,
-                             const QByteArray &input = {})
-{
-    const ProgramRun r = runProgram(program, args, input);
-    return r.code == 0 ? QString::fromLocal8Bit(r.out).trimmed() : QString();
-}
-
 } // namespace quorvo::test
