@@ -3,9 +3,9 @@
 // opened from its panels, all in the desktop's own words.
 
 #include "app/maincontroller.h"
-#include "appfixture.h"
 #include "core/settingkeys.h"
 #include "core/settingsfile.h"
+#include "inprocessprogram.h"
 #include "quorvodata.h"
 #include "repository/itemrecord.h"
 #include "ui/commands/emailcommands.h"
@@ -47,22 +47,8 @@ using namespace quorvo::test;
 
 namespace {
 
-struct Program
+struct Program : test::InProcessProgram
 {
-    AppFixture fx{AppFixture::Start::WizardSwitchedOff};
-    MainController controller{fx.appFolder(), &fx.prompter};
-
-    Program()
-    {
-        QVERIFY(controller.FormCreate());
-        controller.ShowMainWindow();
-    }
-    TfrmMain &frm() { return controller.frmMain(); }
-    ItemTable &table() { return controller.state().cdsClipboardData; }
-    void trigger(const char *name)
-    {
-        frm().dxNavBar1()->item(QString::fromLatin1(name))->trigger();
-    }
     int add(std::int32_t kind, const QString &caption)
     {
         ItemRecord r;

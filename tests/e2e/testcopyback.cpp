@@ -58,7 +58,6 @@ QByteArray xclip(const QStringList &arguments, const QByteArray &input = {})
     return process.readAllStandardOutput();
 }
 
-
 } // namespace
 
 class TestCopyBackX11 : public QObject

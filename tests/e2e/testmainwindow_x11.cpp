@@ -1,4 +1,4 @@
-#include "../app/appfixture.h"
+#include "../app/inprocessprogram.h"
 #include "app/maincontroller.h"
 #include "app/windowposition.h"
 #include "buildconfig.h"
@@ -47,23 +47,8 @@ QByteArray pasted(const QString &target = {})
     return xclip.readAllStandardOutput();
 }
 
-// The whole program in this process: the real window, clipboard watcher and preview.
-struct Program
+struct Program : test::InProcessProgram
 {
-    AppFixture fx{AppFixture::Start::WizardSwitchedOff};
-    MainController controller{fx.appFolder(), &fx.prompter};
-
-    Program()
-    {
-        QVERIFY(controller.FormCreate());
-        controller.ShowMainWindow();
-    }
-    TfrmMain &frm() { return controller.frmMain(); }
-    ItemTable &table() { return controller.state().cdsClipboardData; }
-    void trigger(const char *name)
-    {
-        frm().dxNavBar1()->item(QString::fromLatin1(name))->trigger();
-    }
     TextPreview *editor()
     {
         return frm().preview()->findChild<TextPreview *>("mClipboardItemContent");

@@ -6,8 +6,8 @@
 
 #include "buildconfig.h"
 #include "offerprocess.h"
-#include "programrun.h"
 #include "platform/wayland/waylandsession.h"
+#include "programrun.h"
 #include "quorvodata.h"
 #include "repository/itemrecord.h"
 #include "runningquorvo.h"
@@ -37,8 +37,7 @@ constexpr int StepTimeoutMs = 30000;
 
 using Formats = QList<std::pair<QString, QByteArray>>;
 
-test::ProgramRun run(const QString &program, const QStringList &args,
-                    const QByteArray &input = {})
+test::ProgramRun run(const QString &program, const QStringList &args, const QByteArray &input = {})
 {
     return test::runProgram(program, args, input);
 }
@@ -75,7 +74,6 @@ std::optional<QJsonObject> windowOf(qint64 pid)
     }
     return std::nullopt;
 }
-
 
 QImage testPicture()
 {
@@ -197,8 +195,8 @@ private Q_SLOTS:
         QTest::newRow("HTML") << browser << "Tom &amp; Jerry" << int(ctHtml);
         QTest::newRow("the plain text beside HTML")
             << browser << "^Tom & Jerry\r\n$" << int(ctText);
-        QTest::newRow("PNG picture")
-            << Formats{{"image/png", test::pngBytes(testPicture())}} << "^image\\d+\\.png$" << int(ctImage);
+        QTest::newRow("PNG picture") << Formats{{"image/png", test::pngBytes(testPicture())}}
+                                     << "^image\\d+\\.png$" << int(ctImage);
         QTest::newRow("file list")
             << Formats{{"text/uri-list", QUrl::fromLocalFile(testFile()).toEncoded() + "\r\n"}}
             << "notes for wayland\\.txt$" << int(ctFile);
