@@ -73,25 +73,11 @@ class MultiTargetCopy
 {
 public:
     explicit MultiTargetCopy(const Targets &targets)
-        : m_offer(QStringLiteral(QUORVO_OFFER_HELPER), arguments(targets), StepTimeoutMs)
+        : m_offer(QStringLiteral(QUORVO_OFFER_HELPER), targets, StepTimeoutMs)
     {}
     bool ready() const { return m_offer.ready(); }
 
 private:
-    // Each target's data in a file of its own, named after the target on the command line.
-    QStringList arguments(const Targets &targets)
-    {
-        QStringList args;
-        for (const auto &[target, data] : targets) {
-            auto *file = new QTemporaryFile(&m_files);
-            file->open();
-            file->write(data);
-            file->flush();
-            args << target << file->fileName();
-        }
-        return args;
-    }
-    QObject m_files;
     test::OfferProcess m_offer;
 };
 

@@ -93,22 +93,13 @@ public:
             m_ok = run("wl-copy", {"--type", formats[0].first}, formats[0].second).code == 0;
             return;
         }
-        QStringList args;
-        for (const auto &[type, data] : formats) {
-            auto *file = new QTemporaryFile(&m_files);
-            file->open();
-            file->write(data);
-            file->flush();
-            args << type << file->fileName();
-        }
-        m_offer = std::make_unique<test::OfferProcess>(QStringLiteral(QUORVO_OFFER_HELPER), args,
+        m_offer = std::make_unique<test::OfferProcess>(QStringLiteral(QUORVO_OFFER_HELPER), formats,
                                                        StepTimeoutMs);
         m_ok = m_offer->ready();
     }
     bool ok() const { return m_ok; }
 
 private:
-    QObject m_files;
     std::unique_ptr<test::OfferProcess> m_offer;
     bool m_ok = false;
 };
