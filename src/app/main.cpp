@@ -1,12 +1,13 @@
 #include "app/bugreportwiring.h"
 #include "app/commandline.h"
-#include "buildconfig.h"
 #include "app/instancechannel.h"
 #include "app/instancelock.h"
 #include "app/maincontroller.h"
 #include "app/stallprobe.h"
 #include "app/startup.h"
+#include "buildconfig.h"
 #include "core/folders.h"
+#include "general/filewrite.h"
 #include "online/crashhandler.h"
 #include "online/freezewatchdog.h"
 #include "ui/mainwindow/look.h"
@@ -75,9 +76,12 @@ int runUpdater()
 int main(int argc, char *argv[])
 {
     using Kind = quorvo::CliRequest::Kind;
+    // Before anything is written: the history, its settings and work files are the user's
+    // alone, whatever umask the session gave.
+    quorvo::keepNewFilesPrivate();
     // The command line is read before Qt takes its own options out of it.
-    const quorvo::CliParse parsed = quorvo::parseCommandLine(rawArguments(argc, argv),
-                                                             readStandardInput);
+    const quorvo::CliParse parsed =
+        quorvo::parseCommandLine(rawArguments(argc, argv), readStandardInput);
     if (parsed.error.code != 0)
         return answer(parsed.error);
     const quorvo::CliRequest &request = parsed.request;
@@ -93,11 +97,12 @@ int main(int argc, char *argv[])
         if (const auto reply = quorvo::askRunningInstance(socket, request, &socketError))
             return answer(*reply);
         if (request.kind == Kind::List || request.kind == Kind::Search)
-            return answer(
-                quorvo::listStoredItems(request, QCoreApplication::applicationDirPath()));
-        return answer({quorvo::ExitNotRunning, {},
-                       QStringLiteral("Quorvo is not running%1.\n")
-                           .arg(socketError.isEmpty() ? QString() : QStringLiteral(": ") + socketError)});
+            return answer(quorvo::listStoredItems(request, QCoreApplication::applicationDirPath()));
+        return answer(
+            {quorvo::ExitNotRunning,
+             {},
+             QStringLiteral("Quorvo is not running%1.\n")
+                 .arg(socketError.isEmpty() ? QString() : QStringLiteral(": ") + socketError)});
     }
 
     quorvo::GuardedApplication<QApplication> app(argc, argv);
@@ -125,7 +130,9 @@ int main(int argc, char *argv[])
     if (!controller.FormCreate())
         return 1;
     quorvo::InstanceServer server;
-    server.handler = [&controller](const quorvo::CliRequest &r) { return controller.runCommand(r); };
+    server.handler = [&controller](const quorvo::CliRequest &r) {
+        return controller.runCommand(r);
+    };
     if (socket.isEmpty() || !server.listen(socket, &socketError))
         std::fprintf(stderr, "quorvo: later starts cannot reach this one: %s\n",
                      qPrintable(socketError));

@@ -170,6 +170,12 @@ OpResult ClipboardWatcher::handleContent(Marks &marks,
     } else if (!m_clipboard.read(c, error, pictureWanted())) {
         return OpResult::failure(error);
     }
+    if (c.concealed && !readSetting(*m_ctx.state.Settings, keys::KeepConcealedCopies)) {
+        // Not even its size: the length of a password is part of the secret.
+        qCInfo(lcCapture) << "a copy that a password manager marks as secret was skipped";
+        marks.notKept = true;
+        return {};
+    }
     // Kinds and sizes only: a log must never hold what the user copied (a password, say).
     qCDebug(lcCapture) << "change: text" << c.text.size() << "html" << c.htmlFormat.size() << "rtf"
                        << c.rtf.size() << "picture" << c.picture.size() << "files"

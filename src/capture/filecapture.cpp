@@ -7,6 +7,7 @@
 #include "core/settingkeys.h"
 #include "core/settingsfile.h"
 #include "core/translation.h"
+#include "general/filewrite.h"
 #include "repository/appstate.h"
 #include "repository/contentfiles.h"
 #include "repository/filesize.h"
@@ -44,7 +45,11 @@ OpResult copyFileReplacing(const QString &from, const QString &to)
 {
     std::error_code ec;
     fs::copy_file(nativePath(from), nativePath(to), fs::copy_options::overwrite_existing, ec);
-    return ec ? failure(QStringLiteral("Cannot copy to"), to, ec) : OpResult{};
+    if (ec)
+        return failure(QStringLiteral("Cannot copy to"), to, ec);
+    // The copy brings the source's permission bits; in the data folder it is the user's only.
+    keepToOwner(to);
+    return {};
 }
 
 // Copies the tree under from into the new folder to. Links inside it stay links, so the copy
@@ -114,6 +119,8 @@ OpResult copyTreeReplacing(const QString &from, const QString &to)
     std::error_code ec;
     fs::remove_all(building, ec);
     ec = copyTree(nativePath(from), building);
+    if (!ec)
+        keepToOwner(QFile::decodeName(building.c_str()));
     const QString what = ec ? QStringLiteral("Cannot copy to") : QStringLiteral("Cannot replace");
     if (!ec)
         ec = swapInPlace(building, nativePath(to));

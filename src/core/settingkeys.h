@@ -62,6 +62,8 @@ inline constexpr IntKey WarnLimit{GeneralSettings, "WarnLimit", 10};  // MB
 // The largest clipboard copy read at all (a 4K screenshot is about 30 MB, a long document a
 // few MB); larger ones are refused out loud. MB, 0 = no limit.
 inline constexpr IntKey LargestCopy{GeneralSettings, "LargestCopy", 256};
+// Copies that a password manager marks as secret are left out unless the user wants them.
+inline constexpr BoolKey KeepConcealedCopies{GeneralSettings, "KeepConcealedCopies", false};
 inline constexpr IntKey FileVersionsToKeep{GeneralSettings, "FileVersionsToKeep", 1};
 inline constexpr StringKey AppsNotToStore{GeneralSettings, "AppsNotToStore", ""}; // comma text
 inline constexpr BoolKey PlaySound{GeneralSettings, "PlaySound", false};

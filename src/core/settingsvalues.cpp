@@ -127,6 +127,7 @@ SettingsValues LoadSettingsValues(const CoreContext &ctx)
     v.appsNotToStore = commaTextToList(readSetting(s, keys::AppsNotToStore));
     v.warnLimit = readSetting(s, keys::WarnLimit);
     v.largestCopy = readSetting(s, keys::LargestCopy);
+    v.keepConcealedCopies = readSetting(s, keys::KeepConcealedCopies);
     v.accessTokenExpiration = readSetting(s, keys::AccessTokenExpiration);
 
     // A sound whose file has gone is off.
@@ -203,6 +204,7 @@ void WriteSettingsValues(SettingsStore &store, const SettingsValues &v)
     writeSetting(store, keys::AppsNotToStore, listToCommaText(v.appsNotToStore));
     writeSetting(store, keys::WarnLimit, v.warnLimit);
     writeSetting(store, keys::LargestCopy, v.largestCopy);
+    writeSetting(store, keys::KeepConcealedCopies, v.keepConcealedCopies);
     writeSetting(store, keys::WorkingFolders, listToCommaText(v.workingFolders));
 }
 
@@ -248,6 +250,7 @@ bool StoreSoundFile(CoreContext &ctx, const QString &fieldText)
         QFile::remove(target);
         if (!QFile::copy(chosen.absoluteFilePath(), target))
             return false;
+        keepToOwner(target);
     }
     writeSetting(s, keys::SoundFile, chosen.fileName());
     return true;

@@ -58,6 +58,7 @@ struct SettingsValues
     QStringList appsNotToStore; // one program per line
     int warnLimit = 10;
     int largestCopy = 256;
+    bool keepConcealedCopies = false;
     QStringList workingFolders; // entry 0 is always the local data folder
     QString currentFolder;
     QString accessTokenExpiration; // shown only

@@ -1,8 +1,10 @@
 #include "general/filewrite.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -131,10 +133,16 @@ QString followLinks(const QString &path)
 
 namespace {
 
+// The umask the process was started with, once keepNewFilesPrivate() has replaced it; -1
+// before.
+std::atomic<int> startingUmask{-1};
+
 // The process's umask, read without setting it: umask() would change it for every thread
 // for a moment.
 mode_t currentUmask()
 {
+    if (const int mask = startingUmask.load(); mask >= 0)
+        return mode_t(mask);
     QFile status(QStringLiteral("/proc/self/status"));
     if (status.open(QIODevice::ReadOnly)) {
         for (const QByteArray &line : status.readAll().split('\n')) {
@@ -150,6 +158,35 @@ mode_t currentUmask()
 }
 
 } // namespace
+
+void keepNewFilesPrivate()
+{
+    const mode_t started = ::umask(077);
+    // A second call must not take 077 for the user's own umask.
+    int expected = -1;
+    startingUmask.compare_exchange_strong(expected, int(started));
+}
+
+bool keepToOwner(const QString &path)
+{
+    const auto tighten = [](const QString &p) {
+        struct stat st = {};
+        const QByteArray name = QFile::encodeName(p);
+        if (::lstat(name.constData(), &st) != 0)
+            return false;
+        if (S_ISLNK(st.st_mode) || (st.st_mode & 077) == 0)
+            return true;
+        return ::chmod(name.constData(), st.st_mode & 07700) == 0;
+    };
+    bool ok = tighten(path);
+    if (QFileInfo(path).isDir() && !QFileInfo(path).isSymLink()) {
+        QDirIterator it(path, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            ok = tighten(it.next()) && ok;
+    }
+    return ok;
+}
 
 unsigned newUserFileMode()
 {

@@ -27,6 +27,16 @@ bool syncFileSystem(const QString &path);
 // folder); false when the system refused.
 bool renameReplacing(const QString &from, const QString &to);
 
+// Makes everything the process creates from now on its user's alone (umask 077): what people
+// copy is nobody else's business, whatever umask the desktop started the program with. The
+// umask it was started with still decides the files the user names (below). Called first
+// thing in main(), before any other thread runs.
+void keepNewFilesPrivate();
+// Takes the group and other bits off path and, when it is a folder, off everything below it
+// (links are left as they are): for copies of files that bring their own permission bits.
+// False when one of them could not be changed.
+bool keepToOwner(const QString &path);
+
 // Files the user names, rather than the program's own (which stay 0600):
 // The path a symbolic link names, followed through a chain of links; path itself when it is
 // no link. A link to nothing gives the path it names, where a write creates the file.

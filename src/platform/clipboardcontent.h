@@ -27,13 +27,15 @@ struct ClipboardContent
     bool hasRtf = false;
     bool hasPicture = false;
     bool hasFileList = false;
+    // A password manager marked the copy as secret.
+    bool concealed = false;
 
     QString text;          // the Unicode text
     QByteArray htmlFormat; // the "HTML Format" block, UTF-8, header lines included
     QByteArray rtf;        // the rich text as offered
     QImage picture;
     QByteArray pictureFile; // the picture's bytes as offered, when they are a PNG file
-    QStringList fileNames; // local paths of the file list
+    QStringList fileNames;  // local paths of the file list
     std::optional<UnreadCopy> unread;
 
     // None of the formats the watcher knows.

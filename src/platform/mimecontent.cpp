@@ -1,6 +1,7 @@
 #include "platform/mimecontent.h"
 
 #include "platform/cfhtml.h"
+#include "platform/clipboardtargets.h"
 
 #include <QMimeData>
 #include <QUrl>
@@ -80,6 +81,9 @@ QImage picture(const QMimeData &mime, QByteArray *png)
 ClipboardContent ContentFromMimeData(const QMimeData &mime, bool decodePicture)
 {
     ClipboardContent c;
+
+    const QString hint = QLatin1String(PasswordManagerHint);
+    c.concealed = mime.hasFormat(hint) && mime.data(hint).trimmed() == "secret";
 
     c.fileNames = fileList(mime);
     c.hasFileList = !c.fileNames.isEmpty();

@@ -13,7 +13,8 @@ namespace quorvo {
 // - text/rtf, application/rtf and text/richtext are the rich text;
 // - image/* is the picture;
 // - the file: entries of text/uri-list, or else of x-special/gnome-copied-files, are the
-//   file list, and the plain text offered beside a file list is its rendering, not text.
+//   file list, and the plain text offered beside a file list is its rendering, not text;
+// - x-kde-passwordManagerHint with the data "secret" marks the copy as concealed.
 ClipboardContent ContentFromMimeData(const QMimeData &mime, bool decodePicture = true);
 
 // The same for a change fetched ahead of its handling, with its reason when it was not read.

@@ -139,6 +139,8 @@ bool DataImport::copyFile(const QString &from, const QString &to, QString *error
         QFile::remove(work);
         return false;
     }
+    // The copy brings the permission bits of the folder imported from.
+    keepToOwner(work);
     if (!syncToDisk(work) || !renameReplacing(work, to)) {
         *error = QStringLiteral("%1: could not be written").arg(to);
         QFile::remove(work);
@@ -170,6 +172,8 @@ bool DataImport::copyFolder(const QString &from, const QString &to, QString *err
                 *error = fi.filePath() + QStringLiteral(": ") + in.errorString();
         }
     }
+    if (ok)
+        keepToOwner(staging);
     if (ok && !(syncToDisk(staging) && renameReplacing(staging, to) &&
                 syncToDisk(m_folders.DataFolder))) {
         ok = false;

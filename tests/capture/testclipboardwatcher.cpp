@@ -55,6 +55,25 @@ ClipboardContent foreign()
     return {};
 }
 
+// As a password manager offers it: marked secret.
+ClipboardContent concealed(ClipboardContent c)
+{
+    c.concealed = true;
+    return c;
+}
+
+// What the program logs while it lives, for tests that read the log.
+QStringList &logged()
+{
+    static QStringList lines;
+    return lines;
+}
+
+void keepLog(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    logged().append(message);
+}
+
 // "kind|caption|timesUsed" of the rows after the two seeds, in table order.
 QStringList rowsAfterSeeds(const ItemTable &table)
 {
@@ -165,6 +184,12 @@ private Q_SLOTS:
         QTest::newRow("excluded program touches nothing")
             << Copies{text("secret")} << Settings{{"AppsNotToStore", "EDITOR"}} << QStringList{}
             << 1 << QStringList{};
+        QTest::newRow("password manager's secret: not kept, not shown as last copied")
+            << Copies{text("ordinary"), concealed(text("hunter2"))} << Settings{}
+            << QStringList{"0|ordinary|1"} << 1 << QStringList{};
+        QTest::newRow("password manager's secret kept when the user wants it")
+            << Copies{concealed(text("hunter2"))} << Settings{{"KeepConcealedCopies", true}}
+            << QStringList{"0|hunter2|1"} << 1 << QStringList{"hunter2"};
         QTest::newRow("blank text")
             << Copies{text(" \t\r\n")} << Settings{} << QStringList{} << 1 << QStringList{};
     }
@@ -211,6 +236,32 @@ private Q_SLOTS:
         QCOMPARE(h.state.fCurrentSelectedRow, -1);
         if (!rows.isEmpty() && rows.last().endsWith(u'2'))
             QCOMPARE(h.table().at(h.table().size() - 1).LastUsed, dateTimeToDays(h.clock.value));
+    }
+
+    // A secret in every format leaves no picture shown, no file and no item behind, and the
+    // log says only that it was skipped.
+    void concealedCopyLeavesNoTrace()
+    {
+        Harness h;
+        const QString secret = QStringLiteral("hunter2-zq");
+        ClipboardContent c = concealed(
+            withPicture(wordProcessor("{\\rtf1 " + secret.toUtf8() + "}", secret), qRgb(7, 8, 9)));
+        c.hasHtml = true;
+        c.htmlFormat = BuildCfHtml(secret.toUtf8(), QString());
+        logged().clear();
+        const QtMessageHandler previous = qInstallMessageHandler(keepLog);
+        h.clipboard.setContent(c);
+        h.clipboard.setContent(text("after"));
+        qInstallMessageHandler(previous);
+
+        QCOMPARE(rowsAfterSeeds(h.table()), QStringList{"0|after|1"});
+        QCOMPARE(h.view.picturesShown, 0);
+        QCOMPARE(QDir(h.state.folders.DataFolder).entryList({"*.png"}, QDir::Files), QStringList{});
+        QVERIFY(std::any_of(logged().cbegin(), logged().cend(), [](const QString &line) {
+            return line.contains(u"password manager marks as secret was skipped");
+        }));
+        for (const QString &line : std::as_const(logged()))
+            QVERIFY2(!line.contains(secret), qPrintable(line));
     }
 
     void foreignContentChangesNoList()

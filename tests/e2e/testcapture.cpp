@@ -18,6 +18,7 @@
 #include <QBuffer>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QDirIterator>
 #include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
@@ -26,6 +27,7 @@
 #include <QTemporaryFile>
 #include <QtTest>
 #include <functional>
+#include <sys/stat.h>
 
 using namespace quorvo;
 
@@ -80,6 +82,37 @@ public:
 private:
     test::OfferProcess m_offer;
 };
+
+// The process's umask for as long as it lives; the one before afterwards.
+class Umask
+{
+public:
+    explicit Umask(mode_t mask) : m_before(::umask(mask)) {}
+    ~Umask() { ::umask(m_before); }
+    Umask(const Umask &) = delete;
+    Umask &operator=(const Umask &) = delete;
+
+private:
+    mode_t m_before;
+};
+
+// Path and octal bits of each entry under folder (itself included) that others may use.
+QStringList openToOthers(const QString &folder)
+{
+    QStringList open;
+    const auto check = [&open](const QString &path) {
+        struct stat st = {};
+        if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISLNK(st.st_mode) &&
+            (st.st_mode & 077) != 0)
+            open.append(path + QStringLiteral(" %1").arg(st.st_mode & 0777, 0, 8));
+    };
+    check(folder);
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        check(it.next());
+    return open;
+}
 
 struct Item
 {
@@ -320,6 +353,91 @@ private Q_SLOTS:
         QVERIFY(LoadSettings(settingsFolder() + "VelmoraSettings.stm", saved));
         QCOMPARE(saved.ReadString("General Settings", "VelmoraActive", {}), QStringLiteral("1"));
         QVERIFY(!saved.ReadString("Application Position", "Width", {}).isEmpty());
+    }
+
+    // A password manager's copy carries the hint beside its text; a text copied after it
+    // shows that it was handled.
+    void passwordManagerSecret_data()
+    {
+        QTest::addColumn<bool>("keep");
+        QTest::newRow("left out") << false;
+        QTest::newRow("kept by the user's choice") << true;
+    }
+    void passwordManagerSecret()
+    {
+        QFETCH(bool, keep);
+        seed({keep ? "KeepConcealedCopies=1" : "KeepConcealedCopies=0"});
+        test::RunningQuorvo quorvo(m_home.path(), true);
+        QVERIFY2(waitForWindow(MainTitle), "the main window did not appear");
+        const QByteArray secret = "pw-Zq81-lantern";
+        const MultiTargetCopy manager({{"text/plain;charset=utf-8", secret},
+                                       {"text/plain", secret},
+                                       {"x-kde-passwordManagerHint", "secret"}});
+        QVERIFY(manager.ready());
+        const QString skipped = "password manager marks as secret was skipped";
+        if (keep)
+            QVERIFY(waitForItem(QString::fromLatin1(secret) + "\r\n", 1));
+        else
+            QVERIFY(waitUntil([&] { return quorvo.errors().contains(skipped.toLatin1()); }));
+        copyWithXclip("UTF8_STRING", "ordinary words");
+        QVERIFY(waitForItem("ordinary words\r\n", 1));
+
+        QCOMPARE(itemWithContent(QString::fromLatin1(secret) + "\r\n").has_value(), keep);
+        QVERIFY(!quorvo.errors().contains(secret));
+        if (keep)
+            return;
+        // Work files (previews, the picture shown) are not enciphered.
+        QDirIterator files(dataFolder(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile f(files.next());
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QVERIFY2(!f.readAll().contains(secret), qPrintable(f.fileName()));
+        }
+    }
+
+    // Under the common umask 022 everything the program makes in its data folder is still
+    // its user's only (texts, pictures and their icons, copied files and folders, versions,
+    // the journal and the table), and a data folder left open by an older start is closed.
+    void dataFolderIsOwnersOnly()
+    {
+        const Umask common(022);
+        seed({"FileVersionsToKeep=2"}); // written by the test under 022: open to others
+        QVERIFY(!openToOthers(dataFolder()).isEmpty());
+        test::RunningQuorvo quorvo(m_home.path(), true);
+        QVERIFY2(waitForWindow(MainTitle), "the main window did not appear");
+
+        copyWithXclip("UTF8_STRING", "some words");
+        QVERIFY(waitForItem("some words\r\n", 1));
+        QImage picture(20, 10, QImage::Format_RGB32);
+        picture.fill(qRgb(10, 120, 30));
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        copyWithXclip("image/png", png);
+        QVERIFY(waitForItem("image1.png", 1));
+        QTemporaryDir source;
+        const QString notes = source.filePath("notes.txt");
+        const QString project = source.filePath("project");
+        QVERIFY(QDir().mkpath(project + "/src"));
+        for (const QString &path : {notes, project + "/src/main.c"}) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write("first") == 5);
+        }
+        copyWithXclip("text/uri-list", (QUrl::fromLocalFile(notes).toEncoded() + "\r\n" +
+                                        QUrl::fromLocalFile(project).toEncoded() + "\r\n"));
+        QVERIFY(waitForItem(project, 1));
+        {
+            QFile f(notes);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write("second") == 6);
+        }
+        copyWithXclip("text/uri-list", QUrl::fromLocalFile(notes).toEncoded() + "\r\n");
+        QVERIFY(waitForItem(notes, 1));
+        QVERIFY(QFileInfo::exists(settingsFolder() + "Versions/0;notes.txt"));
+
+        QVERIFY(quorvo.errors().contains("was open to other users"));
+        const QStringList open = openToOthers(dataFolder());
+        QVERIFY2(open.isEmpty(), qPrintable(open.join(u'\n')));
     }
 
     void excludedProgramGivesNothing()

@@ -77,6 +77,12 @@ private Q_SLOTS:
             << "T" << QStringList{};
         QTest::newRow("unknown formats only")
             << Formats{{"application/x-private", "data"}} << "" << QStringList{};
+        QTest::newRow("password manager's secret")
+            << Formats{{"text/plain", "pw"}, {"x-kde-passwordManagerHint", "secret"}} << "TC"
+            << QStringList{};
+        QTest::newRow("password manager's hint other than secret")
+            << Formats{{"text/plain", "pw"}, {"x-kde-passwordManagerHint", "public"}} << "T"
+            << QStringList{};
         QTest::newRow("empty html does not count")
             << Formats{{"text/html", "  "}, {"text/plain", "x"}} << "T" << QStringList{};
     }
@@ -94,6 +100,7 @@ private Q_SLOTS:
         QCOMPARE(c.hasRtf, present.contains(u'R'));
         QCOMPARE(c.hasPicture, present.contains(u'P'));
         QCOMPARE(c.hasFileList, present.contains(u'F'));
+        QCOMPARE(c.concealed, present.contains(u'C'));
         QCOMPARE(c.isForeign(), present.isEmpty());
         QCOMPARE(c.fileNames, files);
         if (c.hasPicture)

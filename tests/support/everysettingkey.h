@@ -71,6 +71,7 @@ inline const KeyValue EveryKey[] = {
     {"General Settings", "AppsNotToStore", "keepassxc,\"my app\""},
     {"General Settings", "WarnLimit", "0"},
     {"General Settings", "LargestCopy", "64"},
+    {"General Settings", "KeepConcealedCopies", "1"},
     {"General Settings", "SoundFile", "ding.wav"},
 };
 

@@ -261,6 +261,7 @@ constexpr CheckBinding Checks[] = {
     {&C::cbShowIconsInSidebar, &V::sidebarShowIcons},
     {&C::cbTaskbarEntry, &V::showTaskbarEntry},
     {&C::cbClipboard, &V::clipboardAsSource},
+    {&C::cbKeepConcealed, &V::keepConcealedCopies},
     {&C::cbShell, &V::shellAsSource},
     {&C::cbCheckVersion, &V::checkVersionStartup},
 };

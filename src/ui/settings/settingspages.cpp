@@ -170,6 +170,9 @@ QWidget *clipboardPage(SettingsControls &ui)
     grid->addLayout(row({label(group, "Refuse copies larger than"), ui.seLargestCopy,
                          label(group, "MB"), label(group, "0 means unlimit")}),
                     10, 0, 1, 2);
+    ui.cbKeepConcealed =
+        check(group, "cbKeepConcealed", "Keep copies that a password manager marks as secret");
+    grid->addWidget(ui.cbKeepConcealed, 11, 0, 1, 2);
     ui.mApps = named(new QPlainTextEdit(group), "mApps");
     ui.mApps->setMaximumHeight(60);
     ui.btnForbiddenApps = button(group, "btnForbiddenApps", "...");
@@ -213,6 +216,11 @@ QWidget *dataFoldersPage(SettingsControls &ui)
     auto *experimental = label(page, "EXPERIMENTAL");
     experimental->setStyleSheet(QStringLiteral("color: #b00020; font-weight: bold"));
     layout->addLayout(row({ui.cbZip, experimental}));
+    // Said where the data lives, so that nobody takes the cipher for protection.
+    layout->addWidget(label(page, "Only you can open the data folder. The settings and the item "
+                                  "list are obscured so that they do not read as plain text; this "
+                                  "is not encryption. To protect your copies on a lost or shared "
+                                  "disk, use full-disk or home-folder encryption."));
     ui.pmFolders = named(new QMenu(page), "pmFolders");
     ui.SetAsCurrentWorkingFolder1 =
         named(ui.pmFolders->addAction(QStringLiteral("Set As Current Working Folder")),

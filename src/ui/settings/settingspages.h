@@ -41,7 +41,8 @@ struct SettingsControls
 
     // "Clipboard".
     QCheckBox *cbText = nullptr, *cbGraphics = nullptr, *cbFiles = nullptr, *cbFolders = nullptr,
-              *cbEmails = nullptr, *cbURLs = nullptr, *cbRTF = nullptr, *cbHTML = nullptr;
+              *cbEmails = nullptr, *cbURLs = nullptr, *cbRTF = nullptr, *cbHTML = nullptr,
+              *cbKeepConcealed = nullptr;
     RangeSpinBox *seClippedTextSize = nullptr, *seFileSize = nullptr, *seFolderSize = nullptr,
                  *seWarnLimit = nullptr, *seLargestCopy = nullptr;
     QComboBox *cbGraphicsStore = nullptr, *cbHTMLStore = nullptr;
