@@ -20,6 +20,7 @@
 #include "platform/globalhotkey.h"
 #include "platform/keyinjector.h"
 #include "repository/contentfiles.h"
+#include "repository/itemtraces.h"
 #include "repository/limits.h"
 #include "ui/commands/editcommands.h"
 #include "ui/commands/emailcommands.h"

@@ -51,15 +51,6 @@ QString DataFolderErrorText()
     return QStringLiteral("Error creating data folder, please run Quorvo \"as administrator\"");
 }
 
-void DeletePreviewWorkFiles(const Folders &folders)
-{
-    for (const char *name : {"playable.html", "hItem.html", "hItem1.html"}) {
-        const QString path = folders.SettingsFolder + QString::fromLatin1(name);
-        if (QFileInfo::exists(path))
-            QFile::remove(path);
-    }
-}
-
 void DeleteUpdateLeftovers(const QString &folder, std::chrono::milliseconds wait)
 {
     const QDir dir(folder);

@@ -18,10 +18,6 @@ bool CreateDataFolders(const Folders &folders);
 // The message shown when DataFolder cannot be created (before translation).
 QString DataFolderErrorText();
 
-// Removes the preview's work files ("playable.html", "hItem.html", "hItem1.html") that an
-// earlier run left in SettingsFolder.
-void DeletePreviewWorkFiles(const Folders &folders);
-
 // Removes what an update leaves in `folder`: the updater copy, after giving it `wait` to
 // exit, and the downloaded new version.
 void DeleteUpdateLeftovers(const QString &folder, std::chrono::milliseconds wait);

@@ -4,6 +4,7 @@
 #include "capture/capturelog.h"
 #include "capture/captureview.h"
 #include "capture/contentclassification.h"
+#include "capture/exclusion.h"
 #include "capture/filecapture.h"
 #include "capture/imagecapture.h"
 #include "capture/iteminserter.h"
@@ -173,6 +174,14 @@ OpResult ClipboardWatcher::handleContent(Marks &marks,
     if (c.concealed && !readSetting(*m_ctx.state.Settings, keys::KeepConcealedCopies)) {
         // Not even its size: the length of a password is part of the secret.
         qCInfo(lcCapture) << "a copy that a password manager marks as secret was skipped";
+        marks.notKept = true;
+        return {};
+    }
+    // Before anything of it is written: a picture or a file list would otherwise be stored
+    // and its thumbnail kept before the item is refused.
+    if (const QString program = SourceApplicationName(m_ctx);
+        IsExcludedApplication(*m_ctx.state.Settings, program)) {
+        qCInfo(lcCapture) << "a copy from" << program << "(a program not to store) was skipped";
         marks.notKept = true;
         return {};
     }

@@ -79,13 +79,8 @@ void addVersions(const CoreContext &ctx, const ItemRecord &item, const QString &
 {
     state.versionsCaption = tr(ctx, "Versions for") + QStringLiteral(": ") + item.Caption;
     state.versions.push_back({item.Caption, path, true});
-    const QString suffix = u';' + item.Caption;
-    QStringList names = QDir(ctx.folders.VersionsFolder).entryList(QDir::Files | QDir::Hidden);
-    std::sort(names.begin(), names.end());
-    for (const QString &name : names) {
-        if (name.endsWith(suffix))
-            state.versions.push_back({name, ctx.folders.VersionsFolder + name, false});
-    }
+    for (const QString &name : KeptVersionFiles(ctx.folders.VersionsFolder, item.Caption))
+        state.versions.push_back({name, ctx.folders.VersionsFolder + name, false});
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 #include "repository/contentfiles.h"
 
 #include "core/corecontext.h"
-#include "core/settingkeys.h"
 #include "general/filewrite.h"
 #include "repository/itemrecord.h"
 #include "repository/repositorylog.h"
@@ -260,12 +259,13 @@ OpResult DeleteContentFiles(const CoreContext &ctx, std::int32_t kind, const QSt
         qCWarning(lcRepository) << "no content removed: the item's file name is not a plain name";
         return {};
     }
-    const bool zipped = readSetting(*ctx.Settings, keys::ZipFolder);
+    const QString zip = kind == ctFolder ? folderZipPath(ctx, caption) : fileZipPath(ctx, caption);
+    if (QFileInfo::exists(zip)) {
+        if (OpResult r = removeFile(zip); !r)
+            return r;
+    }
+    const QString path = contentPath(ctx, caption);
     if (kind == ctFolder) {
-        const QString zip = folderZipPath(ctx, caption);
-        if (zipped && QFileInfo::exists(zip))
-            return removeFile(zip);
-        const QString path = contentPath(ctx, caption);
         if (!QFileInfo(path).isDir() || samePath(path, ctx.folders.SettingsFolder))
             return {};
         if (!DeleteFolderContents(path, true))
@@ -273,13 +273,25 @@ OpResult DeleteContentFiles(const CoreContext &ctx, std::int32_t kind, const QSt
                 QStringLiteral("%1: could not be removed completely").arg(path));
         return {};
     }
-    const QString zip = fileZipPath(ctx, caption);
-    if (zipped && QFileInfo::exists(zip))
-        return removeFile(zip);
-    const QString path = contentPath(ctx, caption);
     if (QFileInfo(path).isFile())
         return removeFile(path);
     return {};
+}
+
+QStringList KeptVersionFiles(const QString &versionsFolder, const QString &caption)
+{
+    QStringList names = QDir(versionsFolder).entryList(QDir::Files | QDir::Hidden);
+    names.removeIf([&caption](const QString &name) {
+        const qsizetype mark = name.indexOf(u';');
+        if (mark <= 0 || QStringView(name).mid(mark + 1) != caption)
+            return true;
+        const QStringView number = QStringView(name).left(mark);
+        return !std::all_of(number.begin(), number.end(), [](QChar c) { return c.isDigit(); });
+    });
+    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
+        return a.section(u';', 0, 0).toInt() < b.section(u';', 0, 0).toInt();
+    });
+    return names;
 }
 
 bool IsPlainName(const QString &caption)

@@ -22,6 +22,9 @@ bool storedFileExists(const CoreContext &ctx, const QString &caption);
 // Kept version n of an item in VersionsFolder, and the pattern that finds all its versions.
 QString versionFileName(int n, const QString &caption); // n + ";" + caption
 QString versionsPattern(const QString &caption);        // "*;" + caption
+// The names of the kept versions of caption in versionsFolder, oldest number first: a number,
+// ";" and the caption exactly, so that "1;a;b" is a version of "a;b" and never of "b".
+QStringList KeptVersionFiles(const QString &versionsFolder, const QString &caption);
 // Whether a caption names something directly inside a folder: not empty, ".", "..", nor
 // containing "/" or NUL. Anything else could reach outside the data folder.
 bool IsPlainName(const QString &caption);
@@ -55,9 +58,9 @@ void RemoveFoldersByPattern(const QString &folder, const QString &pattern);
 bool DeleteFolderContents(const QString &folder, bool removeFolder);
 
 // Removes the content of an item of the given kind and caption from DataFolder: the zipped
-// form when `ZipFolder` is on and it exists, otherwise the plain file or folder. Text kinds
-// have none; versions stay. Fails when the content exists and could not be removed. A
-// caption that is not a plain name inside DataFolder is never acted on.
+// form and the plain file or folder, whichever exist (`ZipFolder` may have changed since the
+// item was stored). Text kinds have none; versions stay. Fails when the content exists and could
+// not be removed. A caption that is not a plain name inside DataFolder is never acted on.
 OpResult DeleteContentFiles(const CoreContext &ctx, std::int32_t kind, const QString &caption);
 
 } // namespace quorvo

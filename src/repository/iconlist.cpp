@@ -14,6 +14,7 @@
 #include <QPainterPath>
 #include <QStandardPaths>
 #include <QtEndian>
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -199,6 +200,13 @@ int IconList::append(const QImage &image)
     return count() - 1;
 }
 
+void IconList::blank(int index)
+{
+    QImage empty(PictureSize, PictureSize, QImage::Format_ARGB32_Premultiplied);
+    empty.fill(Qt::transparent);
+    m_pictures[index] = empty;
+}
+
 void IconList::setBuiltIns()
 {
     m_pictures.clear();
@@ -335,6 +343,29 @@ int AddPictureIcon(AppState &state, const QImage &picture)
     if (state.icons.count() == 0)
         state.icons.setBuiltIns();
     return noteAddedIcon(state, appendThumbnail(state.icons, picture));
+}
+
+void BlankUnusedPictures(AppState &state, std::vector<int> indexes)
+{
+    IconList &icons = state.icons;
+    std::erase_if(indexes, [&](int i) { return i < IconList::BuiltInCount || i >= icons.count(); });
+    if (indexes.empty())
+        return;
+    std::sort(indexes.begin(), indexes.end());
+    indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
+    for (const ItemRecord &r : state.cdsClipboardData.rows()) {
+        const auto used = std::lower_bound(indexes.begin(), indexes.end(), r.ContentType);
+        if (used != indexes.end() && *used == r.ContentType)
+            indexes.erase(used);
+        if (indexes.empty())
+            return;
+    }
+    for (const int index : indexes)
+        icons.blank(index);
+    if (icons.savesHeld())
+        icons.noteUnsaved();
+    else
+        saveIcons(state);
 }
 
 void ReleaseIconSaves(AppState &state)

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QList>
 #include <QString>
+#include <vector>
 
 namespace quorvo {
 
@@ -27,6 +28,8 @@ public:
     // when the image is null.
     int append(const QImage &image);
     void removeAt(int index) { m_pictures.removeAt(index); }
+    // Leaves an empty picture at index: the indexes after it, which rows hold, stay.
+    void blank(int index);
     // The seven built-in pictures only. Drawn from the desktop's icon theme when a GUI
     // application runs, otherwise (and for pictures the theme lacks) drawn here.
     void setBuiltIns();
@@ -69,6 +72,11 @@ void LoadIconList(AppState &state);
 int AddFileIcon(AppState &state, const QString &path);
 // The same for a picture file already decoded: its thumbnail.
 int AddPictureIcon(AppState &state, const QImage &picture);
+
+// Blanks the pictures at these indexes that no row of the item table uses any more (the
+// items that showed them were deleted) and writes Icons.stm: a thumbnail is a small copy of
+// a picture the user deleted.
+void BlankUnusedPictures(AppState &state, std::vector<int> indexes);
 
 // Ends one holdSaves(); the last one writes Icons.stm when a picture came meanwhile.
 void ReleaseIconSaves(AppState &state);

@@ -4,6 +4,7 @@
 #include "repository/appstate.h"
 #include "repository/contentfiles.h"
 #include "repository/filesize.h"
+#include "repository/itemtraces.h"
 #include "repository/journal.h"
 #include "repository/repositoryfile.h"
 #include "repository/tablepacket.h"
@@ -78,11 +79,12 @@ OpResult CheckLimits(AppState &state)
             table.Next();
         if (table.Eof())
             break; // only protected items are left, and they are never removed
-        const ItemRecord &oldest = *table.current();
+        const ItemRecord oldest = *table.current();
         const OpResult removed = DeleteContentFiles(state, oldest.ContentType, oldest.Caption);
         if (!removed)
             return removed;
         table.Delete(); // saved at once; the cursor moves to the next in the order
+        ForgetItemTraces(state, {oldest});
     }
     return {};
 }
@@ -98,6 +100,7 @@ OpResult DeleteOldItems(AppState &state)
     ItemTable &table = state.cdsClipboardData;
     OpResult result;
     std::vector<int> gone;
+    std::vector<ItemRecord> records;
     for (int row = 0; row < table.size(); ++row) {
         const ItemRecord &r = table.at(row);
         if (r.Protected || !(r.LastUsed < cutOff))
@@ -106,6 +109,7 @@ OpResult DeleteOldItems(AppState &state)
         if (!result)
             break;
         gone.push_back(row);
+        records.push_back(r);
     }
     if (gone.empty())
         return result;
@@ -117,6 +121,7 @@ OpResult DeleteOldItems(AppState &state)
     table.setAfterDeleteEnabled(deleteSaves);
     table.endUpdate();
     state.Saver.SaveChanges();
+    ForgetItemTraces(state, records);
     return result;
 }
 

@@ -1,6 +1,7 @@
 #include "app/startup.h"
 #include "appfixture.h"
 #include "core/folders.h"
+#include "repository/itemtraces.h"
 
 using namespace quorvo;
 using namespace quorvo::test;

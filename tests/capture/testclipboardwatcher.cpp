@@ -181,9 +181,10 @@ private Q_SLOTS:
         QTest::newRow("pictures not wanted")
             << Copies{withPicture(foreign(), qRgb(9, 9, 9))} << Settings{{"CopyGraphics", false}}
             << QStringList{} << 0 << QStringList{};
+        // Not even a sound: nothing was kept.
         QTest::newRow("excluded program touches nothing")
             << Copies{text("secret")} << Settings{{"AppsNotToStore", "EDITOR"}} << QStringList{}
-            << 1 << QStringList{};
+            << 0 << QStringList{};
         QTest::newRow("password manager's secret: not kept, not shown as last copied")
             << Copies{text("ordinary"), concealed(text("hunter2"))} << Settings{}
             << QStringList{"0|ordinary|1"} << 1 << QStringList{};
@@ -238,30 +239,49 @@ private Q_SLOTS:
             QCOMPARE(h.table().at(h.table().size() - 1).LastUsed, dateTimeToDays(h.clock.value));
     }
 
-    // A secret in every format leaves no picture shown, no file and no item behind, and the
-    // log says only that it was skipped.
-    void concealedCopyLeavesNoTrace()
+    // A secret, or a copy from a program not to store, in every format leaves no picture
+    // shown, no file, no thumbnail and no item behind, and the log says only that it was
+    // skipped.
+    void skippedCopyLeavesNoTrace_data()
     {
+        QTest::addColumn<bool>("secret");
+        QTest::addColumn<Settings>("settings");
+        QTest::addColumn<QString>("logLine");
+        QTest::newRow("marked secret by a password manager")
+            << true << Settings{} << "password manager marks as secret was skipped";
+        QTest::newRow("from a program not to store")
+            << false << Settings{{"AppsNotToStore", "EDITOR"}}
+            << "(a program not to store) was skipped";
+    }
+    void skippedCopyLeavesNoTrace()
+    {
+        QFETCH(bool, secret);
+        QFETCH(Settings, settings);
+        QFETCH(QString, logLine);
         Harness h;
-        const QString secret = QStringLiteral("hunter2-zq");
-        ClipboardContent c = concealed(
-            withPicture(wordProcessor("{\\rtf1 " + secret.toUtf8() + "}", secret), qRgb(7, 8, 9)));
+        h.apply(settings);
+        const QString words = QStringLiteral("hunter2-zq");
+        ClipboardContent c =
+            withPicture(wordProcessor("{\\rtf1 " + words.toUtf8() + "}", words), qRgb(7, 8, 9));
+        c.concealed = secret;
         c.hasHtml = true;
-        c.htmlFormat = BuildCfHtml(secret.toUtf8(), QString());
+        c.htmlFormat = BuildCfHtml(words.toUtf8(), QString());
+        const int icons = h.state.icons.count();
         logged().clear();
         const QtMessageHandler previous = qInstallMessageHandler(keepLog);
         h.clipboard.setContent(c);
+        h.apply({{"AppsNotToStore", ""}});
         h.clipboard.setContent(text("after"));
         qInstallMessageHandler(previous);
 
         QCOMPARE(rowsAfterSeeds(h.table()), QStringList{"0|after|1"});
         QCOMPARE(h.view.picturesShown, 0);
+        QCOMPARE(h.state.icons.count(), icons);
         QCOMPARE(QDir(h.state.folders.DataFolder).entryList({"*.png"}, QDir::Files), QStringList{});
-        QVERIFY(std::any_of(logged().cbegin(), logged().cend(), [](const QString &line) {
-            return line.contains(u"password manager marks as secret was skipped");
-        }));
+        QVERIFY(std::any_of(logged().cbegin(), logged().cend(),
+                            [&](const QString &line) { return line.contains(logLine); }));
         for (const QString &line : std::as_const(logged()))
-            QVERIFY2(!line.contains(secret), qPrintable(line));
+            QVERIFY2(!line.contains(words), qPrintable(line));
     }
 
     void foreignContentChangesNoList()

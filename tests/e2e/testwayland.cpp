@@ -204,6 +204,24 @@ private Q_SLOTS:
             qPrintable(content));
     }
 
+    // A password manager's copy, marked secret, is read and left out; the next copy is kept.
+    void passwordManagerSecretLeftOut()
+    {
+        const QByteArray secret = "pw-Wl42-harbour";
+        const Copy manager(
+            Formats{{"text/plain;charset=utf-8", secret}, {"x-kde-passwordManagerHint", "secret"}});
+        QVERIFY(manager.ok());
+        QVERIFY(
+            waitUntil([&] { return m_quorvo->errors().contains("marks as secret was skipped"); }));
+        const Copy after(Formats{{"text/plain;charset=utf-8", "after the secret"}});
+        QVERIFY(after.ok());
+        QVERIFY(waitUntil([&] {
+            return itemMatching(QRegularExpression("^after the secret\r\n$"), ctText).has_value();
+        }));
+        QVERIFY(!itemMatching(QRegularExpression(QString::fromLatin1(secret)), ctText));
+        QVERIFY(!m_quorvo->errors().contains(secret));
+    }
+
     // Twenty copies a second, each gone as soon as the next comes: every one is kept.
     void burstOfCopiesKeptWhole()
     {

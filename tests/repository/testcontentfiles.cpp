@@ -186,6 +186,19 @@ private Q_SLOTS:
         QCOMPARE(versionFileName(2, QStringLiteral("x.txt")), QStringLiteral("2;x.txt"));
     }
 
+    // A version is a number, ";" and the caption exactly: the versions of "x;a.txt" are not
+    // those of "a.txt", and numbers sort as numbers.
+    void keptVersionsAreTheCaptionsOwn()
+    {
+        const QString v = m_state->folders.VersionsFolder;
+        for (const char *name : {"10;a.txt", "2;a.txt", "1;x;a.txt", "v;a.txt", "1;a.txt.bak"})
+            writeFile(v + QLatin1String(name), "x");
+        QCOMPARE(KeptVersionFiles(v, QStringLiteral("a.txt")),
+                 (QStringList{QStringLiteral("2;a.txt"), QStringLiteral("10;a.txt")}));
+        QCOMPARE(KeptVersionFiles(v, QStringLiteral("x;a.txt")),
+                 QStringList{QStringLiteral("1;x;a.txt")});
+    }
+
     void deleteContentFiles_data()
     {
         QTest::addColumn<int>("kind");
@@ -195,13 +208,14 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("remaining");
 
         const QStringList both{QStringLiteral("doc.txt"), QStringLiteral("doc.txt-File.zip")};
-        QTest::newRow("file, zipped")
-            << int(ctFile) << "doc.txt" << true << both << QStringList{QStringLiteral("doc.txt")};
+        // Captions are unique across both forms: a plain copy beside the archive (ZipFolder
+        // changed since) is the same item's and goes with it.
+        QTest::newRow("file, zipped") << int(ctFile) << "doc.txt" << true << both << QStringList{};
         QTest::newRow("file, zip missing")
             << int(ctFile) << "doc.txt" << true << QStringList{QStringLiteral("doc.txt")}
             << QStringList{};
-        QTest::newRow("file, plain storage") << int(ctFile) << "doc.txt" << false << both
-                                             << QStringList{QStringLiteral("doc.txt-File.zip")};
+        QTest::newRow("file, plain storage")
+            << int(ctFile) << "doc.txt" << false << both << QStringList{};
         QTest::newRow("own picture")
             << 12 << "doc.txt" << false << QStringList{QStringLiteral("doc.txt")} << QStringList{};
         QTest::newRow("image") << int(ctImage) << "image3.png" << true
@@ -212,7 +226,7 @@ private Q_SLOTS:
         QTest::newRow("folder, zipped")
             << int(ctFolder) << "Album" << true
             << QStringList{QStringLiteral("Album/"), QStringLiteral("Album-Folder.zip")}
-            << QStringList{QStringLiteral("Album")};
+            << QStringList{};
         QTest::newRow("folder, plain") << int(ctFolder) << "Album" << false
                                        << QStringList{QStringLiteral("Album/")} << QStringList{};
         QTest::newRow("folder with an empty caption leaves the data folder")

@@ -6,6 +6,7 @@
 #include "platform/xdg/xdgdesktopopener.h"
 #include "repository/appstate.h"
 #include "repository/contentfiles.h"
+#include "repository/itemtraces.h"
 #include "ui/itemlist/groupingmodel.h"
 #include "ui/itemlist/itemcolumn.h"
 #include "ui/itemlist/itemlist.h"
@@ -39,14 +40,6 @@ QString menuText(const QString &name)
 }
 
 } // namespace
-
-QStringList keptVersionFiles(const QString &versionsFolder, const QString &caption)
-{
-    const QString suffix = u';' + QFileInfo(caption).fileName();
-    QStringList names = QDir(versionsFolder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
-    names.removeIf([&suffix](const QString &name) { return !name.endsWith(suffix); });
-    return names;
-}
 
 ItemCommands::ItemCommands(AppState &state, TfrmMain &frm, ItemList &list, PreviewPanel &preview,
                            DesktopOpener *opener)
@@ -153,9 +146,9 @@ void ItemCommands::pmItemPopup()
     m_protect->setEnabled(!groupRow);
     m_unprotect->setEnabled(!groupRow);
     const QList<int> rows = m_list.selectedTableRows();
-    m_facebook->setEnabled(!groupRow && m_list.selectedEntries().size() == 1 && rows.size() == 1
-                           && TlsLibrariesReady()
-                           && CanShareOnFacebook(m_state.cdsClipboardData.at(rows[0])));
+    m_facebook->setEnabled(!groupRow && m_list.selectedEntries().size() == 1 && rows.size() == 1 &&
+                           TlsLibrariesReady() &&
+                           CanShareOnFacebook(m_state.cdsClipboardData.at(rows[0])));
     fillGroupEntries();
 }
 
@@ -166,10 +159,12 @@ void ItemCommands::ShareonFacebook1Click()
         return;
     if (!m_share) {
         m_keyring = std::make_unique<SecretStore>();
-        m_share = new FacebookShare(m_state, *m_keyring, *m_opener, FacebookConfig::fromBuild(), this);
+        m_share =
+            new FacebookShare(m_state, *m_keyring, *m_opener, FacebookConfig::fromBuild(), this);
         connect(m_share, &FacebookShare::loginStarted, this, [this] {
             m_frm.cxLabel1()->setText(Translate(
-                m_state, QStringLiteral("Log in to Facebook in your web browser to share the item")));
+                m_state,
+                QStringLiteral("Log in to Facebook in your web browser to share the item")));
         });
         connect(m_share, &FacebookShare::finished, this, [this](bool, const QString &message) {
             m_frm.cxLabel1()->setText(Translate(m_state, message));
@@ -192,7 +187,7 @@ void ItemCommands::fillVersions(bool offered)
     const QIcon icon(m_list.model().contentTypePicture(item->ContentType));
     m_versions->setIcon(icon);
     const QString folder = m_state.folders.VersionsFolder;
-    for (const QString &name : keptVersionFiles(folder, item->Caption)) {
+    for (const QString &name : KeptVersionFiles(folder, item->Caption)) {
         QAction *entry = m_versions->addAction(icon, menuText(name));
         const QString path = folder + name;
         entry->setData(path);
@@ -376,6 +371,7 @@ void ItemCommands::dxNavBar1DeleteClick()
                                                       QItemSelectionModel::Rows);
     }
     std::vector<int> doomed;
+    std::vector<ItemRecord> gone;
     for (const std::int32_t id : chosen) {
         const int row = table.rowOfId(id);
         if (row < 0 || table.at(row).Protected)
@@ -391,6 +387,7 @@ void ItemCommands::dxNavBar1DeleteClick()
             break;
         }
         doomed.push_back(row);
+        gone.push_back(item);
     }
     if (doomed.empty())
         return;
@@ -401,6 +398,7 @@ void ItemCommands::dxNavBar1DeleteClick()
     const QStringList expanded = m_list.expandedGroups();
     m_state.fCurrentSelectedRow = -1;
     table.deleteRows(std::move(doomed));
+    ForgetItemTraces(m_state, gone);
     m_list.expandGroups(expanded);
     if (table.isEmpty())
         m_preview.ClearPreview();

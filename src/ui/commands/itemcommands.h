@@ -22,10 +22,6 @@ class TfrmMain;
 // The question before a deletion: how many items go, and how many protected ones stay.
 QString DeleteQuestion(const AppState &state, qsizetype going, qsizetype staying);
 
-// The kept versions of an item with this caption: the names of the files in versionsFolder
-// (not its subfolders) that end in ";" and the file-name part of the caption, by name.
-QStringList keptVersionFiles(const QString &versionsFolder, const QString &caption);
-
 // The commands on the items selected in the list: the item popup menu `pmItem`, the group
 // names, the `Protected` and `Favorite` flags (also through a press on their cells) and the
 // deletion ("Delete Selected", the popup entry and the Delete key).
