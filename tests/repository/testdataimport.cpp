@@ -1,6 +1,7 @@
 #include "capture/contentclassification.h"
 #include "core/cipher.h"
 #include "filesizelimit.h"
+#include "general/filewrite.h"
 #include "maintenancefixture.h"
 #include "packetwriter.h"
 #include "repository/dataimport.h"
@@ -120,6 +121,26 @@ private Q_SLOTS:
         QCOMPARE(readAll(fx.data() + "Notes1/n.txt"), "n");
         QCOMPARE(readAll(fx.data() + "fresh.bin"), readAll(other + "fresh.bin"));
         QVERIFY(!QFileInfo::exists(fx.data() + "Docs/sub"));
+    }
+
+    // Files and folders brought over from another data folder open to others (umask 022)
+    // are the importing user's only, like everything the program keeps.
+    void importedContentIsOwnersOnly()
+    {
+        const Umask session(022);
+        MaintenanceFixture fx;
+        const QString other = source(fx);
+        writeFile(other + "report.txt", "numbers");
+        writeFile(other + "Album/inside/photo.bin", "pixels");
+        writeSourceRepository(other, {{ctFile, "report.txt"}, {ctFolder, "Album"}});
+        QVERIFY(!openToOthers(other).isEmpty());
+
+        keepNewFilesPrivate();
+        QVERIFY(keepToOwner(fx.data()));
+        MaintenanceProgress progress;
+        QCOMPARE(ImportData(*fx.state, other, isLinkText, progress).imported, 2);
+        const QStringList open = openToOthers(fx.data());
+        QVERIFY2(open.isEmpty(), qPrintable(open.join(u'\n')));
     }
 
     // A repository of another layout: the values of the fields it has come over, the kind of

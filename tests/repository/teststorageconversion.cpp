@@ -1,5 +1,6 @@
 #include "core/settingsfile.h"
 #include "filesizelimit.h"
+#include "general/filewrite.h"
 #include "maintenancefixture.h"
 #include "repository/contentfiles.h"
 #include "repository/storageconversion.h"
@@ -110,6 +111,29 @@ private Q_SLOTS:
         QCOMPARE(plain.skipped, QStringList{});
         QCOMPARE(plain.converted, 4);
         QCOMPARE(plainContent(fx.data()), original);
+    }
+
+    // Content zipped by an older version under the session's umask 022 (archive entries
+    // that say 0644 and 0755) is its owner's only once the program, started as it starts
+    // (its own umask, the data folder tightened), converts it either way.
+    void conversionsStayOwnersOnly()
+    {
+        const Umask session(022);
+        MaintenanceFixture fx;
+        fillPlain(fx);
+        MaintenanceProgress before;
+        QCOMPARE(ConvertStorage(*fx.state, true, before).skipped, QStringList{});
+        QVERIFY(!openToOthers(fx.data()).isEmpty());
+
+        keepNewFilesPrivate();
+        QVERIFY(keepToOwner(fx.data()));
+        for (const bool zip : {false, true}) {
+            MaintenanceProgress progress;
+            const ConvertReport report = ConvertStorage(*fx.state, zip, progress);
+            QCOMPARE(report.converted, 4);
+            const QStringList open = openToOthers(fx.data());
+            QVERIFY2(open.isEmpty(), qPrintable(open.join(u'\n')));
+        }
     }
 
     // Archives that would write outside their place, over other content, or that cannot be

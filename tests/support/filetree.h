@@ -6,6 +6,7 @@
 #include <QMap>
 #include <QRandomGenerator>
 #include <QtTest>
+#include <sys/stat.h>
 
 namespace quorvo::test {
 
@@ -49,6 +50,37 @@ inline QByteArray readAll(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The process's umask for as long as it lives; the one before afterwards.
+class Umask
+{
+public:
+    explicit Umask(mode_t mask) : m_before(::umask(mask)) {}
+    ~Umask() { ::umask(m_before); }
+    Umask(const Umask &) = delete;
+    Umask &operator=(const Umask &) = delete;
+
+private:
+    mode_t m_before;
+};
+
+// Path and octal bits of each entry under folder (itself included) that others may use.
+inline QStringList openToOthers(const QString &folder)
+{
+    QStringList open;
+    const auto check = [&open](const QString &path) {
+        struct stat st = {};
+        if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISLNK(st.st_mode) &&
+            (st.st_mode & 077) != 0)
+            open.append(path + QStringLiteral(" %1").arg(st.st_mode & 0777, 0, 8));
+    };
+    check(folder);
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        check(it.next());
+    return open;
 }
 
 } // namespace quorvo::test
