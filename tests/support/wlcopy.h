@@ -12,9 +12,9 @@ inline bool wlCopy(const QByteArray &data, const QString &type = {}, int timeout
     QProcess wlCopy;
     wlCopy.setStandardOutputFile(QProcess::nullDevice());
     wlCopy.setStandardErrorFile(QProcess::nullDevice());
-    QStringList arguments;
-    if (!type.isEmpty())
-        arguments << "--type" << type;
+    // Given no type, wl-copy asks xdg-mime what its input is, a shell script that takes
+    // longer than the whole copy: text is said to be text.
+    const QStringList arguments{"--type", type.isEmpty() ? "text/plain;charset=utf-8" : type};
     wlCopy.start("wl-copy", arguments);
     if (!wlCopy.waitForStarted(timeoutMs))
         return false;
