@@ -5,14 +5,19 @@
 // 100,000 items already stored, reported as ratios against the empty run; and the time from
 // copying a 1920x1080 PNG and a 5 MB text (handed over in INCR pieces) to their items being
 // saved, against xclip -o reading the same copy into a file.
-// Needs an X server with a window manager: run it under tests/e2e/with-x.sh.
+// Needs an X server with a window manager (tests/e2e/with-x.sh) or a sway session
+// (tests/e2e/with-sway.sh), where wl-copy copies. "bench_capture short" measures 20 copies a
+// second and the latency with none and 100,000 items only, the figures that
+// bench/capture-x11-and-sway.sh puts side by side; under sway that is all it measures (the
+// large copies are timed against xclip).
 #include "benchhome.h"
-#include "quorvodata.h"
 #include "buildconfig.h"
 #include "core/cipher.h"
+#include "quorvodata.h"
 #include "repository/appstate.h"
 #include "repository/journal.h"
 #include "repository/repositoryfile.h"
+#include "wlcopy.h"
 #include "xclipcopy.h"
 
 #include <QBuffer>
@@ -49,6 +54,31 @@ QString executable()
     return qEnvironmentVariableIsSet("QUORVO_EXECUTABLE")
                ? qEnvironmentVariable("QUORVO_EXECUTABLE")
                : QFileInfo(beside).absoluteFilePath();
+}
+
+bool onWayland()
+{
+    return QGuiApplication::platformName().startsWith(u"wayland");
+}
+
+// Another program copies, with the clipboard tool of the display server in use.
+bool copy(const QByteArray &data, const QString &type = {})
+{
+    return onWayland() ? test::wlCopy(data, type) : test::xclipCopy(data, type);
+}
+
+// Whether the program's main window is on the screen.
+bool windowShown(qint64 pid)
+{
+    QProcess search;
+    if (onWayland()) {
+        search.start("swaymsg", {"-t", "get_tree"});
+        search.waitForFinished();
+        return search.readAllStandardOutput().contains("\"pid\": " + QByteArray::number(pid));
+    }
+    search.start("xdotool", {"search", "--onlyvisible", "--name", "^Quorvo " QUORVO_VERSION "$"});
+    search.waitForFinished();
+    return !search.readAllStandardOutput().trimmed().isEmpty();
 }
 
 double median(std::vector<double> v)
@@ -131,13 +161,9 @@ public:
     }
     bool waitUntilReady()
     {
-        const QString pattern = QStringLiteral("^Quorvo " QUORVO_VERSION "$");
         const QDeadlineTimer deadline(StepTimeoutMs);
         while (!deadline.hasExpired()) {
-            QProcess search;
-            search.start("xdotool", {"search", "--onlyvisible", "--name", pattern});
-            search.waitForFinished();
-            if (!search.readAllStandardOutput().trimmed().isEmpty())
+            if (windowShown(m_process.processId()))
                 return true;
             QThread::msleep(100);
         }
@@ -160,7 +186,7 @@ int capturedAt(int rate, int storedItems, int *stall)
         return -1;
     // The first copy of a fresh install adds the FAQ link and previews it, which starts the
     // web engine (seconds, once in the program's life): done before the burst is measured.
-    test::xclipCopy("warm-up");
+    copy("warm-up");
     const QDeadlineTimer warm(StepTimeoutMs);
     while (!home.contents().contains("warm-up\r\n") && !warm.hasExpired())
         QThread::msleep(200);
@@ -172,7 +198,7 @@ int capturedAt(int rate, int storedItems, int *stall)
         const qint64 due = qint64(i) * 1000 / rate;
         if (const qint64 wait = due - clock.elapsed(); wait > 0)
             QThread::msleep(static_cast<unsigned long>(wait));
-        test::xclipCopy(QStringLiteral("rate %1 copy %2").arg(rate).arg(i).toUtf8());
+        copy(QStringLiteral("rate %1 copy %2").arg(rate).arg(i).toUtf8());
     }
     // Until the last copy is in, or the program has had its time.
     const QString last = QStringLiteral("rate %1 copy %2\r\n").arg(rate).arg(K - 1);
@@ -202,7 +228,7 @@ double medianLatency(int storedItems)
         const QString before = home.saveStamp();
         QElapsedTimer t;
         t.start();
-        test::xclipCopy(text.toUtf8());
+        copy(text.toUtf8());
         // Watch the saved files' stamps, then check that the save holds the item.
         const QDeadlineTimer deadline(StepTimeoutMs);
         double at = -1;
@@ -263,7 +289,7 @@ std::pair<double, double> largeCopyTimes(const QByteArray &data, const QString &
     Quorvo quorvo(home);
     if (!quorvo.waitUntilReady())
         return {-1, -1};
-    test::xclipCopy("warm-up");
+    copy("warm-up");
     const QDeadlineTimer warm(StepTimeoutMs);
     while (!home.contents().contains("warm-up\r\n") && !warm.hasExpired())
         QThread::msleep(200);
@@ -297,16 +323,20 @@ std::pair<double, double> largeCopyTimes(const QByteArray &data, const QString &
 int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
-    if (QGuiApplication::platformName() != u"xcb") {
-        std::fprintf(stderr, "bench_capture needs an X server: run it under tests/e2e/with-x.sh\n");
+    if (QGuiApplication::platformName() != u"xcb" && !onWayland()) {
+        std::fprintf(stderr, "bench_capture needs an X server or a sway session: run it under "
+                             "tests/e2e/with-x.sh or tests/e2e/with-sway.sh\n");
         return 2;
     }
-    std::printf("program: %s\n", qPrintable(executable()));
+    std::printf("program: %s on %s\n", qPrintable(executable()),
+                onWayland() ? "Wayland (sway)" : "X11");
     // "bench_capture large" measures the large copies only.
     const bool largeOnly = app.arguments().contains(QStringLiteral("large"));
+    const bool shortRun = onWayland() || app.arguments().contains(QStringLiteral("short"));
     for (const int stored : largeOnly ? std::vector<int>{} : std::vector<int>{0, ManyStoredItems}) {
-        for (const int rate :
-             stored == 0 ? std::vector<int>{5, 20, 50} : std::vector<int>{20, 50}) {
+        for (const int rate : shortRun      ? std::vector<int>{20}
+                              : stored == 0 ? std::vector<int>{5, 20, 50}
+                                            : std::vector<int>{20, 50}) {
             int stall = -1;
             const int captured = capturedAt(rate, stored, &stall);
             std::printf(
@@ -319,8 +349,9 @@ int main(int argc, char *argv[])
         }
     }
     const double empty = largeOnly ? -1 : medianLatency(0);
-    for (const int stored :
-         largeOnly ? std::vector<int>{} : std::vector<int>{StoredItems, ManyStoredItems}) {
+    for (const int stored : largeOnly  ? std::vector<int>{}
+                            : shortRun ? std::vector<int>{ManyStoredItems}
+                                       : std::vector<int>{StoredItems, ManyStoredItems}) {
         const double full = medianLatency(stored);
         const double ratio = empty > 0 ? full / empty : -1;
         std::printf(
@@ -332,6 +363,8 @@ int main(int argc, char *argv[])
                 : "");
         std::fflush(stdout);
     }
+    if (shortRun)
+        return 0;
     const QByteArray text = QByteArray("a line of a large copy\n").repeated(5 * 1024 * 1024 / 23);
     for (const auto &[name, data, type] :
          {std::tuple{"1920x1080 PNG", test::screenshotPng(1920, 1080), QStringLiteral("image/png")},

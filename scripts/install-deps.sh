@@ -12,7 +12,7 @@ packages=(
   ca-certificates openssl python3-aiosmtpd gnome-keyring dbus
   libxcb1-dev libxcb-xtest0-dev libxcb-keysyms1-dev libxcb-res0-dev libxcb-xfixes0-dev libx11-dev libx11-xcb-dev
   xvfb xauth openbox trayer xclip xsel xdotool wmctrl x11-utils
-  qt6-wayland libwayland-dev wayland-protocols sway wl-clipboard wtype
+  qt6-wayland libwayland-dev wayland-protocols sway wl-clipboard wtype libkf5globalaccel-bin
   xdg-utils libfile-mimeinfo-perl libglib2.0-bin file shared-mime-info
   desktop-file-utils appstream groff-base dpkg-dev lintian
   unzip zip python3 fonts-dejavu-core adwaita-icon-theme

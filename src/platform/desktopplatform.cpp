@@ -1,5 +1,7 @@
 #include "platform/desktopplatform.h"
 
+#include "platform/dbus/kglobalaccelhotkey.h"
+#include "platform/dbus/portalhotkey.h"
 #include "platform/wayland/waylandclipboardreader.h"
 #include "platform/wayland/waylandclipboardwriter.h"
 #include "platform/wayland/waylandglobalhotkey.h"
@@ -25,6 +27,11 @@ DisplayServer DisplayServerOfPlatform(const QString &platformName)
 DisplayServer CurrentDisplayServer()
 {
     return DisplayServerOfPlatform(QGuiApplication::platformName());
+}
+
+bool PopupNeedsWindowInFront()
+{
+    return CurrentDisplayServer() == DisplayServer::Wayland;
 }
 
 std::unique_ptr<ClipboardReader> CreateClipboardReader(QObject *parent)
@@ -57,9 +64,15 @@ std::unique_ptr<ForegroundProgram> CreateForegroundProgram()
 
 std::unique_ptr<GlobalHotKey> CreateGlobalHotKey(QObject *parent)
 {
-    if (CurrentDisplayServer() == DisplayServer::Wayland)
-        return std::make_unique<WaylandGlobalHotKey>(parent);
-    return std::make_unique<X11GlobalHotKey>(parent);
+    if (CurrentDisplayServer() == DisplayServer::X11)
+        return std::make_unique<X11GlobalHotKey>(parent);
+    // Plasma's own daemon first: there the portal only passes keys on to it, and asks the
+    // user before each binding.
+    if (KGlobalAccelHotKey::available())
+        return std::make_unique<KGlobalAccelHotKey>(parent);
+    if (PortalGlobalHotKey::available())
+        return std::make_unique<PortalGlobalHotKey>(parent);
+    return std::make_unique<WaylandGlobalHotKey>(parent);
 }
 
 std::unique_ptr<KeyInjector> CreateKeyInjector()

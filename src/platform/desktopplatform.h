@@ -22,6 +22,12 @@ enum class DisplayServer { X11, Wayland };
 DisplayServer CurrentDisplayServer();
 DisplayServer DisplayServerOfPlatform(const QString &platformName);
 
+// Whether a pop-up menu opens only beside a window of its own program that has the keyboard
+// focus, as under Wayland, where the compositor places a pop-up next to its parent window
+// and hands it keys through that parent: a menu asked for while the user works in another
+// program then needs a window of its own in front to open over.
+bool PopupNeedsWindowInFront();
+
 // The desktop services for the display server in use. Under Wayland they share one
 // connection to the compositor.
 std::unique_ptr<ClipboardReader> CreateClipboardReader(QObject *parent = nullptr);

@@ -2,7 +2,9 @@
 // another workspace so that it never has the focus, as when the user works in another
 // program: copies made with wl-copy (and testcaptureoffer for offers of several types) are
 // kept, a burst of copies is kept whole, copy back is pasted with wl-paste, and the program
-// in front is named. What it kept is read back from its repository file.
+// in front is named, and the hot-key menu, asked for by `quorvo --menu` or by the desktop's
+// shortcut daemon, pastes a pick into the program in front. What it kept is read back from
+// its repository file.
 
 #include "buildconfig.h"
 #include "offerprocess.h"
@@ -14,6 +16,9 @@
 #include "waituntil.h"
 
 #include <QBuffer>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -66,13 +71,50 @@ QList<QJsonObject> swayWindows()
     return windows;
 }
 
-std::optional<QJsonObject> windowOf(qint64 pid)
+std::optional<QJsonObject> windowOf(qint64 pid, const QString &name = {})
 {
     for (const QJsonObject &w : swayWindows()) {
-        if (w.value("pid").toInteger() == pid)
+        if (w.value("pid").toInteger() == pid && (name.isEmpty() || w.value("name") == name))
             return w;
     }
     return std::nullopt;
+}
+
+bool hasFocus(qint64 pid)
+{
+    const QList<QJsonObject> windows = swayWindows();
+    return std::any_of(windows.begin(), windows.end(), [pid](const QJsonObject &w) {
+        return w.value("pid").toInteger() == pid && w.value("focused").toBool();
+    });
+}
+
+QString fileText(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// KDE's shortcut daemon on the test's own session bus (tests/e2e/CMakeLists.txt runs the
+// test under dbus-run-session). It has no key grabber without X11 or KWin; its presses are
+// asked for through its D-Bus interface. Null where it is not installed.
+std::unique_ptr<QProcess> startShortcutDaemon()
+{
+    if (QStandardPaths::findExecutable("kglobalaccel5").isEmpty() ||
+        !QDBusConnection::sessionBus().isConnected())
+        return nullptr;
+    auto daemon = std::make_unique<QProcess>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    daemon->setProcessEnvironment(env);
+    daemon->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    daemon->start("kglobalaccel5", {});
+    const bool up = test::waitUntil(
+        [] {
+            return QDBusConnection::sessionBus().interface()->isServiceRegistered(
+                "org.kde.kglobalaccel");
+        },
+        StepTimeoutMs);
+    return up ? std::move(daemon) : nullptr;
 }
 
 QImage testPicture()
@@ -112,6 +154,7 @@ class TestWayland : public QObject
 
     QTemporaryDir m_home;
     QTemporaryDir m_files;
+    std::unique_ptr<QProcess> m_shortcutDaemon;
     std::unique_ptr<test::RunningQuorvo> m_quorvo;
 
     QString settingsFolder() const { return m_home.filePath("quorvo/VelmoraSettings/"); }
@@ -162,7 +205,10 @@ private Q_SLOTS:
         notes.write("the notes");
         notes.close();
         // HTML kept with its text beside it; a picture copied back as a picture, unasked.
-        QVERIFY(test::seedSettings(settingsFolder(), {"HTMLStore=2", "GraphicsStore=1"}));
+        // The hot key goes to the desktop's shortcut daemon where one runs.
+        QVERIFY(test::seedSettings(settingsFolder(),
+                                   {"HTMLStore=2", "GraphicsStore=1", "HotKey=CTRL+ALT+Q"}));
+        m_shortcutDaemon = startShortcutDaemon();
         m_quorvo = std::make_unique<test::RunningQuorvo>(m_home.path());
         QVERIFY2(waitUntil([&] { return windowOf(m_quorvo->pid()).has_value(); }),
                  "the main window did not appear");
@@ -343,7 +389,67 @@ private Q_SLOTS:
         front.waitForFinished();
     }
 
-    void cleanupTestCase() { m_quorvo.reset(); }
+    // The hot-key menu asked for while another program has the focus opens in front (over a
+    // window of its own: the main window is on another workspace), keys pick its newest
+    // entry, the focus goes back and the pick is pasted into that program. Twice: the
+    // second menu comes after the program has had keys of its own.
+    void menuPickPastedIntoTheFrontProgram_data()
+    {
+        QTest::addColumn<QString>("askedBy");
+        QTest::newRow("quorvo --menu") << "--menu";
+        QTest::newRow("quorvo --menu again") << "--menu";
+        QTest::newRow("the desktop's shortcut") << "kglobalaccel";
+    }
+    void menuPickPastedIntoTheFrontProgram()
+    {
+        QFETCH(QString, askedBy);
+        if (askedBy == u"kglobalaccel" && !m_shortcutDaemon)
+            QSKIP("KDE's shortcut daemon (kglobalaccel5) is not installed");
+        const QString text =
+            QStringLiteral("picked through %1 at %2")
+                .arg(askedBy, QString::number(QDateTime::currentMSecsSinceEpoch()));
+        QVERIFY(run("wl-copy", {text}).code == 0);
+        QVERIFY(waitUntil([&] { return itemMatching(exactly(text + "\r\n")).has_value(); }));
+        const QString received = m_files.filePath("picked.txt");
+        QFile::remove(received);
+        QProcess front;
+        front.start(QStringLiteral(QUORVO_PASTE_RECEIVER), {received});
+        QVERIFY(front.waitForStarted());
+        QVERIFY(waitUntil([&] { return hasFocus(front.processId()); }));
+
+        if (askedBy == u"kglobalaccel") {
+            QDBusMessage invoke =
+                QDBusMessage::createMethodCall("org.kde.kglobalaccel", "/component/quorvo",
+                                               "org.kde.kglobalaccel.Component", "invokeShortcut");
+            invoke << QStringLiteral("hot-key-menu-1");
+            const QDBusMessage reply = QDBusConnection::sessionBus().call(invoke);
+            QVERIFY2(reply.type() == QDBusMessage::ReplyMessage, qPrintable(reply.errorMessage()));
+        } else {
+            QCOMPARE(quorvo({askedBy}).code, 0);
+        }
+        // The menu is open once its window is named for it; keys sent from then on reach it.
+        const qint64 pid = m_quorvo->pid();
+        QVERIFY2(waitUntil([&] { return windowOf(pid, "Quorvo hot-key menu") && hasFocus(pid); }),
+                 "the menu did not open in front");
+        // "Last Used", into it, its first entry: the newest item.
+        QCOMPARE(run("wtype", {"-k", "Down", "-k", "Right", "-k", "Return"}).code, 0);
+
+        QVERIFY2(waitUntil([&] { return fileText(received).trimmed() == text; }),
+                 qPrintable(fileText(received)));
+        QVERIFY(hasFocus(front.processId()));
+        QVERIFY(!windowOf(pid)->value("focused").toBool());
+        front.kill();
+        front.waitForFinished();
+    }
+
+    void cleanupTestCase()
+    {
+        m_quorvo.reset();
+        if (m_shortcutDaemon) {
+            m_shortcutDaemon->kill();
+            m_shortcutDaemon->waitForFinished();
+        }
+    }
 };
 
 QTEST_MAIN(TestWayland)

@@ -4,9 +4,10 @@
 
 namespace quorvo {
 
-// A Wayland compositor gives no program a key of the whole desktop on request: the
-// compositor's own key bindings run `quorvo --menu` instead (README). Registering is
-// refused, with that hint in the log.
+// A Wayland compositor that offers neither KDE's shortcut daemon nor the GlobalShortcuts
+// portal (sway and the other wlroots compositors) gives no program a key of the whole
+// desktop: the compositor's own key bindings run `quorvo --menu` instead (README).
+// Registering is refused, with that hint in the log.
 class WaylandGlobalHotKey final : public GlobalHotKey
 {
 public:

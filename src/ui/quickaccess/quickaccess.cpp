@@ -1,6 +1,7 @@
 #include "ui/quickaccess/quickaccess.h"
 
 #include "core/settingkeys.h"
+#include "platform/desktopplatform.h"
 #include "platform/globalhotkey.h"
 #include "platform/keyinjector.h"
 #include "repository/appstate.h"
@@ -12,6 +13,7 @@
 #include "ui/preview/previewpanel.h"
 #include "ui/quickaccess/fSideBar.h"
 #include "ui/quickaccess/hotkeycode.h"
+#include "ui/quickaccess/menuhost.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -56,6 +58,7 @@ QuickAccess::~QuickAccess()
 {
     ReleaseHotKey();
     DestroySideBar();
+    delete m_menuHost.data();
 }
 
 void QuickAccess::ApplyHotKey()
@@ -87,7 +90,13 @@ void QuickAccess::WMHotKey(int id)
 
 void QuickAccess::PopupMenu()
 {
-    m_pmHK->popup(QCursor::pos());
+    if (!PopupNeedsWindowInFront()) {
+        m_pmHK->popup(QCursor::pos());
+        return;
+    }
+    if (!m_menuHost)
+        m_menuHost = new MenuHost(*m_pmHK);
+    m_menuHost->popup();
 }
 
 void QuickAccess::pmHKPopup()

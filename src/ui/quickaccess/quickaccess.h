@@ -17,6 +17,7 @@ class EditCommands;
 class GlobalHotKey;
 class ItemList;
 class KeyInjector;
+class MenuHost;
 class PreviewCommands;
 class TfrmMain;
 
@@ -89,6 +90,8 @@ private:
     QMenu *m_favorites = nullptr;
     int m_hk1 = 0;
     QPointer<TfrmSideBar> m_frmSB;
+    // The window the menu opens over where a pop-up needs one in front; made at first use.
+    QPointer<MenuHost> m_menuHost;
     FavoriteRows m_favoriteRows;
 };
 
