@@ -37,7 +37,7 @@ private Q_SLOTS:
         QTest::newRow("line lengths 0 to 39") << mixed;
         // A CR LF across the boundary of the blocks the breaks are counted in.
         QString wide(65535, u'y');
-        wide += u"\r\n" + QString(70000, u'z') + u"\n";
+        wide += QStringLiteral("\r\n") + QString(70000, u'z') + QStringLiteral("\n");
         QTest::newRow("CR LF across a counting block") << wide;
     }
     void agreeWithTheLineRules()
