@@ -248,12 +248,12 @@ OpResult ClipboardWatcher::htmlStep(const ClipboardContent &c, Marks &marks)
 OpResult ClipboardWatcher::textStep(const ClipboardContent &c, Marks &marks)
 {
     const SettingsStore &settings = *m_ctx.state.Settings;
-    const QString text = NormalizeLines(TrimControls(c.text));
+    const QString text = NormalizeTrimmedLines(c.text);
     if (!text.isEmpty()) {
         if (FindItemByContent(m_ctx.state.cdsClipboardData, text)) {
             marks.itemOfChange = true;
         } else {
-            const QString t = TrimControls(text);
+            const QStringView t = TrimmedControls(text);
             const int htmlStore = readSetting(settings, keys::HTMLStore);
             std::int32_t kind = -1;
             if (IsUrl(t) || IsEmailAddress(t)) {

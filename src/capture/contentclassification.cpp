@@ -2,7 +2,7 @@
 
 namespace quorvo {
 
-bool IsUrl(const QString &text)
+bool IsUrl(QStringView text)
 {
     return text.startsWith(QLatin1String("ftp://")) || text.startsWith(QLatin1String("https://")) ||
            text.startsWith(QLatin1String("http://")) || text.startsWith(QLatin1String("www."));
@@ -24,7 +24,7 @@ bool isAddressCharacter(QChar c)
            (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z');
 }
 
-bool allAddressCharacters(const QString &text)
+bool allAddressCharacters(QStringView text)
 {
     for (const QChar c : text) {
         if (!isAddressCharacter(c))
@@ -35,18 +35,18 @@ bool allAddressCharacters(const QString &text)
 
 } // namespace
 
-bool IsEmailAddress(const QString &text)
+bool IsEmailAddress(QStringView text)
 {
-    QString address = text;
+    QStringView address = text;
     if (address.endsWith(u'>')) {
         address.chop(1);
-        address.remove(0, address.indexOf(u'<') + 1);
+        address = address.sliced(address.indexOf(u'<') + 1);
     }
     const qsizetype at = address.indexOf(u'@');
     if (at < 0)
         return false;
-    const QString local = address.left(at);
-    const QString domain = address.mid(at + 1);
+    const QStringView local = address.first(at);
+    const QStringView domain = address.sliced(at + 1);
     if (local.isEmpty() || domain.size() < 5)
         return false;
     // The first dot needs at least two characters after it.

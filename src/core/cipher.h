@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-
 #include <cstdint>
 
 namespace quorvo {
@@ -21,7 +20,7 @@ struct CipherKey
 CipherKey cipherKey();
 
 // Byte-wise stream cipher: the plaintext byte feeds an 8-bit sum and a 16-bit state.
-// Both return false and leave dest untouched when the lengths differ.
+// Both return false and leave dest untouched when the lengths differ; dest may be source.
 bool EncryptBuffer(const std::uint8_t *source, std::int32_t sourceLength, std::uint8_t *dest,
                    const CipherKey &key, std::int32_t destLength);
 bool DecryptBuffer(const std::uint8_t *source, std::int32_t sourceLength, std::uint8_t *dest,

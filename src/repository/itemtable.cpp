@@ -48,9 +48,12 @@ bool before(ItemTable::Order order, const ItemRecord &a, int rowA, const ItemRec
     return rowA < rowB;
 }
 
+// Any seed but 0 lets Qt hash with the processor's AES instructions where it has them,
+// several times as fast as its portable hash over a copy of megabytes. The hash never
+// leaves the process, so a fixed seed changes nothing stored.
 size_t contentHash(const QString &content)
 {
-    return qHash(content, 0);
+    return qHash(content, size_t(0x9E3779B97F4A7C15u));
 }
 
 const ItemTable::Order IndexOrders[3] = {ItemTable::Order::CheckLimits, ItemTable::Order::LastUsed,

@@ -2,6 +2,7 @@
 
 #include "core/cipher.h"
 #include "general/filewrite.h"
+#include "repository/largebuffer.h"
 #include "repository/tablepacket.h"
 
 #include <QFile>
@@ -45,6 +46,13 @@ template <typename T> void put(QByteArray &out, T value)
 {
     const T le = qToLittleEndian(value);
     out.append(reinterpret_cast<const char *>(&le), sizeof le);
+}
+
+template <typename T> char *putAt(char *out, T value)
+{
+    const T le = qToLittleEndian(value);
+    std::memcpy(out, &le, sizeof le);
+    return out + sizeof le;
 }
 
 template <typename T> bool get(const QByteArray &in, qsizetype &offset, T &value)
@@ -339,21 +347,29 @@ bool emptyJournal(const QString &path, QString *error)
 
 QByteArray encodeJournalRecord(const JournalChanges &changes)
 {
-    QByteArray payload;
-    put(payload, static_cast<qint32>(changes.nextId));
-    put(payload, static_cast<quint32>(changes.rows.size()));
+    qsizetype payloadSize = MinPayloadBytes + 4 * qsizetype(changes.deleted.size());
     for (const ItemRecord &row : changes.rows)
-        writePacketRow(payload, row);
-    put(payload, static_cast<quint32>(changes.deleted.size()));
+        payloadSize += packetRowBytes(row);
+    // Written, checked and enciphered in one buffer: the record of a large copy runs to tens
+    // of megabytes, and every copy of it would cost about as much as enciphering it.
+    QByteArray record = largeBuffer(RecordHeadBytes + payloadSize);
+    char *const payload = record.data() + RecordHeadBytes;
+    char *out = payload;
+    out = putAt(out, static_cast<qint32>(changes.nextId));
+    out = putAt(out, static_cast<quint32>(changes.rows.size()));
+    for (const ItemRecord &row : changes.rows)
+        out = writePacketRow(out, row);
+    out = putAt(out, static_cast<quint32>(changes.deleted.size()));
     for (const std::int32_t id : changes.deleted)
-        put(payload, static_cast<qint32>(id));
+        out = putAt(out, static_cast<qint32>(id));
+    Q_ASSERT(out == record.data() + record.size());
 
-    QByteArray record;
-    record.reserve(RecordHeadBytes + payload.size());
-    put(record, static_cast<quint32>(payload.size()));
-    put(record, crc32Of(payload));
-    record += payload;
-    return cipherPiece(record, true);
+    out = putAt(record.data(), static_cast<quint32>(payloadSize));
+    putAt(out, crc32Of(QByteArray::fromRawData(payload, payloadSize)));
+    auto *bytes = reinterpret_cast<std::uint8_t *>(record.data());
+    const auto n = static_cast<std::int32_t>(record.size());
+    EncryptBuffer(bytes, n, bytes, cipherKey(), n);
+    return record;
 }
 
 JournalReplay replayJournal(const QByteArray &journal, std::vector<ItemRecord> &rows,

@@ -36,6 +36,9 @@ class Writer
 {
 public:
     explicit Writer(qsizetype size) : m_data(largeBuffer(size)), m_out(m_data.data()) {}
+    // Into a buffer of the caller's, which must have room for all that is put.
+    explicit Writer(char *out) : m_out(out) {}
+    char *position() const { return m_out; }
 
     template <typename T> void put(T value)
     {
@@ -453,11 +456,11 @@ qsizetype tablePacketSize(const ItemTable &table)
     return packetSize(table.rows());
 }
 
-void writePacketRow(QByteArray &out, const ItemRecord &row)
+char *writePacketRow(char *out, const ItemRecord &row)
 {
-    Writer w(packetRowBytes(row));
+    Writer w(out);
     putRow(w, row);
-    out += w.take();
+    return w.position();
 }
 
 bool readPacketRow(const QByteArray &data, qsizetype *offset, ItemRecord &row)

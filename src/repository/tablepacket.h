@@ -18,9 +18,10 @@ class ItemTable;
 QByteArray writeTablePacket(const ItemTable &table);
 QByteArray writeTablePacket(const std::vector<ItemRecord> &rows, std::int32_t nextId);
 
-// One row in the packet's row encoding of the designed layout, appended to out; and read
-// back from data at *offset, which moves past it (false when the row is cut short).
-void writePacketRow(QByteArray &out, const ItemRecord &row);
+// One row in the packet's row encoding of the designed layout, written at out (which has
+// room for packetRowBytes(row)) and the end returned; and read back from data at *offset,
+// which moves past it (false when the row is cut short).
+char *writePacketRow(char *out, const ItemRecord &row);
 bool readPacketRow(const QByteArray &data, qsizetype *offset, ItemRecord &row);
 
 // The length in bytes of writeTablePacket(table), and of one row within it, without writing

@@ -26,6 +26,19 @@ private Q_SLOTS:
         QTest::newRow("normal but the last break") << "a\r\nb";
         QTest::newRow("lone LF inside normal text") << "a\r\nb\nc\r\n";
         QTest::newRow("non-Latin and surrogates") << QString::fromUtf8("日本\n\xF0\x9F\x98\x80\r");
+        QTest::newRow("blanks around, normal inside") << " \ta\r\nb\r\n";
+        QTest::newRow("blanks around a lone break") << "\n a\nb \r";
+        // Lines of every length across the eight characters a scan takes at once, with
+        // each kind of break.
+        QString mixed;
+        const char16_t *breaks[] = {u"\r\n", u"\n", u"\r"};
+        for (int length = 0; length < 40; ++length)
+            mixed += QString(length, u'x') + QString::fromUtf16(breaks[length % 3]);
+        QTest::newRow("line lengths 0 to 39") << mixed;
+        // A CR LF across the boundary of the blocks the breaks are counted in.
+        QString wide(65535, u'y');
+        wide += QStringLiteral("\r\n") + QString(70000, u'z') + QStringLiteral("\n");
+        QTest::newRow("CR LF across a counting block") << wide;
     }
     void agreeWithTheLineRules()
     {
@@ -36,6 +49,8 @@ private Q_SLOTS:
         QCOMPARE(NormalizedLength(text), normal.size());
         QCOMPARE(FirstLine(text), lines.value(0));
         QCOMPARE(NormalizeLines(normal), normal);
+        QCOMPARE(NormalizeTrimmedLines(text), NormalizeLines(TrimControls(text)));
+        QCOMPARE(NormalizeTrimmedLines(text), JoinLines(SplitLines(TrimControls(text))));
     }
 };
 

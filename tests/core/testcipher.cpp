@@ -38,24 +38,66 @@ private Q_SLOTS:
     }
 
     // The cipher state is fed by plaintext bytes through an 8-bit sum and a 16-bit update;
-    // computed independently here so that a wider sum or state is caught.
+    // computed independently here, byte after byte, so that a wider sum or state is caught,
+    // and so is any difference of the enciphering that takes eight bytes at once: every
+    // length across its groups, keys with odd and even multipliers, enciphering in place.
+    void knownKeystream_data()
+    {
+        QTest::addColumn<QByteArray>("plain");
+        QTest::addColumn<quint16>("multiplier");
+        QTest::addColumn<quint16>("addend");
+        QTest::addColumn<quint16>("start");
+        QTest::newRow("mark and text") << QByteArray("\xFF\xFE"
+                                                     "A\0B\0",
+                                                     6)
+                                       << quint16(0x1234) << quint16(0x0101) << quint16(0xBEEF);
+        QRandomGenerator gen(7);
+        const auto randomBytes = [&gen](int n) {
+            QByteArray bytes(n, Qt::Uninitialized);
+            for (char &c : bytes)
+                c = static_cast<char>(gen.bounded(256));
+            return bytes;
+        };
+        for (int n = 15; n <= 41; ++n)
+            QTest::newRow(qPrintable(QStringLiteral("length %1").arg(n)))
+                << randomBytes(n) << quint16(0x5A3D) << quint16(0x2C91) << quint16(0xB7E4);
+        const QString line = QStringLiteral("a line of UTF-16\n");
+        const QByteArray text(reinterpret_cast<const char *>(line.utf16()), line.size() * 2);
+        QTest::newRow("UTF-16 text, even multiplier")
+            << text.repeated(50) << quint16(0x7F02) << quint16(0xFFFF) << quint16(0x0000);
+        QTest::newRow("random 100k, key words at their ends")
+            << randomBytes(100001) << quint16(0xFFFF) << quint16(0x0000) << quint16(0xFFFF);
+    }
     void knownKeystream()
     {
-        const CipherKey key{0x1234, 0x0101, 0xBEEF};
-        const QByteArray plain("\xFF\xFE" "A\0B\0", 6);
+        QFETCH(QByteArray, plain);
+        QFETCH(quint16, multiplier);
+        QFETCH(quint16, addend);
+        QFETCH(quint16, start);
+        const CipherKey key{multiplier, addend, start};
         QByteArray expected;
-        std::uint32_t s = 0xBEEF;
-        for (const char ch : plain) {
+        std::uint32_t s = start;
+        for (const char ch : std::as_const(plain)) {
             const auto p = static_cast<std::uint8_t>(ch);
             expected.append(static_cast<char>(p ^ (s >> 8)));
             const std::uint32_t t = (p + (s & 0xFF)) % 256;
-            s = (t * 0x1234 + 0x0101) % 65536;
+            s = (t * multiplier + addend) % 65536;
         }
+        const auto n = static_cast<std::int32_t>(plain.size());
         QByteArray out(plain.size(), '\0');
-        QVERIFY(EncryptBuffer(reinterpret_cast<const std::uint8_t *>(plain.constData()), 6,
-                              reinterpret_cast<std::uint8_t *>(out.data()), key, 6));
+        QVERIFY(EncryptBuffer(reinterpret_cast<const std::uint8_t *>(plain.constData()), n,
+                              reinterpret_cast<std::uint8_t *>(out.data()), key, n));
         QCOMPARE(out, expected);
-        QCOMPARE(static_cast<std::uint8_t>(out[0]), std::uint8_t(0xFF ^ 0xBE));
+        QCOMPARE(static_cast<std::uint8_t>(out[0]),
+                 std::uint8_t(static_cast<std::uint8_t>(plain[0]) ^ (start >> 8)));
+        QByteArray inPlace = plain;
+        auto *bytes = reinterpret_cast<std::uint8_t *>(inPlace.data());
+        QVERIFY(EncryptBuffer(bytes, n, bytes, key, n));
+        QCOMPARE(inPlace, expected);
+        QByteArray back(plain.size(), '\0');
+        QVERIFY(DecryptBuffer(reinterpret_cast<const std::uint8_t *>(out.constData()), n,
+                              reinterpret_cast<std::uint8_t *>(back.data()), key, n));
+        QCOMPARE(back, plain);
     }
 
     void prefixAndSuffixBehaviour()
