@@ -174,6 +174,7 @@ bool MainController::FormCreate()
     m_keys = CreateKeyInjector();
     // Opening, editing, new text items and "Save Item As..." on the focused item.
     auto *edit = new EditCommands(m_state, frm, *list, preview->panel());
+    frm.setLeaveGuard([edit] { return edit->mayLeave(); });
     m_quickAccess = new QuickAccess(m_state, frm, *list, *preview, *edit, *m_hotKey, *m_keys);
     m_commands = std::make_unique<InstanceCommands>(m_state, frm, *list, *m_capture, *preview,
                                                     *m_tray, *m_quickAccess);

@@ -7,6 +7,7 @@
 #include "ui/mainwindow/navbar.h"
 #include "ui/mainwindow/trayicon.h"
 #include "ui/preview/previewarea.h"
+#include "ui/wizard/fWizard.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -59,6 +60,29 @@ private Q_SLOTS:
         QVERIFY(wizard);
         QVERIFY(!wizard->isHidden());
         QVERIFY(frm.cxSplitter1()->isHidden());
+    }
+
+    // The wizard's own "Show this at start" and "Done": unticked once, it stays away at the
+    // next start and the list is back at once.
+    void wizardUntickedStaysAwayAtTheNextStart()
+    {
+        AppFixture fx;
+        auto first = std::make_unique<MainController>(fx.appFolder(), &fx.prompter);
+        QVERIFY(first->FormCreate());
+        TfrmMain &frm = first->frmMain();
+        QPointer<TfrmWizard> wizard = frm.findChild<TfrmWizard *>(QStringLiteral("frmWizard"));
+        QVERIFY(wizard);
+        QVERIFY(wizard->cbShowAtStart()->isChecked());
+        wizard->cbShowAtStart()->click();
+        wizard->btnDone()->click();
+        QVERIFY(!frm.cxSplitter1()->isHidden());
+        QTRY_VERIFY(!wizard);
+        first.reset();
+
+        MainController second(fx.appFolder(), &fx.prompter);
+        QVERIFY(second.FormCreate());
+        QVERIFY(!second.frmMain().findChild<QWidget *>(QStringLiteral("frmWizard")));
+        QVERIFY(fx.prompter.messages.isEmpty());
     }
 
     void storedSettingsAndLanguageAreApplied()

@@ -210,6 +210,10 @@ void TfrmMain::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
+    if (!mayLeaveEdit()) {
+        event->ignore();
+        return;
+    }
     // Only the window manager's close command is answered this way; a close the program
     // asks for itself ("Exit") always ends it.
     if (event->spontaneous()) {

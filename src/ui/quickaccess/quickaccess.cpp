@@ -148,6 +148,9 @@ CopyBackResult QuickAccess::copyForPaste()
 
 void QuickAccess::PickQuickItem(std::int32_t id)
 {
+    // Staying with an edit leaves the focus on the edited item: nothing is pasted.
+    if (!m_edit.mayLeave())
+        return;
     m_list.beFilterPropertiesButtonClick(1);
     if (!selectItem(id))
         return;
@@ -184,9 +187,10 @@ void QuickAccess::DestroySideBar()
 
 void QuickAccess::lvFavsDblClick(std::int32_t id)
 {
+    // An edit in the preview is saved, dropped or kept, as for a click in the list.
+    if (!m_edit.mayLeave())
+        return;
     m_list.beFilterPropertiesButtonClick(1);
-    // An unsaved edit in the preview is dropped, as a click in the list drops it.
-    m_edit.leaveEditMode();
     m_list.ClearSelection();
     if (!selectItem(id))
         return;

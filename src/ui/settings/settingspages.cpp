@@ -75,8 +75,17 @@ QLabel *label(QWidget *parent, const char *caption)
 QHBoxLayout *row(std::initializer_list<QWidget *> widgets)
 {
     auto *layout = new QHBoxLayout;
-    for (QWidget *w : widgets)
+    // A label names the control after it, for the keyboard and for screen readers.
+    QLabel *naming = nullptr;
+    for (QWidget *w : widgets) {
         layout->addWidget(w);
+        if (auto *l = qobject_cast<QLabel *>(w)) {
+            naming = l->buddy() ? nullptr : l;
+        } else if (naming) {
+            naming->setBuddy(w);
+            naming = nullptr;
+        }
+    }
     layout->addStretch(1);
     return layout;
 }
@@ -328,6 +337,9 @@ QWidget *applicationPage(SettingsControls &ui)
         check(page, "cbMinimizeX", "When I press X, I want the application to minimize");
     ui.cbStartup = check(page, "cbStartup", "Start Quorvo when I log in");
     ui.seSidebarTransparency = spin(page, "seSidebarTransparency", {0, 255});
+    ui.seTrayRecentCount = spin(page, "seTrayRecentCount", {0, 25});
+    ui.cbLeaveEdit = fixedList(page, "cbLeaveEdit",
+                               {"Ask whether to save the changes", "Save the changes"});
     ui.cbShowIconsInSidebar = check(page, "cbShowIconsInSidebar", "Show icons in Sidebar");
     ui.cbTaskbarEntry = check(page, "cbTaskbarEntry", "Show Taskbar entry");
     ui.cxLabel12 = link(page, "cxLabel12", "Add Quorvo to the application menu");
@@ -347,6 +359,10 @@ QWidget *applicationPage(SettingsControls &ui)
     grid->addWidget(ui.cbStartup, r++, 1);
     grid->addLayout(row({label(page, "Sidebar transparency:"), ui.seSidebarTransparency}), r++, 1);
     grid->addWidget(ui.cbShowIconsInSidebar, r++, 1);
+    grid->addLayout(row({label(page, "Newest items in the tray menu:"), ui.seTrayRecentCount}),
+                    r++, 1);
+    grid->addLayout(row({label(page, "When I leave an edited preview:"), ui.cbLeaveEdit}), r++,
+                    1);
     grid->addWidget(ui.cbTaskbarEntry, r++, 1);
     grid->addWidget(ui.cxLabel12, r++, 1);
     grid->addWidget(ui.lblDesktopLauncher, r++, 1);
