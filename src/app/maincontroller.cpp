@@ -120,7 +120,8 @@ bool MainController::FormCreate()
     DeleteFolderContents(m_state.folders.TempFolder, false);
     const OpResult aged = DeleteOldItems(m_state);
     if (!aged.ok)
-        qCWarning(lcApp) << "Removing items past the age limit stopped:" << aged.message;
+        // The message names an item's file: it stays out of the log.
+        qCWarning(lcApp) << "Removing items past the age limit stopped";
 
     const SettingsStore &settings = *m_state.Settings;
     TfrmMain &frm = *m_frmMain;

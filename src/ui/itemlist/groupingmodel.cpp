@@ -579,8 +579,11 @@ QModelIndex GroupingModel::mapFromSource(const QModelIndex &sourceIndex) const
 
 QVariant GroupingModel::data(const QModelIndex &index, int role) const
 {
-    if (!isGroupRow(index))
+    if (!isGroupRow(index)) {
+        if (role == Qt::AccessibleTextRole && index.column() == m_wholeItemColumn)
+            return QAbstractProxyModel::data(index, ItemModel::ItemNameRole);
         return role == IsGroupRole ? QVariant(false) : QAbstractProxyModel::data(index, role);
+    }
     const Node *node = nodeOf(index);
     switch (role) {
     case IsGroupRole:

@@ -108,6 +108,7 @@ ItemList::ItemList(AppState &state, TfrmMain &frm) : QObject(&frm), m_state(stat
     m_model = new ItemModel(state, this);
     m_tableModel = new GroupingModel(*m_model, this);
     m_cardModel = new GroupingModel(*m_model, this);
+    m_cardModel->setWholeItemColumn(colGroup);
     // The newest item comes first in the card view.
     m_cardModel->sort(colLastUsed, Qt::DescendingOrder);
 

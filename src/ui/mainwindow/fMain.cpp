@@ -130,6 +130,7 @@ QWidget *TfrmMain::createLeftColumn()
     m_lvSelected->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_lvSelected->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     layout->addWidget(m_lvSelected);
+    caption->setBuddy(m_lvSelected);
 
     // The entries never overlap in a short window: the column scrolls.
     auto *scroll = new QScrollArea(left);

@@ -55,6 +55,9 @@ QUrl linkTarget(const QString &text)
 TextPreview::TextPreview(QWidget *parent) : QTextBrowser(parent)
 {
     setObjectName(QStringLiteral("mClipboardItemContent"));
+    setAccessibleName(QStringLiteral("Preview"));
+    setAccessibleDescription(QStringLiteral(
+        "The selected item's text; Open/Edit makes it editable, Ctrl+S saves an edit"));
     setReadOnly(true);
     setOpenLinks(false);
     setUndoRedoEnabled(false);
