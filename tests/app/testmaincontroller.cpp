@@ -299,7 +299,8 @@ private Q_SLOTS:
         }
         QCOMPARE(fx.prompter.messages.size(), 1);
         QVERIFY2(fx.prompter.messages[0].startsWith(refusal), qPrintable(fx.prompter.messages[0]));
-        QVERIFY(fx.prompter.messages[0].contains(QString::number(QCoreApplication::applicationPid())));
+        QVERIFY(
+            fx.prompter.messages[0].contains(QString::number(QCoreApplication::applicationPid())));
         QCOMPARE(tree(shared), before);
 
         first.reset();

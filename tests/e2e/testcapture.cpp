@@ -336,9 +336,9 @@ private Q_SLOTS:
         // The log was on and told of the copies and the left-out entry.
         QVERIFY2(log.contains("change: text"), log.constData());
         QVERIFY2(log.contains("neither file, folder nor link"), log.constData());
-        for (const char *copied : {"Zephyr-7731", "marmalade", "Obsidian-4420", "quokka",
-                                   "source-9931", "lantern-6120", "turnip-5521", "cabbage-8812",
-                                   "parsnip-3390", "radish-2207"})
+        for (const char *copied :
+             {"Zephyr-7731", "marmalade", "Obsidian-4420", "quokka", "source-9931", "lantern-6120",
+              "turnip-5521", "cabbage-8812", "parsnip-3390", "radish-2207"})
             QVERIFY2(!log.contains(copied), copied);
     }
 

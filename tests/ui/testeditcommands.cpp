@@ -264,14 +264,16 @@ private Q_SLOTS:
                                           << false;
         QTest::newRow("ask, Discard, key") << 0 << true << true << no << true << "first\r\n"
                                            << false;
-        QTest::newRow("ask, Cancel, click")
-            << 0 << false << true << cancel << true << "first\r\n" << true;
+        QTest::newRow("ask, Cancel, click") << 0 << false << true << cancel << true << "first\r\n"
+                                            << true;
         QTest::newRow("ask, Cancel, key") << 0 << true << true << cancel << true << "first\r\n"
                                           << true;
-        QTest::newRow("saved without asking") << 1 << true << true << cancel << false
-                                              << "edited\r\n" << false;
+        QTest::newRow("saved without asking")
+            << 1 << true << true << cancel << false << "edited\r\n"
+            << false;
         QTest::newRow("nothing changed, nothing asked")
-            << 0 << false << false << cancel << false << "first\r\n" << false;
+            << 0 << false << false << cancel << false << "first\r\n"
+            << false;
     }
     void leavingAnEditAsksOrSaves()
     {

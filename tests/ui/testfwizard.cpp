@@ -223,8 +223,7 @@ private slots:
                  QStringList(QStringLiteral(QUORVO_SUPPORT_ADDRESS)));
         QCOMPARE(test::SmtpTestServer::headers(got, "Subject"),
                  QStringList(QStringLiteral("Feedback from Quorvo")));
-        QCOMPARE(test::SmtpTestServer::partData(got, 0),
-                 QByteArray("\xEF\xBB\xBFWorks well\r\n"));
+        QCOMPARE(test::SmtpTestServer::partData(got, 0), QByteArray("\xEF\xBB\xBFWorks well\r\n"));
         QVERIFY(frm->mFeedback()->toPlainText().isEmpty());
         QVERIFY(!frm->btnSend()->isEnabled());
     }

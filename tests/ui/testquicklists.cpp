@@ -165,10 +165,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("short") << "milk" << "milk";
-        QTest::newRow("ampersand") << "salt & pepper" << "salt && pepper";
+        QTest::newRow("short") << "milk"
+                               << "milk";
+        QTest::newRow("ampersand") << "salt & pepper"
+                                   << "salt && pepper";
         QTest::newRow("cut") << "abcdefghijk" << QString("abcdefghi") + QChar(0x2026);
-        QTest::newRow("first line only") << "first\nsecond" << "first";
+        QTest::newRow("first line only") << "first\nsecond"
+                                         << "first";
         QTest::newRow("no half character")
             << QString("abcdefgh") + QString::fromUtf8("\xF0\x9F\x98\x80") + "xyz"
             << QString("abcdefgh") + QChar(0x2026);

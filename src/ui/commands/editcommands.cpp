@@ -68,8 +68,8 @@ EditCommands::EditCommands(AppState &state, TfrmMain &frm, ItemList &list, Previ
     list.setLeaveGuard([this] { return mayLeave(); });
     // Ctrl+S and Escape belong to the editor while it is being edited.
     TextPreview *editor = panel.mClipboardItemContent();
-    auto *save = new QShortcut(QKeySequence::Save, editor, nullptr, nullptr,
-                               Qt::WidgetWithChildrenShortcut);
+    auto *save =
+        new QShortcut(QKeySequence::Save, editor, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
     save->setObjectName(QStringLiteral("scSaveChanges"));
     connect(save, &QShortcut::activated, this, [this] {
         if (m_mode != EditMode::None)

@@ -609,7 +609,7 @@ void ItemList::cellClick(const QModelIndex &index)
     const int row = model->tableRow(target);
     if (row < 0)
         return;
-    m_previewed = target.siblingAtColumn(0);
+    m_previewed = QModelIndex(target).siblingAtColumn(0);
     const int focusedIndex =
         model == m_tableModel ? cxGrid1DBTableView1()->visualRowOf(target) : target.row();
     Q_EMIT itemClicked(focusedIndex, row);
@@ -630,9 +630,8 @@ bool ItemList::mayLeavePreview(const QModelIndex &target)
         return false;
     }
     // Marked as shown, so that following the focus back does not ask again.
-    m_state.fCurrentSelectedRow = view == m_cardView
-                                      ? m_previewed.row()
-                                      : cxGrid1DBTableView1()->visualRowOf(m_previewed);
+    m_state.fCurrentSelectedRow =
+        view == m_cardView ? m_previewed.row() : cxGrid1DBTableView1()->visualRowOf(m_previewed);
     view->selectionModel()->setCurrentIndex(m_previewed, QItemSelectionModel::ClearAndSelect |
                                                              QItemSelectionModel::Rows);
     view->scrollTo(m_previewed);

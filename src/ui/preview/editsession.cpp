@@ -3,7 +3,6 @@
 #include "core/corecontext.h"
 #include "core/settingkeys.h"
 
-
 namespace quorvo {
 
 namespace {
@@ -25,9 +24,7 @@ private:
 
 } // namespace
 
-EditSession::EditSession(const CoreContext &state) : m_state(state)
-{
-}
+EditSession::EditSession(const CoreContext &state) : m_state(state) {}
 
 EditSession::Leave EditSession::leaving(bool modified)
 {
@@ -38,10 +35,11 @@ EditSession::Leave EditSession::leaving(bool modified)
     if (readSetting(*m_state.Settings, keys::LeaveEditOption) == SaveWithoutAsking)
         return Leave::Save;
     AskingScope scope(m_asking);
-    switch (m_state.prompter->messageBox(QStringLiteral("The text in the preview was changed. Save the "
-                                                 "changes?"),
-                                  MessageButtons::YesNoCancel, MessageKind::Question,
-                                  {QStringLiteral("Save"), QStringLiteral("Discard")})) {
+    switch (
+        m_state.prompter->messageBox(QStringLiteral("The text in the preview was changed. Save the "
+                                                    "changes?"),
+                                     MessageButtons::YesNoCancel, MessageKind::Question,
+                                     {QStringLiteral("Save"), QStringLiteral("Discard")})) {
     case MessageAnswer::Yes:
     case MessageAnswer::Ok:
         return Leave::Save;

@@ -122,8 +122,7 @@ void TextPreview::load(const EditorContent &content, bool withLinks)
     // lays out the whole document at once.
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setLineWrapMode(content.richText ? QTextEdit::NoWrap : QTextEdit::WidgetWidth);
-    setHorizontalScrollBarPolicy(content.richText ? Qt::ScrollBarAsNeeded
-                                                  : Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(content.richText ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     if (content.richText) {
         RtfToDocument(content.rtf, *doc);
         QTextCursor cursor(doc);

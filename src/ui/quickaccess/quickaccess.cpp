@@ -200,8 +200,9 @@ void QuickAccess::searchMenu(const QString &text)
     }
     // The submenus keep the hits only, and a list without any is left out.
     const SettingsStore &settings = *m_state.Settings;
-    const std::pair<QMenu *, const BoolKey *> lists[] = {
-        {m_lastUsed, &keys::LastUsed}, {m_mostUsed, &keys::MostUsed}, {m_favorites, &keys::Favorites}};
+    const std::pair<QMenu *, const BoolKey *> lists[] = {{m_lastUsed, &keys::LastUsed},
+                                                         {m_mostUsed, &keys::MostUsed},
+                                                         {m_favorites, &keys::Favorites}};
     for (const auto &[menu, key] : lists) {
         bool any = false;
         for (QAction *entry : menu->actions()) {
@@ -220,7 +221,8 @@ void QuickAccess::pickFirstHit()
     const std::int32_t id = m_hits.first()->data().toInt();
     m_pmHK->hide();
     // As a click on the entry: after the menu has given the keyboard back.
-    QMetaObject::invokeMethod(this, [this, id] { PickQuickItem(id); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, id] { PickQuickItem(id); }, Qt::QueuedConnection);
 }
 
 void QuickAccess::pmMainPopup()

@@ -338,8 +338,8 @@ QWidget *applicationPage(SettingsControls &ui)
     ui.cbStartup = check(page, "cbStartup", "Start Quorvo when I log in");
     ui.seSidebarTransparency = spin(page, "seSidebarTransparency", {0, 255});
     ui.seTrayRecentCount = spin(page, "seTrayRecentCount", {0, 25});
-    ui.cbLeaveEdit = fixedList(page, "cbLeaveEdit",
-                               {"Ask whether to save the changes", "Save the changes"});
+    ui.cbLeaveEdit =
+        fixedList(page, "cbLeaveEdit", {"Ask whether to save the changes", "Save the changes"});
     ui.cbShowIconsInSidebar = check(page, "cbShowIconsInSidebar", "Show icons in Sidebar");
     ui.cbTaskbarEntry = check(page, "cbTaskbarEntry", "Show Taskbar entry");
     ui.cxLabel12 = link(page, "cxLabel12", "Add Quorvo to the application menu");
@@ -359,10 +359,9 @@ QWidget *applicationPage(SettingsControls &ui)
     grid->addWidget(ui.cbStartup, r++, 1);
     grid->addLayout(row({label(page, "Sidebar transparency:"), ui.seSidebarTransparency}), r++, 1);
     grid->addWidget(ui.cbShowIconsInSidebar, r++, 1);
-    grid->addLayout(row({label(page, "Newest items in the tray menu:"), ui.seTrayRecentCount}),
-                    r++, 1);
-    grid->addLayout(row({label(page, "When I leave an edited preview:"), ui.cbLeaveEdit}), r++,
+    grid->addLayout(row({label(page, "Newest items in the tray menu:"), ui.seTrayRecentCount}), r++,
                     1);
+    grid->addLayout(row({label(page, "When I leave an edited preview:"), ui.cbLeaveEdit}), r++, 1);
     grid->addWidget(ui.cbTaskbarEntry, r++, 1);
     grid->addWidget(ui.cxLabel12, r++, 1);
     grid->addWidget(ui.lblDesktopLauncher, r++, 1);

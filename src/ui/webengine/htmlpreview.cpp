@@ -58,8 +58,7 @@ protected:
     // them reaches the log.
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &, int,
                                   const QString &) override
-    {
-    }
+    {}
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override
     {
         if (type == NavigationTypeLinkClicked && isMainFrame) {

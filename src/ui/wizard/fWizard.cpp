@@ -62,12 +62,13 @@ TfrmWizard::TfrmWizard(CoreContext &ctx, int itemCount, Hooks hooks, QWidget *pa
     greeting->addWidget(m_txtYourName, 1);
     box->addLayout(greeting);
     box->addWidget(named(new QLabel(QStringLiteral("Quorvo should keep:"), group), "cxLabel2"));
-    m_cbClipboard = named(new QCheckBox(QStringLiteral("Items that I copy to the clipboard"), group),
-                          "cbClipboard");
-    m_cbShell = named(
-        new QCheckBox(QStringLiteral("Files that I work with (save, rename, create)"), group),
-        "cbShell");
-    m_btnMoreOptions = named(new QPushButton(QStringLiteral("More options"), group), "btnMoreOptions");
+    m_cbClipboard = named(
+        new QCheckBox(QStringLiteral("Items that I copy to the clipboard"), group), "cbClipboard");
+    m_cbShell =
+        named(new QCheckBox(QStringLiteral("Files that I work with (save, rename, create)"), group),
+              "cbShell");
+    m_btnMoreOptions =
+        named(new QPushButton(QStringLiteral("More options"), group), "btnMoreOptions");
     box->addWidget(m_cbClipboard);
     box->addWidget(m_cbShell);
     box->addWidget(m_btnMoreOptions, 0, Qt::AlignLeft);
@@ -119,8 +120,9 @@ TfrmWizard::TfrmWizard(CoreContext &ctx, int itemCount, Hooks hooks, QWidget *pa
     if (!userName.isEmpty())
         m_cxLabel1->setText(m_cxLabel1->text() + u' ' + userName);
 
-    for (QObject *o : {static_cast<QObject *>(m_txtYourName), static_cast<QObject *>(m_txtSearchItem),
-                       static_cast<QObject *>(m_mFeedback)})
+    for (QObject *o :
+         {static_cast<QObject *>(m_txtYourName), static_cast<QObject *>(m_txtSearchItem),
+          static_cast<QObject *>(m_mFeedback)})
         o->installEventFilter(this);
     connect(m_cbClipboard, &QCheckBox::clicked, this, &TfrmWizard::cbClipboardClick);
     connect(m_cbShell, &QCheckBox::clicked, this, &TfrmWizard::cbShellClick);
@@ -134,9 +136,9 @@ TfrmWizard::~TfrmWizard() = default;
 
 bool TfrmWizard::eventFilter(QObject *watched, QEvent *event)
 {
-    const bool enter = event->type() == QEvent::KeyPress
-                       && (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Return
-                           || static_cast<QKeyEvent *>(event)->key() == Qt::Key_Enter);
+    const bool enter = event->type() == QEvent::KeyPress &&
+                       (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Return ||
+                        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Enter);
     if (watched == m_txtYourName && (enter || event->type() == QEvent::FocusOut))
         txtYourNameEnter();
     else if (watched == m_txtSearchItem && enter)

@@ -3,7 +3,6 @@
 #include "online/smtpsender.h"
 
 #include <QWidget>
-
 #include <functional>
 #include <optional>
 
