@@ -52,7 +52,8 @@ QStringList unnamedControls(QWidget *window)
 {
     QStringList missing;
     for (QWidget *w : window->findChildren<QWidget *>()) {
-        if (!(w->focusPolicy() & Qt::TabFocus) || !reachable(w, window))
+        // A widget that hands its focus on is reached through the one it hands it to.
+        if (!(w->focusPolicy() & Qt::TabFocus) || w->focusProxy() || !reachable(w, window))
             continue;
         // A control's inner editor (a spin box's, a combo box's) speaks through its owner.
         QWidget *speaker = w;
@@ -117,7 +118,7 @@ private Q_SLOTS:
         }
         QVERIFY(QTest::qWaitForWindowExposed(walked->window()));
         const QStringList missing = unnamedControls(walked);
-        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral(", "))));
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral("\n"))));
         if (window != "cards" && window != "table")
             return;
 

@@ -15,6 +15,7 @@
 #include <QCloseEvent>
 #include <QMimeData>
 #include <QProcess>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QSplitter>
 

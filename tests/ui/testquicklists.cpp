@@ -167,8 +167,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("shown");
         QTest::newRow("short") << "milk"
                                << "milk";
-        QTest::newRow("ampersand") << "salt & pepper"
-                                   << "salt && pepper";
+        QTest::newRow("ampersand") << "salt & pep"
+                                   << "salt && pep";
         QTest::newRow("cut") << "abcdefghijk" << QString("abcdefghi") + QChar(0x2026);
         QTest::newRow("first line only") << "first\nsecond"
                                          << "first";

@@ -632,9 +632,13 @@ bool ItemList::mayLeavePreview(const QModelIndex &target)
     // Marked as shown, so that following the focus back does not ask again.
     m_state.fCurrentSelectedRow =
         view == m_cardView ? m_previewed.row() : cxGrid1DBTableView1()->visualRowOf(m_previewed);
-    view->selectionModel()->setCurrentIndex(m_previewed, QItemSelectionModel::ClearAndSelect |
-                                                             QItemSelectionModel::Rows);
-    view->scrollTo(m_previewed);
+    // In the column the view shows: the card view shows one that is not the first.
+    const int column =
+        view == m_cardView ? int(colGroup) : std::max(view->currentIndex().column(), 0);
+    const QModelIndex back = m_previewed.sibling(m_previewed.row(), column);
+    view->selectionModel()->setCurrentIndex(back, QItemSelectionModel::ClearAndSelect |
+                                                      QItemSelectionModel::Rows);
+    view->scrollTo(back);
     return false;
 }
 

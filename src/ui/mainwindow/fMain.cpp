@@ -131,10 +131,12 @@ QWidget *TfrmMain::createLeftColumn()
     m_lvSelected->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     layout->addWidget(m_lvSelected);
     caption->setBuddy(m_lvSelected);
+    m_lvSelected->setAccessibleName(QStringLiteral("Last copied"));
 
     // The entries never overlap in a short window: the column scrolls.
     auto *scroll = new QScrollArea(left);
     scroll->setObjectName(QStringLiteral("scrNavigation"));
+    scroll->setAccessibleName(QStringLiteral("Commands"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -9,6 +9,7 @@
 #include "ui/itemlist/itemlist.h"
 #include "ui/itemlist/itemmodel.h"
 #include "ui/mainwindow/fMain.h"
+#include "ui/mainwindow/programmenu.h"
 #include "ui/preview/previewpanel.h"
 #include "ui/quickaccess/fSideBar.h"
 #include "ui/quickaccess/hotkeycode.h"
