@@ -109,6 +109,8 @@ ItemList::ItemList(AppState &state, TfrmMain &frm) : QObject(&frm), m_state(stat
     m_tableModel = new GroupingModel(*m_model, this);
     m_cardModel = new GroupingModel(*m_model, this);
     m_cardModel->setWholeItemColumn(colGroup);
+    // A row is entered at its first cell, the kind's picture: it names the item.
+    m_tableModel->setWholeItemColumn(colContentType);
     // The newest item comes first in the card view.
     m_cardModel->sort(colLastUsed, Qt::DescendingOrder);
 

@@ -141,6 +141,9 @@ QWidget *personalizationPage(SettingsControls &ui)
     ui.btnBrowseSound->setText(QStringLiteral("..."));
     ui.btnPlaySound = named(new QToolButton(page), "btnPlaySound");
     ui.btnPlaySound->setIcon(page->style()->standardIcon(QStyle::SP_MediaPlay));
+    describe(ui.beSoundFile, "Sound file");
+    describe(ui.btnBrowseSound, "Choose a sound file");
+    describe(ui.btnPlaySound, "Play the sound");
     auto *sound = new QHBoxLayout;
     sound->addWidget(ui.beSoundFile, 1);
     sound->addWidget(ui.btnBrowseSound);
