@@ -129,7 +129,7 @@ Q_SIGNALS:
     // focusedIndex-th row or card of the view shown. The handler keeps fCurrentSelectedRow.
     void itemClicked(int focusedIndex, int tableRow);
     void clearPreview();
-    // A press in the grid, for the preview to leave its edit mode.
+    // A press in the grid (after the leave guard let it through).
     void gridPressed();
     void deleteSelectedRequested();
     void itemMenuRequested(const QPoint &globalPos);
