@@ -121,7 +121,8 @@ bool MainController::FormCreate()
     DeleteFolderContents(m_state.folders.TempFolder, false);
     const OpResult aged = DeleteOldItems(m_state);
     if (!aged.ok)
-        qCWarning(lcApp) << "Removing items past the age limit stopped:" << aged.message;
+        // The message names an item's file: it stays out of the log.
+        qCWarning(lcApp) << "Removing items past the age limit stopped";
 
     const SettingsStore &settings = *m_state.Settings;
     TfrmMain &frm = *m_frmMain;
@@ -175,6 +176,7 @@ bool MainController::FormCreate()
     m_keys = CreateKeyInjector();
     // Opening, editing, new text items and "Save Item As..." on the focused item.
     auto *edit = new EditCommands(m_state, frm, *list, preview->panel());
+    frm.setLeaveGuard([edit] { return edit->mayLeave(); });
     m_quickAccess = new QuickAccess(m_state, frm, *list, *preview, *edit, *m_hotKey, *m_keys);
     m_commands = std::make_unique<InstanceCommands>(m_state, frm, *list, *m_capture, *preview,
                                                     *m_tray, *m_quickAccess);

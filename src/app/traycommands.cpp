@@ -115,7 +115,7 @@ void TrayCommands::WMTrayIcon()
     TfrmMain &frm = m_frmMain;
     if (!frm.isVisible() || frm.isMinimized() || IsWindowCovered(frm.windowHandle()))
         ShowQuorvoWindow1Click();
-    else
+    else if (frm.mayLeaveEdit())
         frm.showMinimized();
 }
 

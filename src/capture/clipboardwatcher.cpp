@@ -140,7 +140,9 @@ void ClipboardWatcher::WMDrawClipboard(std::optional<ClipboardContent> fetched)
         if (attempt)
             break;
         ++failures;
-        qCWarning(lcCapture) << "clipboard handling failed:" << attempt.message;
+        // The message may name a copied file: the user reads it in the box, the log does not.
+        qCWarning(lcCapture) << "clipboard handling failed, attempt" << failures << "of"
+                             << Attempts;
         wait(RetryDelayMs);
         if (failures >= Attempts) {
             const QString text =

@@ -73,8 +73,9 @@ std::error_code copyTree(const fs::path &from, const fs::path &to)
         else if (fs::is_regular_file(status))
             fs::copy_file(it->path(), target, ec);
         else
-            qCWarning(lcCapture) << "left out of the copy, neither file, folder nor link:"
-                                 << QFile::decodeName(it->path().c_str());
+            // The name is the user's, not the log's: only what kind of entry it was.
+            qCWarning(lcCapture) << "an entry that is neither file, folder nor link was left "
+                                    "out of a copied folder";
     }
     return ec;
 }

@@ -109,6 +109,10 @@ inline constexpr BoolKey HiddenToTrayTold{GeneralSettings, "HiddenToTrayTold", f
 inline constexpr BoolKey ConfirmExit{GeneralSettings, "ConfirmExit", false};
 inline constexpr BoolKey Aero{GeneralSettings, "Aero", true};
 inline constexpr BoolKey StartWizard{GeneralSettings, "StartWizard", true};
+// What leaving an edited preview does: 0 asks Save / Discard / Cancel, 1 saves.
+inline constexpr IntKey LeaveEditOption{GeneralSettings, "LeaveEditOption", 0};
+// The newest items the tray menu lists to copy back; 0 lists none.
+inline constexpr IntKey TrayRecentCount{GeneralSettings, "TrayRecentCount", 5};
 inline constexpr StringKey UserName{GeneralSettings, "UserName", ""};
 
 // Views, language and online services.

@@ -93,6 +93,8 @@ SettingsValues LoadSettingsValues(const CoreContext &ctx)
     v.favorites = readSetting(s, keys::Favorites);
     v.lastUsedCount = readSetting(s, keys::LastUsedCount);
     v.mostUsedCount = readSetting(s, keys::MostUsedCount);
+    v.trayRecentCount = readSetting(s, keys::TrayRecentCount);
+    v.leaveEditOption = readSetting(s, keys::LeaveEditOption);
     v.zipFolder = readSetting(s, keys::ZipFolder);
     v.showSidebar = readSetting(s, keys::ShowSidebar);
     v.copyText = readSetting(s, keys::CopyText);
@@ -169,6 +171,8 @@ void WriteSettingsValues(SettingsStore &store, const SettingsValues &v)
     writeSetting(store, keys::Favorites, v.favorites);
     writeSetting(store, keys::LastUsedCount, v.lastUsedCount);
     writeSetting(store, keys::MostUsedCount, v.mostUsedCount);
+    writeSetting(store, keys::TrayRecentCount, v.trayRecentCount);
+    writeSetting(store, keys::LeaveEditOption, v.leaveEditOption);
     writeSetting(store, keys::ZipFolder, v.zipFolder);
     writeSetting(store, keys::ShowSidebar, v.showSidebar);
     writeSetting(store, keys::CopyText, v.copyText);

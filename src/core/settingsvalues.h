@@ -37,6 +37,8 @@ struct SettingsValues
     HotKeyFields hotKey;
     bool lastUsed = true, mostUsed = true, favorites = true;
     int lastUsedCount = 10, mostUsedCount = 10;
+    int trayRecentCount = 5;
+    int leaveEditOption = 0;
     bool zipFolder = false;
     bool showSidebar = false;
     bool copyText = true, copyEmails = true, copyURLs = true, copyHTML = true, copyRTF = true,

@@ -81,10 +81,10 @@ bool ShellFileWatched(const AppState &state, bool active, const QString &path)
 bool ShellFileChanged(CaptureContext &ctx, const QString &path)
 {
     AppState &state = ctx.state;
-    // Qt reaches files by UTF-8 names only; such a file is named in the log instead of being
-    // kept under a name that is not its own.
+    // Qt reaches files by UTF-8 names only; such a file is left out rather than kept under
+    // a name that is not its own. The log tells that it happened, never the name.
     if (EncodePath(path) != QFile::encodeName(path)) {
-        qCInfo(lcShell) << "a file whose name is not UTF-8 is not kept:" << EncodePath(path);
+        qCInfo(lcShell) << "a file whose name is not UTF-8 is not kept";
         return false;
     }
     if (!ShellFileWatched(state, ctx.view.captureActive(), path))
@@ -92,7 +92,8 @@ bool ShellFileChanged(CaptureContext &ctx, const QString &path)
     const KeepResult kept = KeepFileOrFolder(ctx, path);
     if (!kept.result) {
         // A file still being written or removed meanwhile: the next notice tries again.
-        qCWarning(lcShell) << "a changed file was not kept:" << kept.result.message;
+        // The message names the file: it stays out of the log.
+        qCWarning(lcShell) << "a changed file was not kept; its next change tries again";
         return false;
     }
     if (!kept.kept)

@@ -7,6 +7,7 @@
 #include "ui/mainwindow/navbar.h"
 #include "ui/mainwindow/trayicon.h"
 #include "ui/preview/previewarea.h"
+#include "ui/wizard/fWizard.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -14,6 +15,7 @@
 #include <QCloseEvent>
 #include <QMimeData>
 #include <QProcess>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QSplitter>
 
@@ -59,6 +61,29 @@ private Q_SLOTS:
         QVERIFY(wizard);
         QVERIFY(!wizard->isHidden());
         QVERIFY(frm.cxSplitter1()->isHidden());
+    }
+
+    // The wizard's own "Show this at start" and "Done": unticked once, it stays away at the
+    // next start and the list is back at once.
+    void wizardUntickedStaysAwayAtTheNextStart()
+    {
+        AppFixture fx;
+        auto first = std::make_unique<MainController>(fx.appFolder(), &fx.prompter);
+        QVERIFY(first->FormCreate());
+        TfrmMain &frm = first->frmMain();
+        QPointer<TfrmWizard> wizard = frm.findChild<TfrmWizard *>(QStringLiteral("frmWizard"));
+        QVERIFY(wizard);
+        QVERIFY(wizard->cbShowAtStart()->isChecked());
+        wizard->cbShowAtStart()->click();
+        wizard->btnDone()->click();
+        QVERIFY(!frm.cxSplitter1()->isHidden());
+        QTRY_VERIFY(!wizard);
+        first.reset();
+
+        MainController second(fx.appFolder(), &fx.prompter);
+        QVERIFY(second.FormCreate());
+        QVERIFY(!second.frmMain().findChild<QWidget *>(QStringLiteral("frmWizard")));
+        QVERIFY(fx.prompter.messages.isEmpty());
     }
 
     void storedSettingsAndLanguageAreApplied()
@@ -275,7 +300,8 @@ private Q_SLOTS:
         }
         QCOMPARE(fx.prompter.messages.size(), 1);
         QVERIFY2(fx.prompter.messages[0].startsWith(refusal), qPrintable(fx.prompter.messages[0]));
-        QVERIFY(fx.prompter.messages[0].contains(QString::number(QCoreApplication::applicationPid())));
+        QVERIFY(
+            fx.prompter.messages[0].contains(QString::number(QCoreApplication::applicationPid())));
         QCOMPARE(tree(shared), before);
 
         first.reset();

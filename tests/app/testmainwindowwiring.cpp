@@ -201,6 +201,33 @@ private Q_SLOTS:
         QVERIFY2(storedGroups.contains("Typed at close"), qPrintable(storedGroups.join(',')));
     }
 
+    // Closing the program with an edit open in the preview asks first: Cancel keeps the
+    // program and the edit, Save keeps the edit in the item list the close sequence saves.
+    void closingAsksAboutAnOpenEdit()
+    {
+        Program p;
+        p.add(ctText, "draft");
+        p.frm().itemList()->FocusFirstRecord();
+        p.trigger("dxNavBar1OpenEdit");
+        auto *editor = p.frm().findChild<TextPreview *>("mClipboardItemContent");
+        QVERIFY(editor && !editor->isReadOnly());
+        editor->selectAll();
+        QTest::keyClicks(editor, "final words");
+
+        p.fx.prompter.answers = {MessageAnswer::Cancel, MessageAnswer::Yes};
+        QVERIFY(!p.frm().close());
+        QVERIFY(p.frm().isVisible());
+        QVERIFY(!editor->isReadOnly());
+        QCOMPARE(editor->toPlainText(), "final words");
+
+        QVERIFY(p.frm().close());
+        QCOMPARE(p.fx.prompter.messages.size(), 2);
+        QStringList stored;
+        for (const ItemRecord &r : storedItems(p.fx.localData() + "VelmoraSettings/"))
+            stored << r.TheContent;
+        QCOMPARE(stored, QStringList{"final words\r\n"});
+    }
+
     // The settings dialog opened from the wizard and from the e-mail composer has the same
     // working buttons as the one of the program menu.
     void settingsDialogWorksFromEveryOpening()

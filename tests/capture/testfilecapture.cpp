@@ -233,7 +233,7 @@ private Q_SLOTS:
     }
 
     // Sockets and named pipes are no content: a folder holding one is kept without it, and
-    // what was left out is logged.
+    // that something was left out is logged.
     void specialFilesAreLeftOut_data()
     {
         inBothStorageForms("socket", {{"named pipe", false}, {"socket", true}});
@@ -248,7 +248,10 @@ private Q_SLOTS:
         QVERIFY(makeSpecialFile(f.dir.filePath("share/sub/channel"), socket));
         const QString share = f.dir.filePath("share");
         for (int i = 0; i < 2; ++i) { // a new item, then its update
-            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("share/sub/channel"));
+            // Told without its name: a copied file's name is the user's, not the log's.
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression("^an entry that is neither file, folder nor "
+                                                    "link was left out of a copied folder$"));
             const KeepResult r = KeepFileOrFolder(f.ctx, share);
             QVERIFY2(r.result, qPrintable(r.result.message));
             QVERIFY(r.itemCurrent);

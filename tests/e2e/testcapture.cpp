@@ -29,6 +29,7 @@
 #include <QtTest>
 #include <functional>
 #include <sys/stat.h>
+#include <sys/types.h>
 
 using namespace quorvo;
 using quorvo::test::openToOthers;
@@ -265,6 +266,52 @@ private Q_SLOTS:
         QCOMPARE(text.has_value(), textTimesUsed >= 0);
         if (text)
             QCOMPARE(text->timesUsed, textTimesUsed);
+    }
+
+    // With every log line of the program switched on, a text, an HTML page with its source
+    // address, a link, a file and a folder (holding an entry that is no file, which is
+    // logged) are copied, and one of them again: the program's standard error tells of
+    // them, by kind, size and owner, but holds nothing of what was copied.
+    void nothingOfTheContentInTheLog()
+    {
+        seed({"HTMLStore=2"});
+        test::RunningQuorvo quorvo(m_home.path(), true, {{"QT_LOGGING_RULES", "quorvo.*=true"}});
+        QVERIFY2(waitForWindow(MainTitle), "the main window did not appear");
+
+        copyWithXclip("UTF8_STRING", "Zephyr-7731 marmalade");
+        QVERIFY(waitForItem("Zephyr-7731 marmalade\r\n", 1));
+        {
+            const MultiTargetCopy browser(
+                {{"text/html", "<meta charset='utf-8'><p>Obsidian-4420 <b>quokka</b></p>"},
+                 {"text/plain", "Obsidian-4420 quokka"},
+                 {"chromium/x-source-url", "https://source-9931.example/story"}});
+            QVERIFY(browser.ready());
+            QVERIFY(waitForItem("Obsidian-4420 quokka\r\n", 1));
+        }
+        copyWithXclip("UTF8_STRING", "https://lantern-6120.example/page");
+        QVERIFY(waitForItem("https://lantern-6120.example/page\r\n", 1));
+        QTemporaryDir source;
+        const QString file = source.filePath("turnip-5521.txt");
+        const QString folder = source.filePath("parsnip-3390");
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write("cabbage-8812") == 12);
+        f.close();
+        QVERIFY(QDir().mkpath(folder));
+        QCOMPARE(::mkfifo(QFile::encodeName(folder + "/radish-2207").constData(), 0600), 0);
+        copyWithXclip("text/uri-list", QUrl::fromLocalFile(file).toEncoded() + "\r\n" +
+                                           QUrl::fromLocalFile(folder).toEncoded() + "\r\n");
+        QVERIFY(waitForItem(folder, 1));
+        copyWithXclip("UTF8_STRING", "Zephyr-7731 marmalade");
+        QVERIFY(waitForItem("Zephyr-7731 marmalade\r\n", 2));
+
+        const QByteArray log = quorvo.errors();
+        // The log was on and told of the copies and the left-out entry.
+        QVERIFY2(log.contains("change: text"), log.constData());
+        QVERIFY2(log.contains("neither file, folder nor link"), log.constData());
+        for (const char *copied :
+             {"Zephyr-7731", "marmalade", "Obsidian-4420", "quokka", "source-9931", "lantern-6120",
+              "turnip-5521", "cabbage-8812", "parsnip-3390", "radish-2207"})
+            QVERIFY2(!log.contains(copied), copied);
     }
 
     // In a real notification area: a right click on the icon opens the program menu, its

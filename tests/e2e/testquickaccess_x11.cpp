@@ -9,7 +9,9 @@
 #include "ui/quickaccess/fSideBar.h"
 #include "ui/quickaccess/quickaccess.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QProcess>
@@ -191,6 +193,40 @@ private Q_SLOTS:
                            {"--hold", HoldArguments[0], HoldArguments[1]});
         QTRY_VERIFY_WITH_TIMEOUT(next.process.canReadLine(), StepMs);
         QCOMPARE(next.process.readLine().trimmed(), "held");
+    }
+
+    // The menu opens with the keyboard in its search field: typed keys filter the lists and
+    // Enter pastes the first hit into the program in front.
+    void hotKeyMenuSearchPastesTheFirstHit()
+    {
+        Program p;
+        p.start();
+        QTemporaryDir dir;
+        const QString received = dir.filePath("received.txt");
+        Helper receiver;
+        receiver.process.start(QStringLiteral(QUORVO_PASTE_RECEIVER), {received});
+        QVERIFY(receiver.process.waitForStarted());
+        QString window;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !(window = xdotool({"search", "--onlyvisible", "--name", "^Paste receiver$"}))
+                 .isEmpty(),
+            StepMs);
+        window = window.section(u'\n', 0, 0);
+        xdotool({"windowactivate", "--sync", window});
+        QTRY_COMPARE_WITH_TIMEOUT(xdotool({"getactivewindow"}), window, StepMs);
+
+        xdotool({"key", "ctrl+alt+q"});
+        QTRY_VERIFY_WITH_TIMEOUT(p.menu()->isVisible(), StepMs);
+        QuickAccess *quick = p.controller->quickAccess();
+        QTRY_VERIFY_WITH_TIMEOUT(quick->searchField()->hasFocus(), StepMs);
+        xdotool({"type", "--delay", "60", "OLDER"});
+        QTRY_COMPARE_WITH_TIMEOUT(quick->searchField()->text(), QStringLiteral("OLDER"), StepMs);
+        QCOMPARE(quick->searchHits().size(), 1);
+        QCOMPARE(quick->searchHits().first()->text(), QStringLiteral("older words"));
+        xdotool({"key", "Return"});
+        QTRY_COMPARE_WITH_TIMEOUT(fileText(received).trimmed(), QStringLiteral("older words"),
+                                  StepMs);
+        QVERIFY(!p.menu()->isVisible());
     }
 
     // Another client holds the combination: the program starts and runs without it and says

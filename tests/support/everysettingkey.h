@@ -36,6 +36,8 @@ inline const KeyValue EveryKey[] = {
     {"General Settings", "Favorites", "0"},
     {"General Settings", "LastUsedCount", "7"},
     {"General Settings", "MostUsedCount", "25"},
+    {"General Settings", "TrayRecentCount", "9"},
+    {"General Settings", "LeaveEditOption", "1"},
     {"General Settings", "ZipFolder", "1"},
     {"General Settings", "ShowSidebar", "1"},
     {"General Settings", "CopyText", "0"},

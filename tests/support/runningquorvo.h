@@ -11,14 +11,18 @@
 namespace quorvo::test {
 
 // The real program in its own data home; killed if the test ends while it runs. What it
-// writes to standard error is kept for the test (and passed on) when asked for.
+// writes to standard error is kept for the test (and passed on) when asked for; extraEnv
+// adds to its environment (logging rules, say).
 class RunningQuorvo
 {
 public:
-    explicit RunningQuorvo(const QString &dataHome, bool keepErrors = false)
+    explicit RunningQuorvo(const QString &dataHome, bool keepErrors = false,
+                           const QList<std::pair<QString, QString>> &extraEnv = {})
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_DATA_HOME", dataHome);
+        for (const auto &[name, value] : extraEnv)
+            env.insert(name, value);
         // The program shows link items through Chromium, which keeps objects alive until the
         // process ends: its exit code must not depend on leaks found there.
         env.insert("ASAN_OPTIONS", "detect_leaks=0");

@@ -247,6 +247,119 @@ private Q_SLOTS:
         QCOMPARE(f.state.cdsClipboardData.at(0).TheContent, "note, edited\r\n");
     }
 
+    // Leaving an edited item for another one, by a click or a key: the edit is saved,
+    // dropped, or kept with the focus on its item, as the setting and the answer say.
+    void leavingAnEditAsksOrSaves_data()
+    {
+        QTest::addColumn<int>("option"); // LeaveEditOption
+        QTest::addColumn<bool>("byKey");
+        QTest::addColumn<bool>("change");
+        QTest::addColumn<int>("answer"); // MessageAnswer, when asked
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("stays");
+        const int yes = int(MessageAnswer::Yes), no = int(MessageAnswer::No),
+                  cancel = int(MessageAnswer::Cancel);
+        QTest::newRow("ask, Save, click") << 0 << false << true << yes << true << "edited\r\n"
+                                          << false;
+        QTest::newRow("ask, Discard, key") << 0 << true << true << no << true << "first\r\n"
+                                           << false;
+        QTest::newRow("ask, Cancel, click") << 0 << false << true << cancel << true << "first\r\n"
+                                            << true;
+        QTest::newRow("ask, Cancel, key") << 0 << true << true << cancel << true << "first\r\n"
+                                          << true;
+        QTest::newRow("saved without asking")
+            << 1 << true << true << cancel << false << "edited\r\n"
+            << false;
+        QTest::newRow("nothing changed, nothing asked")
+            << 0 << false << false << cancel << false << "first\r\n"
+            << false;
+    }
+    void leavingAnEditAsksOrSaves()
+    {
+        QFETCH(int, option);
+        QFETCH(bool, byKey);
+        QFETCH(bool, change);
+        QFETCH(int, answer);
+        QFETCH(bool, asked);
+        QFETCH(QString, stored);
+        QFETCH(bool, stays);
+        ItemFixture f;
+        f.state.Settings->WriteInteger("General Settings", "LeaveEditOption", option);
+        const std::int32_t first = f.add("first", {}, {}, "first\r\n");
+        f.add("second", {}, {}, "second\r\n");
+        f.prompter.answers.push_back(MessageAnswer(answer));
+        Window w(f.state);
+        QAbstractItemView *view = w.list->cxGrid1DBCardView1();
+        const int firstRow = f.state.cdsClipboardData.rowOfId(first);
+        QVERIFY(w.list->FocusTableRow(firstRow));
+        const QModelIndex edited = view->currentIndex();
+        w.nav("dxNavBar1OpenEdit")->trigger();
+        QVERIFY(w.editable());
+        if (change) {
+            w.editor()->selectAll();
+            QTest::keyClicks(w.editor(), "edited");
+        }
+
+        const QModelIndex other = view->model()->index(edited.row() == 0 ? 1 : 0, edited.column());
+        if (byKey) {
+            view->setFocus();
+            QTest::keyClick(view, edited.row() == 0 ? Qt::Key_End : Qt::Key_Home);
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+        } else {
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                              view->visualRect(other).center());
+        }
+
+        QCOMPARE(f.prompter.messages.size(), asked ? 1 : 0);
+        if (asked)
+            QCOMPARE(f.prompter.buttonTexts, QStringList({"Save", "Discard"}));
+        QCOMPARE(f.state.cdsClipboardData.at(firstRow).TheContent, stored);
+        QCOMPARE(view->currentIndex() == edited, stays);
+        QCOMPARE(w.edit.editMode() == EditCommands::EditMode::EditingItem, stays);
+        QCOMPARE(w.editable(), stays);
+        if (stays) {
+            QCOMPARE(w.editor()->toPlainText(), "edited");
+            // Asked once: following the focus back does not ask again.
+            QCoreApplication::processEvents();
+            QCOMPARE(f.prompter.messages.size(), 1);
+        } else {
+            QCOMPARE(w.editor()->toPlainText(), "second");
+        }
+    }
+
+    // Ctrl+S saves the edit; Escape offers to drop it, and only a yes drops it.
+    void ctrlSSavesAndEscapeOffersToDiscard()
+    {
+        ItemFixture f;
+        f.add("note", {}, {}, "note\r\n");
+        Window w(f.state);
+        // A shortcut works in the active window only.
+        w.frm.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w.frm));
+        w.nav("dxNavBar1OpenEdit")->trigger();
+        w.editor()->selectAll();
+        QTest::keyClicks(w.editor(), "note, saved");
+        QTest::keyClick(w.editor(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(f.state.cdsClipboardData.at(0).TheContent, "note, saved\r\n");
+        QCOMPARE(w.edit.editMode(), EditCommands::EditMode::None);
+        QVERIFY(f.prompter.messages.isEmpty());
+
+        w.nav("dxNavBar1OpenEdit")->trigger();
+        QTest::keyClicks(w.editor(), "draft ");
+        f.prompter.answers = {MessageAnswer::No, MessageAnswer::Yes};
+        QTest::keyClick(w.editor(), Qt::Key_Escape);
+        QCOMPARE(f.prompter.messages.size(), 1);
+        QVERIFY(w.editable());
+        QCOMPARE(w.editor()->toPlainText(), "draft note, saved");
+        QTest::keyClick(w.editor(), Qt::Key_Escape);
+        QCOMPARE(f.prompter.messages.size(), 2);
+        QVERIFY(!w.editable());
+        QCOMPARE(w.editor()->toPlainText(), "note, saved");
+        QCOMPARE(f.state.cdsClipboardData.at(0).TheContent, "note, saved\r\n");
+    }
+
     void doubleClickOpensForEditingWithOptionOne()
     {
         ItemFixture f;

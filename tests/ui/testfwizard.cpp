@@ -146,12 +146,62 @@ private slots:
         QTest::keyClicks(frm->mFeedback(), QStringLiteral("Nice"));
         const int before = m_server.received();
         QSignalSpy done(frm, &TfrmWizard::feedbackFinished);
+        // The reason is given before the settings open, not after.
+        int openedWhileTold = -1;
+        w.prompter.whileAsking = [&] { openedWhileTold = w.mailSettingsOpened; };
         QTest::mouseClick(frm->btnSend(), Qt::LeftButton);
+        QCOMPARE(w.prompter.messages.size(), 1);
+        QVERIFY(w.prompter.messages[0].startsWith("Set up your mail account first: "));
+        QCOMPARE(openedWhileTold, 0);
         QCOMPARE(w.mailSettingsOpened, 1);
         QVERIFY(!frm->btnSend()->isEnabled());
         QCOMPARE(frm->mFeedback()->toPlainText(), QStringLiteral("Nice"));
         QVERIFY(!done.wait(300));
         QCOMPARE(m_server.received(), before);
+    }
+
+    // "Show this at start" is the start-up setting, kept at once; "Done" closes the wizard.
+    void showAtStartAndDone_data()
+    {
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("shown at start, unticked") << true;
+        QTest::newRow("not shown at start, ticked") << false;
+    }
+    void showAtStartAndDone()
+    {
+        QFETCH(bool, stored);
+        Wizard w;
+        writeSetting(w.settings(), keys::StartWizard, stored);
+        TfrmWizard *frm = w.open();
+        QCOMPARE(frm->cbShowAtStart()->isChecked(), stored);
+        frm->cbShowAtStart()->click();
+        QCOMPARE(readSetting(w.settings(), keys::StartWizard), !stored);
+
+        QSignalSpy closed(frm, &TfrmWizard::closed);
+        QTest::mouseClick(frm->btnDone(), Qt::LeftButton);
+        QCOMPARE(closed.count(), 1);
+        QTRY_VERIFY(!w.frm);
+    }
+
+    // Tab leaves every field, the feedback box included, and goes on to the next control.
+    void tabLeavesEveryField()
+    {
+        Wizard w;
+        TfrmWizard *frm = w.open();
+        QTest::keyClicks(frm->mFeedback(), QStringLiteral("Nice"));
+        const QList<QWidget *> fields{frm->txtYourName(), frm->txtSearchItem(), frm->mFeedback()};
+        for (QWidget *field : fields) {
+            field->setFocus(Qt::TabFocusReason);
+            QCOMPARE(frm->focusWidget(), field);
+            QWidget *next = field->nextInFocusChain();
+            while (!(next->focusPolicy() & Qt::TabFocus) || !next->isVisible() ||
+                   !next->isEnabled())
+                next = next->nextInFocusChain();
+            QTest::keyClick(field, Qt::Key_Tab);
+            QCOMPARE(frm->focusWidget(), next);
+        }
+        // The Tab went to the next control, not into the text.
+        QCOMPARE(frm->mFeedback()->toPlainText(), QStringLiteral("Nice"));
     }
 
     void feedbackGoesToTheSupportAddress()
@@ -173,8 +223,7 @@ private slots:
                  QStringList(QStringLiteral(QUORVO_SUPPORT_ADDRESS)));
         QCOMPARE(test::SmtpTestServer::headers(got, "Subject"),
                  QStringList(QStringLiteral("Feedback from Quorvo")));
-        QCOMPARE(test::SmtpTestServer::partData(got, 0),
-                 QByteArray("\xEF\xBB\xBFWorks well\r\n"));
+        QCOMPARE(test::SmtpTestServer::partData(got, 0), QByteArray("\xEF\xBB\xBFWorks well\r\n"));
         QVERIFY(frm->mFeedback()->toPlainText().isEmpty());
         QVERIFY(!frm->btnSend()->isEnabled());
     }

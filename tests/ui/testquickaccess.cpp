@@ -9,6 +9,7 @@
 #include "ui/itemlist/itemlist.h"
 #include "ui/mainwindow/fMain.h"
 #include "ui/mainwindow/navbar.h"
+#include "ui/mainwindow/programmenu.h"
 #include "ui/preview/previewpanel.h"
 #include "ui/quickaccess/fSideBar.h"
 #include "ui/quickaccess/quickaccess.h"
@@ -166,13 +167,15 @@ private Q_SLOTS:
         f.last().Favorite = true;
         Window w(f.state);
         const QList<QAction *> top = w.quick.pmHK()->actions();
-        QCOMPARE(top.size(), 5);
-        QCOMPARE(top[0]->menu(), w.quick.lastUsedMenu());
-        QCOMPARE(top[0]->text(), "Last Used");
-        QCOMPARE(top[1]->text(), "Most Used");
-        QCOMPARE(top[2]->text(), "Favorites");
-        QVERIFY(top[3]->isSeparator());
-        QCOMPARE(top[4]->text(), "Cancel");
+        QCOMPARE(top.size(), 7);
+        QCOMPARE(top[0]->objectName(), "pmHKSearch");
+        QVERIFY(top[1]->isSeparator());
+        QCOMPARE(top[2]->menu(), w.quick.lastUsedMenu());
+        QCOMPARE(top[2]->text(), "Last Used");
+        QCOMPARE(top[3]->text(), "Most Used");
+        QCOMPARE(top[4]->text(), "Favorites");
+        QVERIFY(top[5]->isSeparator());
+        QCOMPARE(top[6]->text(), "Cancel");
 
         f.state.UpdateHKMenu = true;
         const QList<QAction *> last = w.openMenu(w.quick.lastUsedMenu());
@@ -347,6 +350,98 @@ private Q_SLOTS:
         QTest::newRow("2 does nothing") << 2 << false << 0 << false;
         QTest::newRow("deleted meanwhile") << 0 << true << 0 << false;
     }
+    // The search field at the top of the menu lists the hits of all three lists as one
+    // types, each item once, and leaves only them in the submenus; Enter pastes the first.
+    void menuSearchFiltersAndEnterPastesTheFirstHit()
+    {
+        ItemFixture f;
+        f.add("invoice March", {}, {}, "invoice March\r\n");
+        f.last().Favorite = true;
+        f.add("Shopping list", {}, {}, "Shopping list\r\n");
+        f.add("INVOICE April & May", {}, {}, "INVOICE April & May\r\n");
+        Window w(f.state);
+        f.state.UpdateHKMenu = true;
+        w.quick.pmHK()->popup(QPoint(100, 100));
+        QLineEdit *search = w.quick.searchField();
+        QVERIFY(search->isVisible());
+        QVERIFY(w.quick.searchHits().isEmpty());
+
+        QTest::keyClicks(search, "invoice");
+        QCOMPARE(Window::captions(w.quick.searchHits()),
+                 (QStringList{"invoice March", "INVOICE April && May"}));
+        const auto shown = [](QMenu *menu) {
+            QStringList out;
+            for (const QAction *a : menu->actions()) {
+                if (a->isVisible())
+                    out << a->text();
+            }
+            return out;
+        };
+        QCOMPARE(shown(w.quick.lastUsedMenu()),
+                 (QStringList{"invoice March", "INVOICE April && May"}));
+        QCOMPARE(shown(w.quick.favoritesMenu()), QStringList{"invoice March"});
+
+        search->setText("nothing like it");
+        QCOMPARE(Window::captions(w.quick.searchHits()), QStringList{"No items match"});
+        QVERIFY(!w.quick.lastUsedMenu()->menuAction()->isVisible());
+        QTest::keyClick(search, Qt::Key_Return);
+        QVERIFY(w.quick.pmHK()->isVisible());
+
+        search->setText("april");
+        QTest::keyClick(search, Qt::Key_Return);
+        QVERIFY(!w.quick.pmHK()->isVisible());
+        QTRY_COMPARE(w.keys.pastes, 1);
+        QCOMPARE(*w.writer.offers.back().text, "INVOICE April & May\r\n");
+
+        // The next opening starts with the whole lists again.
+        w.quick.pmHK()->popup(QPoint(100, 100));
+        QVERIFY(search->text().isEmpty());
+        QVERIFY(w.quick.searchHits().isEmpty());
+        QCOMPARE(shown(w.quick.lastUsedMenu()).size(), 3);
+        w.quick.pmHK()->hide();
+    }
+
+    // The tray menu lists the newest items above its own entries, captions cut short and
+    // "&" shown as itself; a click copies the item back without a paste.
+    void trayMenuListsTheNewestItems_data()
+    {
+        QTest::addColumn<int>("count"); // TrayRecentCount; -1 for the default
+        QTest::addColumn<QStringList>("listed");
+        const QString cut = QString(39, u'o') + QChar(0x2026);
+        QTest::newRow("default, fewer items") << -1 << QStringList{"salt && pepper", "milk", cut};
+        QTest::newRow("two") << 2 << QStringList{"salt && pepper", "milk"};
+        QTest::newRow("none") << 0 << QStringList{};
+    }
+    void trayMenuListsTheNewestItems()
+    {
+        QFETCH(int, count);
+        QFETCH(QStringList, listed);
+        ItemFixture f;
+        if (count >= 0)
+            f.state.Settings->WriteInteger("General Settings", "TrayRecentCount", count);
+        f.add("salt & pepper", {}, {}, "salt & pepper\r\n");
+        f.add("milk", {}, {}, "milk\r\n");
+        f.add(QString(60, u'o'));
+        Window w(f.state);
+        QMenu *tray = w.frm.pmMain();
+        for (int opening = 0; opening < 2; ++opening) {
+            tray->popup(QPoint(100, 100));
+            tray->hide();
+        }
+        const QList<QAction *> recent = w.quick.recentEntries();
+        QCOMPARE(Window::captions(recent), listed);
+        QCOMPARE(tray->actions().size(), 11 + (listed.isEmpty() ? 0 : listed.size() + 1));
+        if (listed.isEmpty())
+            return;
+        QCOMPARE(tray->actions().first(), recent.first());
+        QVERIFY(tray->actions().at(listed.size())->isSeparator());
+
+        recent.first()->trigger();
+        QTRY_COMPARE(w.writer.offers.size(), size_t(1));
+        QCOMPARE(*w.writer.offers.back().text, "salt & pepper\r\n");
+        QCOMPARE(w.keys.pastes, 0);
+    }
+
     void sideBarDoubleClick()
     {
         QFETCH(int, option);

@@ -140,6 +140,49 @@ private Q_SLOTS:
         QCOMPARE(ids(lists.mostUsed), (QList<std::int32_t>{4, 3, 2}));
     }
 
+    // The menu search finds a text anywhere in the whole caption, ignoring case, and lists
+    // an item that several lists hold once, in the lists' order.
+    void searchFindsEachItemOnce_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QList<std::int32_t>>("found");
+        QTest::newRow("every item, newest first, then the rest of the lists")
+            << "ITEM" << QList<std::int32_t>{2, 4, 6, 1, 5, 3};
+        QTest::newRow("one item in all three lists") << "item 6" << QList<std::int32_t>{6};
+        QTest::newRow("blank finds nothing") << "  " << QList<std::int32_t>{};
+        QTest::newRow("no such text") << "item 7" << QList<std::int32_t>{};
+    }
+    void searchFindsEachItemOnce()
+    {
+        QFETCH(QString, text);
+        QFETCH(QList<std::int32_t>, found);
+        Items f;
+        const QuickLists lists = BuildQuickLists(f.state.cdsClipboardData, 6, 6);
+        QCOMPARE(ids(SearchQuickLists(lists, text)), found);
+    }
+
+    void menuCaption_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("short") << "milk"
+                               << "milk";
+        QTest::newRow("ampersand") << "salt & pep"
+                                   << "salt && pep";
+        QTest::newRow("cut") << "abcdefghijk" << QString("abcdefghi") + QChar(0x2026);
+        QTest::newRow("first line only") << "first\nsecond"
+                                         << "first";
+        QTest::newRow("no half character")
+            << QString("abcdefgh") + QString::fromUtf8("\xF0\x9F\x98\x80") + "xyz"
+            << QString("abcdefgh") + QChar(0x2026);
+    }
+    void menuCaption()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QString, shown);
+        QCOMPARE(MenuCaption(caption, 10), shown);
+    }
+
     void entryCarriesCaptionIdAndPicture()
     {
         ItemFixture f;

@@ -24,8 +24,10 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 
 namespace quorvo {
 
@@ -43,7 +45,7 @@ QString translated(const AppState &state, const char *text)
 EditCommands::EditCommands(AppState &state, TfrmMain &frm, ItemList &list, PreviewPanel &panel,
                            ClipboardWriter *writer, DesktopOpener *opener)
     : QObject(&frm), m_state(state), m_frm(frm), m_list(list), m_panel(panel), m_writer(writer),
-      m_opener(opener)
+      m_opener(opener), m_session(state)
 {
     if (!m_writer) {
         m_ownWriter = CreateClipboardWriter();
@@ -63,7 +65,17 @@ EditCommands::EditCommands(AppState &state, TfrmMain &frm, ItemList &list, Previ
     onTrigger("dxNavBar1SaveItem", &EditCommands::dxNavBar1SaveItemClick);
     connect(panel.btnSaveChanges(), &QPushButton::clicked, this,
             &EditCommands::btnSaveChangesClick);
-    connect(&list, &ItemList::gridPressed, this, &EditCommands::leaveEditMode);
+    list.setLeaveGuard([this] { return mayLeave(); });
+    // Ctrl+S and Escape belong to the editor while it is being edited.
+    TextPreview *editor = panel.mClipboardItemContent();
+    auto *save =
+        new QShortcut(QKeySequence::Save, editor, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    save->setObjectName(QStringLiteral("scSaveChanges"));
+    connect(save, &QShortcut::activated, this, [this] {
+        if (m_mode != EditMode::None)
+            btnSaveChangesClick();
+    });
+    editor->installEventFilter(this);
     for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(list.cxGrid1DBTableView1()),
                                     static_cast<QAbstractItemView *>(list.cxGrid1DBCardView1())}) {
         connect(view, &QAbstractItemView::doubleClicked, this, &EditCommands::doubleClick);
@@ -76,6 +88,14 @@ void EditCommands::setMode(EditMode mode)
 {
     m_mode = mode;
     m_panel.setEditing(mode != EditMode::None);
+}
+
+bool EditCommands::editedDataRow(int &row) const
+{
+    if (m_mode != EditMode::EditingItem)
+        return focusedDataRow(row);
+    row = m_state.cdsClipboardData.rowOfId(m_editedId);
+    return row >= 0;
 }
 
 bool EditCommands::focusedDataRow(int &row) const
@@ -131,6 +151,7 @@ void EditCommands::startEditing(int row)
     TextPreview *editor = m_panel.mClipboardItemContent();
     editor->beginEditing();
     editor->show();
+    m_editedId = m_state.cdsClipboardData.at(row).ID;
     setMode(EditMode::EditingItem);
     editor->setFocus();
 }
@@ -162,12 +183,54 @@ void EditCommands::btnSaveChangesClick()
     setMode(EditMode::None);
 }
 
-void EditCommands::leaveEditMode()
+bool EditCommands::mayLeave()
+{
+    if (m_mode == EditMode::None)
+        return true;
+    const bool modified = m_panel.mClipboardItemContent()->document()->isModified();
+    switch (m_session.leaving(modified)) {
+    case EditSession::Leave::Save:
+        btnSaveChangesClick();
+        return true;
+    case EditSession::Leave::Discard:
+        dropEdit();
+        return true;
+    case EditSession::Leave::Stay:
+        break;
+    }
+    m_panel.mClipboardItemContent()->setFocus();
+    return false;
+}
+
+void EditCommands::dropEdit()
+{
+    // The preview is rebuilt from the stored item at the next refresh.
+    m_state.fCurrentSelectedRow = -1;
+    setMode(EditMode::None);
+}
+
+void EditCommands::discardEdit()
 {
     if (m_mode == EditMode::None)
         return;
-    m_state.fCurrentSelectedRow = -1;
-    setMode(EditMode::None);
+    const bool modified = m_panel.mClipboardItemContent()->document()->isModified();
+    if (m_session.discardRequested(modified) != EditSession::Leave::Discard)
+        return;
+    dropEdit();
+    m_list.RefreshFocusedItem();
+}
+
+bool EditCommands::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && m_mode != EditMode::None &&
+        watched == m_panel.mClipboardItemContent()) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+            discardEdit();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void EditCommands::storeNewText()
@@ -208,7 +271,7 @@ void EditCommands::SaveEdit()
         return;
     editor->setReadOnly(true);
     int row = -1;
-    if (!focusedDataRow(row))
+    if (!editedDataRow(row))
         return;
     ItemTable &table = m_state.cdsClipboardData;
     const ItemRecord &item = table.at(row);

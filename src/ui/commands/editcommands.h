@@ -1,6 +1,9 @@
 #pragma once
 
+#include "ui/preview/editsession.h"
+
 #include <QObject>
+#include <cstdint>
 #include <memory>
 
 namespace quorvo {
@@ -40,8 +43,15 @@ public:
     // Writes the editor's text back to the focused text or rich-text item.
     void SaveEdit();
     void dxNavBar1SaveItemClick();
-    // A press in the grid: unsaved text is dropped and the editor is read-only again.
-    void leaveEditMode();
+    // The user leaves the edit (another item, closing, hiding, a pick from the hot-key menu
+    // or the sidebar): saved, dropped or kept as the edit session decides. False when the
+    // user chose to stay with the edit.
+    bool mayLeave();
+    // Escape in the editor: the change is dropped when the user agrees.
+    void discardEdit();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void openOutside(int row);
@@ -50,6 +60,9 @@ private:
     void setMode(EditMode mode);
     void doubleClick();
     bool focusedDataRow(int &row) const;
+    // The row of the item being edited: the focus may already stand on another one.
+    bool editedDataRow(int &row) const;
+    void dropEdit();
 
     AppState &m_state;
     TfrmMain &m_frm;
@@ -60,6 +73,8 @@ private:
     ClipboardWriter *m_writer = nullptr;
     DesktopOpener *m_opener = nullptr;
     EditMode m_mode = EditMode::None;
+    std::int32_t m_editedId = 0;
+    EditSession m_session;
 };
 
 } // namespace quorvo

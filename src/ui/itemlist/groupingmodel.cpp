@@ -579,8 +579,11 @@ QModelIndex GroupingModel::mapFromSource(const QModelIndex &sourceIndex) const
 
 QVariant GroupingModel::data(const QModelIndex &index, int role) const
 {
-    if (!isGroupRow(index))
+    if (!isGroupRow(index)) {
+        if (role == Qt::AccessibleTextRole && index.column() == m_wholeItemColumn)
+            return QAbstractProxyModel::data(index, ItemModel::ItemNameRole);
         return role == IsGroupRole ? QVariant(false) : QAbstractProxyModel::data(index, role);
+    }
     const Node *node = nodeOf(index);
     switch (role) {
     case IsGroupRole:
@@ -592,8 +595,7 @@ QVariant GroupingModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         if (index.column() != 0)
             return {};
-        return node->label + QStringLiteral("  (") + m_summaryFormat.text(node->count) +
-               u')';
+        return node->label + QStringLiteral("  (") + m_summaryFormat.text(node->count) + u')';
     case Qt::DecorationRole:
         if (index.column() == 0 && m_grouping.at(node->level - 1) == colContentType)
             return m_source.contentTypePicture(int(node->key.number));

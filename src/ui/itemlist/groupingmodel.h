@@ -39,6 +39,9 @@ public:
     ~GroupingModel() override;
 
     ItemModel &itemModel() const { return m_source; }
+    // The column a view shows each item in as a whole (a card): a screen reader names its
+    // cells by the item's caption rather than by the column's own text. -1 for none.
+    void setWholeItemColumn(int column) { m_wholeItemColumn = column; }
 
     // An empty filter lets every row through.
     void setRowFilter(RowFilter filter);
@@ -141,6 +144,7 @@ private:
     mutable bool m_positionsValid = false;
     mutable double m_sizeSum = 0;
     mutable bool m_sizeSumValid = false;
+    int m_wholeItemColumn = -1;
 };
 
 size_t qHash(const GroupingModel::GroupKey &key, size_t seed = 0);

@@ -21,6 +21,9 @@ ItemCardView::ItemCardView(GroupingModel &model, KnownGroups &groups, QWidget *p
     : QListView(parent), m_model(model)
 {
     setObjectName(QStringLiteral("cxGrid1DBCardView1"));
+    setAccessibleName(QStringLiteral("Items"));
+    setAccessibleDescription(
+        QStringLiteral("The kept items, newest first; Enter copies the focused one back"));
     m_delegate = new CardDelegate(groups, this);
     setItemDelegate(m_delegate);
     setModel(&model);

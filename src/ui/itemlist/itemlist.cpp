@@ -108,6 +108,9 @@ ItemList::ItemList(AppState &state, TfrmMain &frm) : QObject(&frm), m_state(stat
     m_model = new ItemModel(state, this);
     m_tableModel = new GroupingModel(*m_model, this);
     m_cardModel = new GroupingModel(*m_model, this);
+    m_cardModel->setWholeItemColumn(colGroup);
+    // A row is entered at its first cell, the kind's picture: it names the item.
+    m_tableModel->setWholeItemColumn(colContentType);
     // The newest item comes first in the card view.
     m_cardModel->sort(colLastUsed, Qt::DescendingOrder);
 
@@ -599,20 +602,52 @@ void ItemList::RefreshFocusedItem()
 void ItemList::cellClick(const QModelIndex &index)
 {
     const GroupingModel *model = qobject_cast<const GroupingModel *>(index.model());
-    if (!model)
+    if (!model || model->tableRow(index) < 0)
         return;
-    const int row = model->tableRow(index);
+    // Saving an edit may regroup the rows: the index is looked at again afterwards.
+    const QPersistentModelIndex target(index);
+    if (!mayLeavePreview(index.siblingAtColumn(0)) || !target.isValid())
+        return;
+    const int row = model->tableRow(target);
     if (row < 0)
         return;
-    m_previewed = index.siblingAtColumn(0);
+    m_previewed = QModelIndex(target).siblingAtColumn(0);
     const int focusedIndex =
-        model == m_tableModel ? cxGrid1DBTableView1()->visualRowOf(index) : index.row();
+        model == m_tableModel ? cxGrid1DBTableView1()->visualRowOf(target) : target.row();
     Q_EMIT itemClicked(focusedIndex, row);
     enableItemCommands(row);
 }
 
+bool ItemList::mayLeavePreview(const QModelIndex &target)
+{
+    // The same item with its preview standing is not rebuilt: nothing is left.
+    const bool rebuilt = target != m_previewed || m_state.fCurrentSelectedRow == -1;
+    if (!m_leaveGuard || !rebuilt || m_leaveGuard())
+        return true;
+    QAbstractItemView *view = shownGridView();
+    if (!view)
+        return false;
+    if (!m_previewed.isValid() || m_previewed.model() != view->model()) {
+        view->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::Clear);
+        return false;
+    }
+    // Marked as shown, so that following the focus back does not ask again.
+    m_state.fCurrentSelectedRow =
+        view == m_cardView ? m_previewed.row() : cxGrid1DBTableView1()->visualRowOf(m_previewed);
+    // In the column the view shows: the card view shows one that is not the first.
+    const int column =
+        view == m_cardView ? int(colGroup) : std::max(view->currentIndex().column(), 0);
+    const QModelIndex back = m_previewed.sibling(m_previewed.row(), column);
+    view->selectionModel()->setCurrentIndex(back, QItemSelectionModel::ClearAndSelect |
+                                                      QItemSelectionModel::Rows);
+    view->scrollTo(back);
+    return false;
+}
+
 void ItemList::clearShownItem()
 {
+    if (!mayLeavePreview(QModelIndex()))
+        return;
     m_previewed = QPersistentModelIndex();
     Q_EMIT clearPreview();
 }
@@ -834,6 +869,11 @@ bool ItemList::eventFilter(QObject *watched, QEvent *event)
                                                                      m_cardView->fontMetrics(),
                                                                      mouse->position().toPoint())
                                : -1;
+        // A press on another item asks about an edit before the view moves the focus; a
+        // refused press never reaches the view.
+        if (mouse->button() == Qt::LeftButton && index.isValid() &&
+            !mayLeavePreview(index.siblingAtColumn(0)))
+            return true;
         gridMousePress(true, index);
         if (mouse->button() == Qt::RightButton) {
             // After the view has handled the press, so that the pressed row is selected.

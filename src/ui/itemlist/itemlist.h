@@ -8,6 +8,7 @@
 #include <QModelIndex>
 #include <QObject>
 #include <QTimer>
+#include <functional>
 
 class QAbstractItemView;
 class QKeyEvent;
@@ -111,6 +112,10 @@ public:
     // The hourly look at the day: date groups move on when it has changed.
     void DayChangeTimerTick();
 
+    // Asked before the preview is rebuilt for another item or cleared, which would drop an
+    // edit in it; false keeps the focus on the item shown and its preview as it is.
+    void setLeaveGuard(std::function<bool()> guard) { m_leaveGuard = std::move(guard); }
+
     // The item table row of the focused data row or card; -1 for a group row or none.
     int focusedTableRow() const;
     // One index per selected row or card of the view shown, group rows included, in
@@ -124,7 +129,7 @@ Q_SIGNALS:
     // focusedIndex-th row or card of the view shown. The handler keeps fCurrentSelectedRow.
     void itemClicked(int focusedIndex, int tableRow);
     void clearPreview();
-    // A press in the grid, for the preview to leave its edit mode.
+    // A press in the grid (after the leave guard let it through).
     void gridPressed();
     void deleteSelectedRequested();
     void itemMenuRequested(const QPoint &globalPos);
@@ -155,6 +160,9 @@ private:
     void followFocus();
     bool handleKey(QAbstractItemView *view, const QKeyEvent &key);
     void clearShownItem();
+    // Whether the preview may be rebuilt for target (invalid: cleared). When the guard
+    // refuses, the focus goes back to the item shown.
+    bool mayLeavePreview(const QModelIndex &target);
 
     AppState &m_state;
     TfrmMain &m_frm;
@@ -179,6 +187,7 @@ private:
     QTimer m_focusFollower;
     QPersistentModelIndex m_previewed; // the row or card the preview was last built for
     bool m_keyRepeating = false;
+    std::function<bool()> m_leaveGuard;
 };
 
 } // namespace quorvo

@@ -126,6 +126,15 @@ QVariant ItemModel::data(const QModelIndex &index, int role) const
         return QVariant(Qt::AlignLeft | Qt::AlignVCenter);
     case TableRowRole:
         return row;
+    case ItemNameRole:
+        return r.Caption;
+    case Qt::AccessibleTextRole:
+        // A picture alone says nothing to a screen reader: a flag is named by its column.
+        if (columnInfo(column).iconOnly)
+            return decoration(row, column).isNull()
+                       ? QVariant(QString())
+                       : headerData(column, Qt::Horizontal, HeaderCaptionRole);
+        return {};
     default:
         break;
     }

@@ -25,6 +25,8 @@ public:
         TableRowRole = Qt::UserRole + 1,
         // The column's caption also where the header shows none ("*").
         HeaderCaptionRole,
+        // What a screen reader says for the whole item: its caption.
+        ItemNameRole,
     };
 
     explicit ItemModel(AppState &state, QObject *parent = nullptr);

@@ -104,6 +104,9 @@ ItemTableView::ItemTableView(GroupingModel &model, KnownGroups &groups, QWidget 
     : QTreeView(parent), m_model(model)
 {
     setObjectName(QStringLiteral("cxGrid1DBTableView1"));
+    setAccessibleName(QStringLiteral("Items"));
+    setAccessibleDescription(
+        QStringLiteral("The kept items by column; Enter copies the focused one back"));
     m_header = new ItemHeaderView(this);
     setHeader(m_header);
     setModel(&model);

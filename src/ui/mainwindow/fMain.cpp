@@ -130,10 +130,13 @@ QWidget *TfrmMain::createLeftColumn()
     m_lvSelected->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_lvSelected->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     layout->addWidget(m_lvSelected);
+    caption->setBuddy(m_lvSelected);
+    m_lvSelected->setAccessibleName(QStringLiteral("Last copied"));
 
     // The entries never overlap in a short window: the column scrolls.
     auto *scroll = new QScrollArea(left);
     scroll->setObjectName(QStringLiteral("scrNavigation"));
+    scroll->setAccessibleName(QStringLiteral("Commands"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -208,6 +211,10 @@ void TfrmMain::closeEvent(QCloseEvent *event)
 {
     if (m_closed || !m_events) {
         event->accept();
+        return;
+    }
+    if (!mayLeaveEdit()) {
+        event->ignore();
         return;
     }
     // Only the window manager's close command is answered this way; a close the program

@@ -105,6 +105,11 @@ public:
             m_settingsDialogSetup(dialog);
     }
 
+    // Asked before the window closes, minimises from the tray or hides to it, while an edit
+    // in the preview may be open; false keeps the window as it is.
+    void setLeaveGuard(std::function<bool()> guard) { m_leaveGuard = std::move(guard); }
+    bool mayLeaveEdit() const { return !m_leaveGuard || m_leaveGuard(); }
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
@@ -135,6 +140,7 @@ private:
     QToolButton *m_btnProgramMenu = nullptr;
     ItemList *m_itemList = nullptr;
     std::function<void(TfrmSettings &)> m_settingsDialogSetup;
+    std::function<bool()> m_leaveGuard;
     LibraryTexts m_libraryTexts;
     QString m_lastUsedFormat;
     CountFormat m_footerSummaryFormat;

@@ -97,6 +97,9 @@ NavBar::NavBar(QWidget *parent) : QWidget(parent)
     QVBoxLayout *search = addGroup(QStringLiteral("dxNavBar1Group3"), QStringLiteral("Search"));
     m_beFilter = new QLineEdit(this);
     m_beFilter->setObjectName(QStringLiteral("beFilter"));
+    m_beFilter->setAccessibleName(QStringLiteral("Search items"));
+    m_beFilter->setAccessibleDescription(
+        QStringLiteral("Shows only the items that hold this text; Escape clears it"));
     m_beFilter->setFont(navFont(font(), false));
     const char *buttonNames[2] = {"beFilterSearch", "beFilterClear"};
     const char *buttonHints[2] = {"Search", "Clear"};

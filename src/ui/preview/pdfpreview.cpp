@@ -7,6 +7,7 @@ namespace quorvo {
 PdfPreview::PdfPreview(QWidget *parent) : QPdfView(parent), m_document(new QPdfDocument(this))
 {
     setObjectName(QStringLiteral("ocOfficeViewer"));
+    setAccessibleName(QStringLiteral("Document preview"));
     setPageMode(QPdfView::PageMode::MultiPage);
     setZoomMode(QPdfView::ZoomMode::FitToWidth);
     setContextMenuPolicy(Qt::NoContextMenu);

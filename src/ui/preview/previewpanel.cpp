@@ -69,6 +69,9 @@ PreviewPanel::PreviewPanel(AppState &state, QWidget *parent, ClipboardWriter *wr
     auto *versionsLayout = new QVBoxLayout(m_gbVersions);
     m_lvVersions = new QListWidget(m_gbVersions);
     m_lvVersions->setObjectName(QStringLiteral("lvVersions"));
+    m_lvVersions->setAccessibleName(QStringLiteral("Versions"));
+    m_lvVersions->setAccessibleDescription(
+        QStringLiteral("Earlier versions of the file; a click shows one, a double click opens it"));
     m_lvVersions->setFlow(QListView::LeftToRight);
     m_lvVersions->setFixedHeight(64);
     versionsLayout->addWidget(m_lvVersions);

@@ -55,6 +55,9 @@ QUrl linkTarget(const QString &text)
 TextPreview::TextPreview(QWidget *parent) : QTextBrowser(parent)
 {
     setObjectName(QStringLiteral("mClipboardItemContent"));
+    setAccessibleName(QStringLiteral("Preview"));
+    setAccessibleDescription(QStringLiteral(
+        "The selected item's text; Open/Edit makes it editable, Ctrl+S saves an edit"));
     setReadOnly(true);
     setOpenLinks(false);
     setUndoRedoEnabled(false);
@@ -119,8 +122,7 @@ void TextPreview::load(const EditorContent &content, bool withLinks)
     // lays out the whole document at once.
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setLineWrapMode(content.richText ? QTextEdit::NoWrap : QTextEdit::WidgetWidth);
-    setHorizontalScrollBarPolicy(content.richText ? Qt::ScrollBarAsNeeded
-                                                  : Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(content.richText ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     if (content.richText) {
         RtfToDocument(content.rtf, *doc);
         QTextCursor cursor(doc);

@@ -10,6 +10,7 @@
 #include "ui/itemlist/itemlist.h"
 #include "ui/itemlist/itemmodel.h"
 #include "ui/mainwindow/fMain.h"
+#include "ui/mainwindow/programmenu.h"
 #include "ui/preview/previewpanel.h"
 #include "ui/quickaccess/fSideBar.h"
 #include "ui/quickaccess/hotkeycode.h"
@@ -17,7 +18,11 @@
 
 #include <QCoreApplication>
 #include <QCursor>
+#include <QLineEdit>
 #include <QMenu>
+#include <QSet>
+#include <QTimer>
+#include <QWidgetAction>
 
 namespace quorvo {
 
@@ -25,6 +30,17 @@ namespace {
 
 // There is one hot key; the desktop reports it under this id.
 constexpr int HotKeyId = 1;
+// A menu taller than the screen scrolls: the search lists no more hits than fit easily.
+constexpr int MostSearchHits = 15;
+// The tray menu's entries show this much of a caption, the hint all of it.
+constexpr int TrayCaptionLength = 40;
+
+// The hot-key menu shows the quick list's own cut of the caption; "&" stays visible.
+QString hotKeyMenuText(const QuickEntry &entry)
+{
+    QString text = entry.caption;
+    return text.replace(u'&', QStringLiteral("&&"));
+}
 
 QMenu *submenu(QMenu *parent, const char *objectName, const char *caption)
 {
@@ -44,6 +60,18 @@ QuickAccess::QuickAccess(AppState &state, TfrmMain &frm, ItemList &list, Preview
 {
     m_pmHK = new QMenu(&frm);
     m_pmHK->setObjectName(QStringLiteral("pmHK"));
+    m_search = new QLineEdit(m_pmHK);
+    m_search->setObjectName(QStringLiteral("edHKSearch"));
+    m_search->setPlaceholderText(QStringLiteral("Search"));
+    m_search->setClearButtonEnabled(true);
+    m_search->setAccessibleName(QStringLiteral("Search the quick lists"));
+    m_search->setAccessibleDescription(
+        QStringLiteral("Lists the items whose caption holds the text; Enter pastes the first"));
+    m_searchAction = new QWidgetAction(m_pmHK);
+    m_searchAction->setObjectName(QStringLiteral("pmHKSearch"));
+    m_searchAction->setDefaultWidget(m_search);
+    m_pmHK->addAction(m_searchAction);
+    m_pmHK->addSeparator()->setObjectName(QStringLiteral("pmHKHitsEnd"));
     m_lastUsed = submenu(m_pmHK, "pmHKLastUsed", "Last Used");
     m_mostUsed = submenu(m_pmHK, "pmHKMostUsed", "Most Used");
     m_favorites = submenu(m_pmHK, "pmHKFavorites", "Favorites");
@@ -51,7 +79,12 @@ QuickAccess::QuickAccess(AppState &state, TfrmMain &frm, ItemList &list, Preview
     QAction *cancel = m_pmHK->addAction(QStringLiteral("Cancel"));
     cancel->setObjectName(QStringLiteral("pmHKCancel"));
     connect(m_pmHK, &QMenu::aboutToShow, this, &QuickAccess::pmHKPopup);
+    connect(m_search, &QLineEdit::textChanged, this, &QuickAccess::searchMenu);
+    connect(m_search, &QLineEdit::returnPressed, this, &QuickAccess::pickFirstHit);
     connect(&m_hotKey, &GlobalHotKey::hotKeyPressed, this, &QuickAccess::WMHotKey);
+    m_tray = frm.pmMain();
+    if (m_tray)
+        connect(m_tray, &QMenu::aboutToShow, this, &QuickAccess::pmMainPopup);
 }
 
 QuickAccess::~QuickAccess()
@@ -105,31 +138,134 @@ void QuickAccess::pmHKPopup()
     m_lastUsed->menuAction()->setVisible(readSetting(settings, keys::LastUsed));
     m_mostUsed->menuAction()->setVisible(readSetting(settings, keys::MostUsed));
     m_favorites->menuAction()->setVisible(readSetting(settings, keys::Favorites));
-    if (!m_state.UpdateHKMenu)
-        return;
-    const QuickLists lists = currentLists();
-    fill(m_lastUsed, lists.lastUsed);
-    fill(m_mostUsed, lists.mostUsed);
-    fill(m_favorites, lists.favorites);
-    m_state.UpdateHKMenu = false;
+    if (m_state.UpdateHKMenu) {
+        m_menuLists = currentLists();
+        fill(m_lastUsed, m_menuLists.lastUsed);
+        fill(m_mostUsed, m_menuLists.mostUsed);
+        fill(m_favorites, m_menuLists.favorites);
+        m_state.UpdateHKMenu = false;
+    }
+    // Every opening starts with an empty search, and the keyboard in the search field.
+    m_search->clear();
+    searchMenu(QString());
+    QTimer::singleShot(0, m_search, [this] {
+        if (!m_pmHK->isVisible())
+            return;
+        m_pmHK->setActiveAction(m_searchAction);
+        m_search->setFocus(Qt::PopupFocusReason);
+    });
+}
+
+QAction *QuickAccess::entryAction(QMenu *menu, const QuickEntry &entry, const QString &text)
+{
+    auto *action =
+        new QAction(QIcon(m_list.model().contentTypePicture(entry.contentType)), text, menu);
+    action->setToolTip(entry.hint);
+    action->setData(entry.id);
+    return action;
 }
 
 void QuickAccess::fill(QMenu *menu, const QList<QuickEntry> &entries)
 {
     menu->clear();
     for (const QuickEntry &entry : entries) {
-        // A caption is the item's text, not a menu text: "&" stays visible.
-        QString caption = entry.caption;
-        caption.replace(u'&', QStringLiteral("&&"));
-        QAction *action =
-            menu->addAction(QIcon(m_list.model().contentTypePicture(entry.contentType)), caption);
-        action->setToolTip(entry.hint);
-        action->setData(entry.id);
+        QAction *action = entryAction(menu, entry, hotKeyMenuText(entry));
+        menu->addAction(action);
         // Queued: the menu has closed and given the keyboard back before the paste is sent.
         connect(
             action, &QAction::triggered, this, [this, id = entry.id] { PickQuickItem(id); },
             Qt::QueuedConnection);
     }
+}
+
+void QuickAccess::clearHits()
+{
+    qDeleteAll(std::exchange(m_hits, {}));
+}
+
+void QuickAccess::searchMenu(const QString &text)
+{
+    clearHits();
+    const bool searching = !text.trimmed().isEmpty();
+    const QList<QuickEntry> hits = SearchQuickLists(m_menuLists, text);
+    QSet<std::int32_t> found;
+    for (const QuickEntry &hit : hits)
+        found.insert(hit.id);
+    QAction *end = m_pmHK->findChild<QAction *>(QStringLiteral("pmHKHitsEnd"));
+    for (const QuickEntry &hit : hits.mid(0, MostSearchHits)) {
+        QAction *action = entryAction(m_pmHK, hit, hotKeyMenuText(hit));
+        action->setObjectName(QStringLiteral("pmHKHit"));
+        m_pmHK->insertAction(end, action);
+        connect(
+            action, &QAction::triggered, this, [this, id = hit.id] { PickQuickItem(id); },
+            Qt::QueuedConnection);
+        m_hits.append(action);
+    }
+    if (searching && hits.isEmpty()) {
+        auto *none = new QAction(QStringLiteral("No items match"), m_pmHK);
+        none->setObjectName(QStringLiteral("pmHKNoMatch"));
+        none->setEnabled(false);
+        m_pmHK->insertAction(end, none);
+        m_hits.append(none);
+    }
+    // The submenus keep the hits only, and a list without any is left out.
+    const SettingsStore &settings = *m_state.Settings;
+    const std::pair<QMenu *, const BoolKey *> lists[] = {{m_lastUsed, &keys::LastUsed},
+                                                         {m_mostUsed, &keys::MostUsed},
+                                                         {m_favorites, &keys::Favorites}};
+    for (const auto &[menu, key] : lists) {
+        bool any = false;
+        for (QAction *entry : menu->actions()) {
+            const bool shown = !searching || found.contains(entry->data().toInt());
+            entry->setVisible(shown);
+            any = any || shown;
+        }
+        menu->menuAction()->setVisible(readSetting(settings, *key) && (any || !searching));
+    }
+}
+
+void QuickAccess::pickFirstHit()
+{
+    if (m_hits.isEmpty() || !m_hits.first()->isEnabled())
+        return;
+    const std::int32_t id = m_hits.first()->data().toInt();
+    m_pmHK->hide();
+    // As a click on the entry: after the menu has given the keyboard back.
+    QMetaObject::invokeMethod(
+        this, [this, id] { PickQuickItem(id); }, Qt::QueuedConnection);
+}
+
+void QuickAccess::pmMainPopup()
+{
+    qDeleteAll(std::exchange(m_recent, {}));
+    delete std::exchange(m_recentRule, nullptr);
+    const int count = readSetting(*m_state.Settings, keys::TrayRecentCount);
+    if (count <= 0 || !m_tray)
+        return;
+    const QList<QuickEntry> newest = BuildQuickLists(m_state.cdsClipboardData, count, 0).lastUsed;
+    if (newest.isEmpty())
+        return;
+    QAction *first = m_tray->actions().value(0);
+    for (const QuickEntry &entry : newest) {
+        QAction *action = entryAction(m_tray, entry, MenuCaption(entry.hint, TrayCaptionLength));
+        action->setObjectName(QStringLiteral("pmMainRecent"));
+        m_tray->insertAction(first, action);
+        connect(
+            action, &QAction::triggered, this, [this, id = entry.id] { CopyRecentItem(id); },
+            Qt::QueuedConnection);
+        m_recent.append(action);
+    }
+    m_recentRule = m_tray->insertSeparator(first);
+}
+
+void QuickAccess::CopyRecentItem(std::int32_t id)
+{
+    if (!m_edit.mayLeave())
+        return;
+    m_list.beFilterPropertiesButtonClick(1);
+    if (!selectItem(id))
+        return;
+    m_preview.dxNavBar1CopyClipboardClick(true);
 }
 
 QuickLists QuickAccess::currentLists() const
@@ -157,6 +293,9 @@ CopyBackResult QuickAccess::copyForPaste()
 
 void QuickAccess::PickQuickItem(std::int32_t id)
 {
+    // Staying with an edit leaves the focus on the edited item: nothing is pasted.
+    if (!m_edit.mayLeave())
+        return;
     m_list.beFilterPropertiesButtonClick(1);
     if (!selectItem(id))
         return;
@@ -193,9 +332,10 @@ void QuickAccess::DestroySideBar()
 
 void QuickAccess::lvFavsDblClick(std::int32_t id)
 {
+    // An edit in the preview is saved, dropped or kept, as for a click in the list.
+    if (!m_edit.mayLeave())
+        return;
     m_list.beFilterPropertiesButtonClick(1);
-    // An unsaved edit in the preview is dropped, as a click in the list drops it.
-    m_edit.leaveEditMode();
     m_list.ClearSelection();
     if (!selectItem(id))
         return;

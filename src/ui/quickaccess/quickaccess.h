@@ -7,7 +7,9 @@
 #include <QPointer>
 #include <cstdint>
 
+class QLineEdit;
 class QMenu;
+class QWidgetAction;
 
 namespace quorvo {
 
@@ -22,9 +24,10 @@ class PreviewCommands;
 class TfrmMain;
 
 // Reaching items without the main window: the system-wide hot key, the hot-key menu `pmHK`
-// at the pointer with its "Last Used", "Most Used" and "Favorites" submenus, the paste into
-// the program in front, and the sidebar with the same three lists. The menu is rebuilt
-// lazily, at its next opening after UpdateHKMenu was set; the sidebar at once.
+// at the pointer with a search field over its "Last Used", "Most Used" and "Favorites"
+// submenus, the paste into the program in front, the sidebar with the same three lists and
+// the newest items at the top of the tray menu. The menu is rebuilt lazily, at its next
+// opening after UpdateHKMenu was set; the sidebar at once.
 class QuickAccess final : public QObject
 {
     Q_OBJECT
@@ -54,6 +57,17 @@ public:
     // The lists of the sidebar, when there is one.
     void RefreshQuickLists();
 
+    // Typing in the menu's search field: the entries of the three lists whose caption holds
+    // the text are listed at the top of the menu (the submenus keep only those), "No items
+    // match" when none does.
+    void searchMenu(const QString &text);
+    // Enter in the search field: the first hit is pasted, as a click on it would.
+    void pickFirstHit();
+    // Just before the tray menu shows: its newest items (TrayRecentCount) at the top.
+    void pmMainPopup();
+    // An entry of those: the item of that ID on the clipboard, without a paste.
+    void CopyRecentItem(std::int32_t id);
+
     // A new sidebar in place of any existing one, shown folded and filled.
     void CreateSideBar();
     void DestroySideBar();
@@ -68,11 +82,18 @@ public:
     QMenu *lastUsedMenu() const { return m_lastUsed; }
     QMenu *mostUsedMenu() const { return m_mostUsed; }
     QMenu *favoritesMenu() const { return m_favorites; }
+    QLineEdit *searchField() const { return m_search; }
+    // The search's hits at the top of the menu, in their order.
+    QList<QAction *> searchHits() const { return m_hits; }
+    // The tray menu's entries of the newest items, in their order.
+    QList<QAction *> recentEntries() const { return m_recent; }
     // The id the hot key is registered under, 0 while none is.
     int hk1() const { return m_hk1; }
 
 private:
     void fill(QMenu *menu, const QList<QuickEntry> &entries);
+    QAction *entryAction(QMenu *menu, const QuickEntry &entry, const QString &text);
+    void clearHits();
     QuickLists currentLists() const;
     // The item of that ID becomes the current and focused one; false when there is none.
     bool selectItem(std::int32_t id);
@@ -88,6 +109,14 @@ private:
     QMenu *m_lastUsed = nullptr;
     QMenu *m_mostUsed = nullptr;
     QMenu *m_favorites = nullptr;
+    QWidgetAction *m_searchAction = nullptr;
+    QLineEdit *m_search = nullptr;
+    QList<QAction *> m_hits;
+    QMenu *m_tray = nullptr;
+    QList<QAction *> m_recent;
+    QAction *m_recentRule = nullptr;
+    // The lists the menu was last filled with, which the search looks through.
+    QuickLists m_menuLists;
     int m_hk1 = 0;
     QPointer<TfrmSideBar> m_frmSB;
     // The window the menu opens over where a pop-up needs one in front; made at first use.

@@ -2,6 +2,7 @@
 
 #include "repository/itemtable.h"
 
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 
@@ -122,6 +123,38 @@ QuickLists BuildQuickLists(const ItemTable &table, int lastUsedCount, int mostUs
             lists.favorites.append(entryOf(item));
     }
     return lists;
+}
+
+QList<QuickEntry> SearchQuickLists(const QuickLists &lists, const QString &text)
+{
+    QList<QuickEntry> hits;
+    const QString wanted = text.trimmed();
+    if (wanted.isEmpty())
+        return hits;
+    QSet<std::int32_t> seen;
+    for (const QList<QuickEntry> *list : {&lists.lastUsed, &lists.mostUsed, &lists.favorites}) {
+        for (const QuickEntry &entry : *list) {
+            if (!seen.contains(entry.id) && entry.hint.contains(wanted, Qt::CaseInsensitive)) {
+                seen.insert(entry.id);
+                hits.append(entry);
+            }
+        }
+    }
+    return hits;
+}
+
+QString MenuCaption(const QString &caption, int maxLength)
+{
+    QString text = caption.section(u'\n', 0, 0).trimmed();
+    if (text.size() > maxLength) {
+        text.truncate(std::max(maxLength - 1, 0));
+        // A cut between the halves of a surrogate pair would leave half a character.
+        if (!text.isEmpty() && text.back().isHighSurrogate())
+            text.chop(1);
+        text += QChar(0x2026);
+    }
+    text.replace(u'&', QStringLiteral("&&"));
+    return text;
 }
 
 } // namespace quorvo

@@ -54,4 +54,12 @@ private:
 QuickLists BuildQuickLists(const ItemTable &table, int lastUsedCount, int mostUsedCount,
                            const FavoriteRows *favorites = nullptr);
 
+// The entries of the lists whose whole caption holds text (ignoring case), each item once,
+// in the order the menu shows the lists: last used, most used, favorites. Empty text: none.
+QList<QuickEntry> SearchQuickLists(const QuickLists &lists, const QString &text);
+
+// A caption as the text of a menu entry: its first line cut to at most maxLength characters
+// (an ellipsis marks the cut), with "&" shown as itself rather than taken for a mnemonic.
+QString MenuCaption(const QString &caption, int maxLength);
+
 } // namespace quorvo

@@ -278,6 +278,7 @@ constexpr NumberBinding Numbers[] = {
     {&C::sePort, &V::port}, // after the SSL box: the stored port wins over the box's
     {&C::seLastUsedCount, &V::lastUsedCount},
     {&C::seMostUsedCount, &V::mostUsedCount},
+    {&C::seTrayRecentCount, &V::trayRecentCount},
     {&C::seSidebarTransparency, &V::sidebarTransparency},
 };
 constexpr LineBinding Lines[] = {
@@ -294,6 +295,7 @@ constexpr IndexBinding Indexes[] = {
     {&C::cbDCOptions, &V::doubleClickOption},
     {&C::cbGraphicsStore, &V::graphicsStore},
     {&C::cbHTMLStore, &V::htmlStore},
+    {&C::cbLeaveEdit, &V::leaveEditOption},
 };
 constexpr TextBinding Texts[] = {
     {&C::cbDateFormat, &V::dateFormat},

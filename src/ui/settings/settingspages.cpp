@@ -64,6 +64,33 @@ QPushButton *button(QWidget *parent, const char *name, const char *caption)
     return named(new QPushButton(QString::fromLatin1(caption), parent), name);
 }
 
+// What a screen reader says for a control that no label beside it names.
+void describe(QWidget *w, const char *name, const char *description = nullptr)
+{
+    w->setAccessibleName(QString::fromLatin1(name));
+    if (description)
+        w->setAccessibleDescription(QString::fromLatin1(description));
+}
+
+// Each label of a form names the field beside it (the first control of a row of them).
+void nameFormFields(QWidget *dialog)
+{
+    for (QFormLayout *form : dialog->findChildren<QFormLayout *>()) {
+        for (int r = 0; r < form->rowCount(); ++r) {
+            QLayoutItem *labelItem = form->itemAt(r, QFormLayout::LabelRole);
+            QLayoutItem *fieldItem = form->itemAt(r, QFormLayout::FieldRole);
+            auto *caption = labelItem ? qobject_cast<QLabel *>(labelItem->widget()) : nullptr;
+            if (!caption || !fieldItem || caption->buddy())
+                continue;
+            QWidget *field = fieldItem->widget();
+            for (int i = 0; !field && fieldItem->layout() && i < fieldItem->layout()->count(); ++i)
+                field = fieldItem->layout()->itemAt(i)->widget();
+            if (field)
+                caption->setBuddy(field);
+        }
+    }
+}
+
 QLabel *label(QWidget *parent, const char *caption)
 {
     auto *l = new QLabel(QString::fromLatin1(caption), parent);
@@ -75,8 +102,17 @@ QLabel *label(QWidget *parent, const char *caption)
 QHBoxLayout *row(std::initializer_list<QWidget *> widgets)
 {
     auto *layout = new QHBoxLayout;
-    for (QWidget *w : widgets)
+    // A label names the control after it, for the keyboard and for screen readers.
+    QLabel *naming = nullptr;
+    for (QWidget *w : widgets) {
         layout->addWidget(w);
+        if (auto *l = qobject_cast<QLabel *>(w)) {
+            naming = l->buddy() ? nullptr : l;
+        } else if (naming) {
+            naming->setBuddy(w);
+            naming = nullptr;
+        }
+    }
     layout->addStretch(1);
     return layout;
 }
@@ -105,6 +141,9 @@ QWidget *personalizationPage(SettingsControls &ui)
     ui.btnBrowseSound->setText(QStringLiteral("..."));
     ui.btnPlaySound = named(new QToolButton(page), "btnPlaySound");
     ui.btnPlaySound->setIcon(page->style()->standardIcon(QStyle::SP_MediaPlay));
+    describe(ui.beSoundFile, "Sound file");
+    describe(ui.btnBrowseSound, "Choose a sound file");
+    describe(ui.btnPlaySound, "Play the sound");
     auto *sound = new QHBoxLayout;
     sound->addWidget(ui.beSoundFile, 1);
     sound->addWidget(ui.btnBrowseSound);
@@ -176,7 +215,10 @@ QWidget *clipboardPage(SettingsControls &ui)
     ui.mApps = named(new QPlainTextEdit(group), "mApps");
     ui.mApps->setMaximumHeight(60);
     ui.btnForbiddenApps = button(group, "btnForbiddenApps", "...");
-    grid->addWidget(label(group, "Apps not to store:"), 0, 2);
+    describe(ui.btnForbiddenApps, "Choose programs not to store");
+    QLabel *appsLabel = label(group, "Apps not to store:");
+    appsLabel->setBuddy(ui.mApps);
+    grid->addWidget(appsLabel, 0, 2);
     grid->addWidget(ui.mApps, 1, 2, 4, 1);
     grid->addWidget(ui.btnForbiddenApps, 5, 2, Qt::AlignRight);
     outer->addWidget(group);
@@ -193,6 +235,7 @@ QWidget *dataFoldersPage(SettingsControls &ui)
     ui.lbFolders = named(new QListWidget(page), "lbFolders");
     ui.lbFolders->setSelectionMode(QAbstractItemView::ExtendedSelection);
     ui.lbFolders->setContextMenuPolicy(Qt::CustomContextMenu);
+    describe(ui.lbFolders, "Data folders", "The right mouse button offers what to do with one");
     ui.btnAddWorkingFolder = button(page, "btnAddWorkingFolder", "Add");
     ui.btnDeleteWorkingFolder = button(page, "btnDeleteWorkingFolder", "Delete");
     auto *listRow = new QHBoxLayout;
@@ -240,6 +283,8 @@ QWidget *translationsPage(SettingsControls &ui)
     layout->addLayout(row({ui.cbLangs, ui.lblLanguageStatus}));
     ui.lbTranslations = named(new QListWidget(page), "lbTranslations");
     ui.lbTranslations->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    describe(ui.lbTranslations, "Translations to download");
+    describe(ui.cbLangs, "Language");
     layout->addWidget(ui.lbTranslations, 1);
     ui.btnGetList = button(page, "btnGetList", "Get List");
     ui.btnDownload = button(page, "btnDownload", "Download");
@@ -296,6 +341,11 @@ QWidget *applicationPage(SettingsControls &ui)
     ui.edHotKeyRecorder = named(new QLineEdit(page), "edHotKeyRecorder");
     ui.edHotKeyRecorder->setPlaceholderText(QStringLiteral("Press a key combination"));
     ui.edHotKeyRecorder->setReadOnly(true);
+    describe(ui.cbHK1, "Hot key, first modifier");
+    describe(ui.cbHK2, "Hot key, second modifier");
+    describe(ui.cbHK3, "Hot key, key");
+    describe(ui.edHotKeyRecorder, "Record a hot key",
+             "Press the key combination that should open the hot-key menu");
     grid->addWidget(label(page, "Define a hot key:"), 0, 0);
     grid->addLayout(row({ui.cbHK1, label(page, "+"), ui.cbHK2, label(page, "+"), ui.cbHK3}), 1, 0);
     grid->addWidget(ui.edHotKeyRecorder, 2, 0);
@@ -328,6 +378,9 @@ QWidget *applicationPage(SettingsControls &ui)
         check(page, "cbMinimizeX", "When I press X, I want the application to minimize");
     ui.cbStartup = check(page, "cbStartup", "Start Quorvo when I log in");
     ui.seSidebarTransparency = spin(page, "seSidebarTransparency", {0, 255});
+    ui.seTrayRecentCount = spin(page, "seTrayRecentCount", {0, 25});
+    ui.cbLeaveEdit =
+        fixedList(page, "cbLeaveEdit", {"Ask whether to save the changes", "Save the changes"});
     ui.cbShowIconsInSidebar = check(page, "cbShowIconsInSidebar", "Show icons in Sidebar");
     ui.cbTaskbarEntry = check(page, "cbTaskbarEntry", "Show Taskbar entry");
     ui.cxLabel12 = link(page, "cxLabel12", "Add Quorvo to the application menu");
@@ -347,6 +400,9 @@ QWidget *applicationPage(SettingsControls &ui)
     grid->addWidget(ui.cbStartup, r++, 1);
     grid->addLayout(row({label(page, "Sidebar transparency:"), ui.seSidebarTransparency}), r++, 1);
     grid->addWidget(ui.cbShowIconsInSidebar, r++, 1);
+    grid->addLayout(row({label(page, "Newest items in the tray menu:"), ui.seTrayRecentCount}), r++,
+                    1);
+    grid->addLayout(row({label(page, "When I leave an edited preview:"), ui.cbLeaveEdit}), r++, 1);
     grid->addWidget(ui.cbTaskbarEntry, r++, 1);
     grid->addWidget(ui.cxLabel12, r++, 1);
     grid->addWidget(ui.lblDesktopLauncher, r++, 1);
@@ -368,11 +424,14 @@ QWidget *sourcesPage(SettingsControls &ui)
     ui.beNewExtension = named(new QLineEdit(ui.gbExtensions), "beNewExtension");
     ui.btnAddExtension = named(new QToolButton(ui.gbExtensions), "btnAddExtension");
     ui.btnAddExtension->setText(QStringLiteral("+"));
+    describe(ui.beNewExtension, "New extension");
+    describe(ui.btnAddExtension, "Add extension");
     auto *add = new QHBoxLayout;
     add->addWidget(ui.beNewExtension, 1);
     add->addWidget(ui.btnAddExtension);
     ext->addLayout(add);
     ui.clbExtensions = named(new QListWidget(ui.gbExtensions), "clbExtensions");
+    describe(ui.clbExtensions, "Extensions", "Files with a ticked extension are kept when saved");
     ext->addWidget(ui.clbExtensions, 1);
     ui.btnAllExtensions = button(ui.gbExtensions, "btnAllExtensions", "All");
     ui.btnNoneExtensions = button(ui.gbExtensions, "btnNoneExtensions", "None");
@@ -382,6 +441,7 @@ QWidget *sourcesPage(SettingsControls &ui)
     ui.gbFolders = named(new QGroupBox(QStringLiteral("Folders"), page), "gbFolders");
     auto *fold = new QVBoxLayout(ui.gbFolders);
     ui.clbFolders = named(new QListWidget(ui.gbFolders), "clbFolders");
+    describe(ui.clbFolders, "Folders", "Files saved in a ticked folder are kept");
     fold->addWidget(ui.clbFolders, 1);
     ui.btnAllFolders = button(ui.gbFolders, "btnAllFolders", "All");
     ui.btnNoneFolders = button(ui.gbFolders, "btnNoneFolders", "None");
@@ -409,6 +469,7 @@ QWidget *integrityPage(SettingsControls &ui)
     layout->addLayout(row({ui.btnCheckData, ui.lblProblems}));
     ui.mLog = named(new QPlainTextEdit(page), "mLog");
     ui.mLog->setReadOnly(true);
+    describe(ui.mLog, "Data check results");
     layout->addWidget(ui.mLog, 1);
     return page;
 }
@@ -421,6 +482,7 @@ void BuildSettingsPages(SettingsControls &ui, QDialog *dialog)
     auto *body = new QHBoxLayout;
     ui.dxNavBar1 = named(new QListWidget(dialog), "dxNavBar1");
     ui.dxNavBar1->setFixedWidth(NavigationWidth);
+    describe(ui.dxNavBar1, "Settings pages");
     auto *group = new QListWidgetItem(QStringLiteral("Categories"), ui.dxNavBar1);
     group->setFlags(Qt::ItemIsEnabled);
     QFont bold = group->font();
@@ -445,6 +507,7 @@ void BuildSettingsPages(SettingsControls &ui, QDialog *dialog)
     }
     body->addWidget(ui.dxNavBar1);
     body->addWidget(ui.pages, 1);
+    nameFormFields(dialog);
     outer->addLayout(body, 1);
 
     ui.lblRefused = named(new QLabel(dialog), "lblRefused");

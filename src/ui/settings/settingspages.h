@@ -80,6 +80,10 @@ struct SettingsControls
     QCheckBox *cbLastUsed = nullptr, *cbMostUsed = nullptr, *cbFavorites = nullptr;
     RangeSpinBox *seLastUsedCount = nullptr, *seMostUsedCount = nullptr,
                  *seSidebarTransparency = nullptr;
+    // The newest items of the tray menu, 0 for none.
+    RangeSpinBox *seTrayRecentCount = nullptr;
+    // Leaving an edited preview: ask, or save.
+    QComboBox *cbLeaveEdit = nullptr;
     QComboBox *cbDateFormat = nullptr, *cbTimeFormat = nullptr;
     QCheckBox *cbWizard = nullptr, *cbStartMinimize = nullptr, *cbConfirmExit = nullptr,
               *cbShowSideBar = nullptr, *cbMinimizeX = nullptr, *cbStartup = nullptr,

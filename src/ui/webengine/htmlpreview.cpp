@@ -54,6 +54,11 @@ public:
 
 protected:
     QWebEnginePage *createWindow(WebWindowType) override { return nullptr; }
+    // The engine's messages name the page and its addresses, which are the user's: none of
+    // them reaches the log.
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &, int,
+                                  const QString &) override
+    {}
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override
     {
         if (type == NavigationTypeLinkClicked && isMainFrame) {

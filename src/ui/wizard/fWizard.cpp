@@ -54,33 +54,58 @@ TfrmWizard::TfrmWizard(CoreContext &ctx, int itemCount, Hooks hooks, QWidget *pa
     m_txtYourName->setFont(big);
     m_txtYourName->setFrame(false);
     m_txtYourName->setMaxLength(25);
+    m_txtYourName->setAccessibleName(QStringLiteral("Your name"));
+    m_txtYourName->setAccessibleDescription(
+        QStringLiteral("Quorvo greets you by this name; Enter keeps it"));
     auto *greeting = new QHBoxLayout;
     greeting->addWidget(m_cxLabel1);
     greeting->addWidget(m_txtYourName, 1);
     box->addLayout(greeting);
     box->addWidget(named(new QLabel(QStringLiteral("Quorvo should keep:"), group), "cxLabel2"));
-    m_cbClipboard = named(new QCheckBox(QStringLiteral("Items that I copy to the clipboard"), group),
-                          "cbClipboard");
-    m_cbShell = named(
-        new QCheckBox(QStringLiteral("Files that I work with (save, rename, create)"), group),
-        "cbShell");
-    m_btnMoreOptions = named(new QPushButton(QStringLiteral("More options"), group), "btnMoreOptions");
+    m_cbClipboard = named(
+        new QCheckBox(QStringLiteral("Items that I copy to the clipboard"), group), "cbClipboard");
+    m_cbShell =
+        named(new QCheckBox(QStringLiteral("Files that I work with (save, rename, create)"), group),
+              "cbShell");
+    m_btnMoreOptions =
+        named(new QPushButton(QStringLiteral("More options"), group), "btnMoreOptions");
     box->addWidget(m_cbClipboard);
     box->addWidget(m_cbShell);
     box->addWidget(m_btnMoreOptions, 0, Qt::AlignLeft);
     box->addWidget(rule(group));
-    box->addWidget(named(new QLabel(QStringLiteral("Find me an item/file:"), group), "cxLabel3"));
+    auto *findLabel = named(new QLabel(QStringLiteral("Find me an item/file:"), group), "cxLabel3");
+    box->addWidget(findLabel);
     m_txtSearchItem = named(new QLineEdit(group), "txtSearchItem");
+    findLabel->setBuddy(m_txtSearchItem);
+    m_txtSearchItem->setAccessibleDescription(
+        QStringLiteral("Enter searches the item list for this text and closes the wizard"));
     box->addWidget(m_txtSearchItem);
     m_cxLabel4 = named(new QLabel(QStringLiteral("Items in the repository:"), group), "cxLabel4");
     box->addWidget(m_cxLabel4);
     box->addWidget(rule(group));
-    box->addWidget(named(new QLabel(QStringLiteral("Send us a feedback:"), group), "cxLabel5"));
+    auto *feedbackLabel =
+        named(new QLabel(QStringLiteral("Send us a feedback:"), group), "cxLabel5");
+    box->addWidget(feedbackLabel);
     m_mFeedback = named(new QPlainTextEdit(group), "mFeedback");
+    feedbackLabel->setBuddy(m_mFeedback);
+    // Tab moves on to the next control, as in every other field of the wizard.
+    m_mFeedback->setTabChangesFocus(true);
     box->addWidget(m_mFeedback, 1);
     m_btnSend = named(new QPushButton(QStringLiteral("Send"), group), "btnSend");
     m_btnSend->setEnabled(false);
+    m_btnSend->setAccessibleDescription(
+        QStringLiteral("Sends the feedback by mail from your mail account"));
     box->addWidget(m_btnSend, 0, Qt::AlignRight);
+    box->addWidget(rule(group));
+    m_cbShowAtStart =
+        named(new QCheckBox(QStringLiteral("Show this at start"), group), "cbShowAtStart");
+    m_btnDone = named(new QPushButton(QStringLiteral("Done"), group), "btnDone");
+    m_btnDone->setAccessibleDescription(QStringLiteral("Closes the wizard"));
+    auto *ending = new QHBoxLayout;
+    ending->addWidget(m_cbShowAtStart);
+    ending->addStretch(1);
+    ending->addWidget(m_btnDone);
+    box->addLayout(ending);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(group);
 
@@ -90,26 +115,30 @@ TfrmWizard::TfrmWizard(CoreContext &ctx, int itemCount, Hooks hooks, QWidget *pa
     m_txtYourName->setVisible(userName.isEmpty());
     m_cbClipboard->setChecked(readSetting(settings, keys::ClipboardAsSource));
     m_cbShell->setChecked(readSetting(settings, keys::ShellAsSource));
+    m_cbShowAtStart->setChecked(readSetting(settings, keys::StartWizard));
     m_cxLabel4->setText(m_cxLabel4->text() + u' ' + QString::number(itemCount));
     if (!userName.isEmpty())
         m_cxLabel1->setText(m_cxLabel1->text() + u' ' + userName);
 
-    for (QObject *o : {static_cast<QObject *>(m_txtYourName), static_cast<QObject *>(m_txtSearchItem),
-                       static_cast<QObject *>(m_mFeedback)})
+    for (QObject *o :
+         {static_cast<QObject *>(m_txtYourName), static_cast<QObject *>(m_txtSearchItem),
+          static_cast<QObject *>(m_mFeedback)})
         o->installEventFilter(this);
     connect(m_cbClipboard, &QCheckBox::clicked, this, &TfrmWizard::cbClipboardClick);
     connect(m_cbShell, &QCheckBox::clicked, this, &TfrmWizard::cbShellClick);
     connect(m_btnMoreOptions, &QPushButton::clicked, this, &TfrmWizard::btnMoreOptionsClick);
     connect(m_btnSend, &QPushButton::clicked, this, &TfrmWizard::btnSendClick);
+    connect(m_cbShowAtStart, &QCheckBox::clicked, this, &TfrmWizard::cbShowAtStartClick);
+    connect(m_btnDone, &QPushButton::clicked, this, &QWidget::close);
 }
 
 TfrmWizard::~TfrmWizard() = default;
 
 bool TfrmWizard::eventFilter(QObject *watched, QEvent *event)
 {
-    const bool enter = event->type() == QEvent::KeyPress
-                       && (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Return
-                           || static_cast<QKeyEvent *>(event)->key() == Qt::Key_Enter);
+    const bool enter = event->type() == QEvent::KeyPress &&
+                       (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Return ||
+                        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Enter);
     if (watched == m_txtYourName && (enter || event->type() == QEvent::FocusOut))
         txtYourNameEnter();
     else if (watched == m_txtSearchItem && enter)
@@ -158,6 +187,12 @@ void TfrmWizard::cbShellClick()
     SaveSettings(m_ctx);
 }
 
+void TfrmWizard::cbShowAtStartClick()
+{
+    writeSetting(*m_ctx.Settings, keys::StartWizard, m_cbShowAtStart->isChecked());
+    SaveSettings(m_ctx);
+}
+
 void TfrmWizard::txtSearchItemEnter()
 {
     const QString text = m_txtSearchItem->text();
@@ -193,8 +228,15 @@ void TfrmWizard::mFeedbackKeyUp()
 void TfrmWizard::btnSendClick()
 {
     m_btnSend->setEnabled(false);
-    if (!IsMailConfigured(*m_ctx.Settings) && m_hooks.openMailSettings)
+    if (!IsMailConfigured(*m_ctx.Settings) && m_hooks.openMailSettings) {
+        // A settings dialog that opens by itself looks like a mistake unless it is told why.
+        if (m_ctx.prompter)
+            m_ctx.prompter->messageBox(
+                QStringLiteral("Set up your mail account first: the feedback is sent from it. "
+                               "The mail settings open now."),
+                MessageButtons::Ok, MessageKind::Information);
         m_hooks.openMailSettings();
+    }
     if (!IsMailConfigured(*m_ctx.Settings))
         return;
     const MailAccount account = ReadMailAccount(*m_ctx.Settings);

@@ -3,7 +3,6 @@
 #include "online/smtpsender.h"
 
 #include <QWidget>
-
 #include <functional>
 #include <optional>
 
@@ -50,6 +49,8 @@ public:
     void btnMoreOptionsClick();
     void mFeedbackKeyUp();
     void btnSendClick();
+    // "Show this at start": the StartWizard setting, saved at once.
+    void cbShowAtStartClick();
 
     QLabel *cxLabel1() const { return m_cxLabel1; }
     QLineEdit *txtYourName() const { return m_txtYourName; }
@@ -60,6 +61,9 @@ public:
     QPlainTextEdit *mFeedback() const { return m_mFeedback; }
     QPushButton *btnSend() const { return m_btnSend; }
     QPushButton *btnMoreOptions() const { return m_btnMoreOptions; }
+    QCheckBox *cbShowAtStart() const { return m_cbShowAtStart; }
+    // Closes the wizard.
+    QPushButton *btnDone() const { return m_btnDone; }
 
 Q_SIGNALS:
     void feedbackFinished(const quorvo::SendResult &result);
@@ -83,6 +87,8 @@ private:
     QLabel *m_cxLabel4 = nullptr;
     QPlainTextEdit *m_mFeedback = nullptr;
     QPushButton *m_btnSend = nullptr;
+    QCheckBox *m_cbShowAtStart = nullptr;
+    QPushButton *m_btnDone = nullptr;
 };
 
 } // namespace quorvo
