@@ -18,16 +18,17 @@ bool separatesWords(QStringView tag)
     while (end < tag.size() && tag[end].isLetterOrNumber())
         ++end;
     static const QStringList blocks{
-        QStringLiteral("address"), QStringLiteral("article"), QStringLiteral("aside"),
+        QStringLiteral("address"),    QStringLiteral("article"), QStringLiteral("aside"),
         QStringLiteral("blockquote"), QStringLiteral("caption"), QStringLiteral("dd"),
-        QStringLiteral("div"), QStringLiteral("dl"), QStringLiteral("dt"),
-        QStringLiteral("figcaption"), QStringLiteral("figure"), QStringLiteral("footer"),
-        QStringLiteral("h1"), QStringLiteral("h2"), QStringLiteral("h3"), QStringLiteral("h4"),
-        QStringLiteral("h5"), QStringLiteral("h6"), QStringLiteral("header"),
-        QStringLiteral("hr"), QStringLiteral("li"), QStringLiteral("main"), QStringLiteral("nav"),
-        QStringLiteral("ol"), QStringLiteral("p"), QStringLiteral("pre"),
-        QStringLiteral("section"), QStringLiteral("table"), QStringLiteral("td"),
-        QStringLiteral("th"), QStringLiteral("tr"), QStringLiteral("ul")};
+        QStringLiteral("div"),        QStringLiteral("dl"),      QStringLiteral("dt"),
+        QStringLiteral("figcaption"), QStringLiteral("figure"),  QStringLiteral("footer"),
+        QStringLiteral("h1"),         QStringLiteral("h2"),      QStringLiteral("h3"),
+        QStringLiteral("h4"),         QStringLiteral("h5"),      QStringLiteral("h6"),
+        QStringLiteral("header"),     QStringLiteral("hr"),      QStringLiteral("li"),
+        QStringLiteral("main"),       QStringLiteral("nav"),     QStringLiteral("ol"),
+        QStringLiteral("p"),          QStringLiteral("pre"),     QStringLiteral("section"),
+        QStringLiteral("table"),      QStringLiteral("td"),      QStringLiteral("th"),
+        QStringLiteral("tr"),         QStringLiteral("ul")};
     return blocks.contains(tag.left(end).toString(), Qt::CaseInsensitive);
 }
 

@@ -179,7 +179,8 @@ OpResult AddFaqItemOnFirst(CaptureContext &ctx)
 {
     if (ctx.state.cdsClipboardData.size() != 1)
         return {};
-    const AddItemResult added = AddItem(ctx, FaqAddress(), ctLink, QString(), false, ItemOrigin::Program);
+    const AddItemResult added =
+        AddItem(ctx, FaqAddress(), ctLink, QString(), false, ItemOrigin::Program);
     // Saved before its preview starts the browser engine, which can take seconds.
     ctx.state.Saver.SaveChanges();
     ctx.view.RefreshFocusedItem();

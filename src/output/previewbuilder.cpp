@@ -253,8 +253,8 @@ PreviewState BuildPreview(const PreviewContext &pc, const ItemRecord &item)
             state.editor.firstLine = state.htmlUrl.toString();
             // The window the link was copied in names the page where a browser was it.
             if (!item.CopiedFrom.isEmpty() && item.CopiedFrom != item.Caption)
-                state.editor.moreLines << tr(ctx, "Copied from") + QStringLiteral(": ") +
-                                              item.CopiedFrom;
+                state.editor.moreLines
+                    << tr(ctx, "Copied from") + QStringLiteral(": ") + item.CopiedFrom;
             state.editor.moreLines << QString()
                                    << tr(ctx, "The page is loaded when you press \"Load page\".");
             state.editorShown = true;

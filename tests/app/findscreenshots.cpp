@@ -66,10 +66,9 @@ int main(int argc, char **argv)
                             QStringLiteral("Shopping list"),
                             QStringLiteral("Reply to the supplier about the invoice"),
                             QStringLiteral("Travel plans for the spring")};
-    const bool ok = shoot(*out, QStringLiteral("search-as-you-type.png"), items,
-                          QStringLiteral("report")) &&
-                    shoot(*out, QStringLiteral("search-no-match.png"), items,
-                          QStringLiteral("holiday")) &&
-                    shoot(*out, QStringLiteral("empty-list.png"), {}, {});
+    const bool ok =
+        shoot(*out, QStringLiteral("search-as-you-type.png"), items, QStringLiteral("report")) &&
+        shoot(*out, QStringLiteral("search-no-match.png"), items, QStringLiteral("holiday")) &&
+        shoot(*out, QStringLiteral("empty-list.png"), {}, {});
     return ok ? 0 : 1;
 }

@@ -76,8 +76,7 @@ private Q_SLOTS:
             << body("<table><tr><TD>a</TD><td class=\"n\">b</td></tr></table>") << "a b";
         QTest::newRow("rule between") << body("above<hr/>below") << "above below";
         QTest::newRow("blank kept single") << body("<div>x</div> <div>y</div>") << "x y";
-        QTest::newRow("inline tags join") << body("<b>bo</b><i>ld</i><span>er</span>")
-                                          << "bolder";
+        QTest::newRow("inline tags join") << body("<b>bo</b><i>ld</i><span>er</span>") << "bolder";
         QTest::newRow("caption cut to 255")
             << header + "<html><body>" + QString(300, u'w') + "</body></html>"
             << QString(255, u'w');

@@ -1,10 +1,10 @@
 #include "../output/outputfixture.h"
 #include "core/settingkeys.h"
 #include "platform/dummy/dummyclipboardwriter.h"
-#include "ui/webengine/htmlpreview.h"
 #include "ui/preview/previewpanel.h"
 #include "ui/preview/textpreview.h"
 #include "ui/preview/webpreview.h"
+#include "ui/webengine/htmlpreview.h"
 
 #include <QApplication>
 #include <QLineEdit>

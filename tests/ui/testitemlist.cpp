@@ -397,8 +397,9 @@ private Q_SLOTS:
         Window w(fx.state);
         w.list->Retranslate();
 
-        const auto firstEntry = [&] { return w.table()->headerMenu(colApplicationName)->actions()
-                                          .value(0)->text(); };
+        const auto firstEntry = [&] {
+            return w.table()->headerMenu(colApplicationName)->actions().value(0)->text();
+        };
         QCOMPARE(firstEntry(), QStringLiteral("Nach dieser Spalte gruppieren"));
         w.table()->groupBy(colApplicationName);
         QCOMPARE(firstEntry(), QStringLiteral("Gruppierung aufheben"));

@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QSplitter>
@@ -219,36 +220,40 @@ private Q_SLOTS:
         items.fx.add(newest);
         items.fx.add("older", "kate");
         Window w(items.fx.state);
-        w.frm.resize(1600, 800);
+        w.frm.resize(2100, 800);
         w.nav("dxNavBar1Research")->trigger();
         QCOMPARE(items.fx.state.cdsClipboardData.at(w.list->focusedTableRow()).Caption,
                  QStringLiteral("used last"));
 
-        // The list widens beside the preview, and the columns fill it.
+        // The list widens beside the preview to show every column.
         ItemTableView *table = w.table();
+        QSplitter *splitter = w.frm.cxSplitter1();
+        QTRY_COMPARE(table->width(), table->naturalWidth());
+        // Made wider still, the caption takes the room the other columns leave.
+        const QList<int> sizes = splitter->sizes();
+        splitter->setSizes({sizes.at(0) + 300, sizes.at(1) - 300});
         const auto columnsWidth = [&] {
             int sum = 0;
             for (int c = 0; c < table->header()->count(); ++c)
                 sum += table->header()->isSectionHidden(c) ? 0 : table->header()->sectionSize(c);
             return sum;
         };
-        const auto listWidth = [&] { return w.frm.cxSplitter1()->sizes().at(0); };
-        const int total = listWidth() + w.frm.cxSplitter1()->sizes().at(1);
-        QTRY_COMPARE(listWidth(), qMin(table->naturalWidth(), total - total / 3));
         QTRY_COMPARE(columnsWidth(), table->viewport()->width());
+        QVERIFY(table->header()->sectionSize(colCaption) >=
+                ItemTableView::designedLayout().widths.at(colCaption) + 300);
         // Its own width is what a saved layout keeps.
         QCOMPARE(table->currentLayout().widths.at(colCaption),
                  ItemTableView::designedLayout().widths.at(colCaption));
     }
 
-    // At 800×600 the navigation column scrolls as a whole; Ctrl+F opens the search group and
-    // brings the box into view.
-    void ctrlFShowsTheSearchBoxAt800x600()
+    // The navigation column scrolls as a whole; Ctrl+F brings the search box into view in the
+    // smallest window, and opens its group at 800×600.
+    void ctrlFShowsTheSearchBox()
     {
         Items items;
         Window w(items.fx.state);
         w.list->ShowStartView();
-        w.frm.resize(800, 600);
+        w.frm.resize(w.frm.minimumSize());
         w.frm.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w.frm));
         QVERIFY(w.frm.scrNavigation()->isAncestorOf(w.frm.lvSelected()));
@@ -260,13 +265,14 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), box);
         QTRY_VERIFY(fullyVisible(box));
 
-        // A closed search group is opened.
+        w.frm.resize(800, 600);
         auto *group = w.frm.dxNavBar1()->findChild<QToolButton *>("dxNavBar1Group3");
         group->setChecked(false);
         w.frm.scrNavigation()->ensureVisible(0, 0);
         cards->setFocus();
         QTest::keyClick(cards, Qt::Key_F, Qt::ControlModifier);
         QVERIFY(group->isChecked());
+        QCOMPARE(QApplication::focusWidget(), box);
         QTRY_VERIFY(fullyVisible(box));
     }
 };

@@ -24,7 +24,7 @@ struct CardRow
 
 // The labelled rows beneath the content; the content itself and the flags need no caption.
 constexpr CardRow Rows[] = {
-    {colCopiedFrom, "From"}, {colApplicationName, "Appl'"}, {colLastUsed, "When"},
+    {colCopiedFrom, "From"},    {colApplicationName, "Appl'"}, {colLastUsed, "When"},
     {colItemSize, "Size (KB)"}, {colGroup, "Group"},
 };
 constexpr int RowCount = int(std::size(Rows));
@@ -98,8 +98,8 @@ QRect CardDelegate::flagRect(int column, const QRect &card, const QFontMetrics &
 {
     const QRect content = contentRect(card, fm);
     const int left = content.right() + 1 + (PictureRoom - 2 * FlagSize) / 2;
-    return QRect(left + (column == colProtected ? FlagSize : 0),
-                 content.bottom() + 1 - FlagSize, FlagSize, FlagSize);
+    return QRect(left + (column == colProtected ? FlagSize : 0), content.bottom() + 1 - FlagSize,
+                 FlagSize, FlagSize);
 }
 
 QRect CardDelegate::rowRect(int row, const QRect &card, const QFontMetrics &fm) const

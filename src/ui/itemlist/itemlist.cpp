@@ -24,8 +24,8 @@
 #include <QItemSelection>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLocale>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QSet>
 #include <QShortcut>
@@ -188,7 +188,8 @@ ItemList::ItemList(AppState &state, TfrmMain &frm) : QObject(&frm), m_state(stat
             &ItemList::showColumnFilter);
     connect(m_groups, &KnownGroups::entered, this, &ItemList::SyncGroupLists, Qt::QueuedConnection);
     connect(frm.cxSplitter1(), &QSplitter::splitterMoved, this, &ItemList::splitterMoved);
-    frm.cxSplitter1()->installEventFilter(this);
+    m_splitter = frm.cxSplitter1();
+    m_splitter->installEventFilter(this);
     wireNavBar();
 
     m_dayTimer.setInterval(DayCheckInterval);
@@ -318,6 +319,7 @@ void ItemList::showView(View view)
     m_grid->setCurrentWidget(view == View::Table ? static_cast<QWidget *>(m_tablePanel)
                                                  : static_cast<QWidget *>(m_cardView));
     fitTableWidth();
+    updateListState();
     m_focusFollower.start();
 }
 
@@ -332,9 +334,11 @@ void ItemList::fitTableWidth()
         return;
     const QList<int> sizes = splitter->sizes();
     const int total = sizes.value(0) + sizes.value(1);
-    const int panelFrame = m_frm.Panel1()->width() - m_tablePanel->width();
-    const int wanted = qMin(cxGrid1DBTableView1()->naturalWidth() + qMax(panelFrame, 0),
-                            total - qMax(total / 3, splitter->widget(1)->minimumSizeHint().width()));
+    // What lies around the table view in the list panel: frames, the panel's margins.
+    const int around = qMax(m_frm.Panel1()->width() - cxGrid1DBTableView1()->width(), 0);
+    const int wanted =
+        qMin(cxGrid1DBTableView1()->naturalWidth() + around,
+             total - qMax(total / 3, splitter->widget(1)->minimumSizeHint().width()));
     if (wanted > sizes.value(0))
         splitter->setSizes({wanted, total - wanted});
 }
@@ -573,10 +577,11 @@ void ItemList::updateListState()
     } else {
         // The card view has no column conditions: its count is the search's.
         const int found = m_cardModel->dataRowCount();
-        count->setText(found == 0   ? Translate(m_state, QStringLiteral("No items match"))
-                       : found == 1 ? Translate(m_state, QStringLiteral("1 item"))
-                                    : Translate(m_state, QStringLiteral("%1 items"))
-                                          .arg(QLocale().toString(found)));
+        count->setText(
+            found == 0 ? Translate(m_state, QStringLiteral("No items match"))
+            : found == 1
+                ? Translate(m_state, QStringLiteral("1 item"))
+                : Translate(m_state, QStringLiteral("%1 items")).arg(QLocale().toString(found)));
         count->show();
     }
     QString title;
@@ -965,8 +970,8 @@ bool ItemList::eventFilter(QObject *watched, QEvent *event)
     // Only input matters here. The window's other events also arrive while it is being
     // torn down, when the objects they name may be half gone.
     const QEvent::Type type = event->type();
-    if (watched == m_frm.cxSplitter1()) {
-        if (type == QEvent::Resize || type == QEvent::Show)
+    if (type == QEvent::Resize || type == QEvent::Show) {
+        if (watched == m_splitter)
             fitTableWidth();
         return false;
     }

@@ -182,6 +182,8 @@ private:
     GroupingModel *m_tableModel = nullptr;
     GroupingModel *m_cardModel = nullptr;
     QStackedWidget *m_grid = nullptr;
+    // The window's list and preview splitter, whose size the table view follows.
+    QObject *m_splitter = nullptr;
     ItemTablePanel *m_tablePanel = nullptr;
     ItemCardView *m_cardView = nullptr;
     View m_view = View::None;

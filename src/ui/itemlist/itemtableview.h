@@ -4,8 +4,8 @@
 
 #include <QMenu>
 #include <QStyledItemDelegate>
-#include <memory>
 #include <QTreeView>
+#include <memory>
 
 namespace quorvo {
 
