@@ -205,7 +205,7 @@ private Q_SLOTS:
         fx.add("first");
         w.list->FocusCapturedItem();
         QTRY_COMPARE(enabledItemCommands(w), int(std::size(ItemCommands)));
-        QCOMPARE(w.list->emptyNotice(), QString());
+        QTRY_COMPARE(w.list->emptyNotice(), QString());
 
         w.list->ClearSelection();
         QTRY_COMPARE(enabledItemCommands(w), 0);

@@ -21,6 +21,7 @@ EmptyListNotice::EmptyListNotice(QAbstractScrollArea &view) : QLabel(view.viewpo
 void EmptyListNotice::setNotice(const QString &title, const QString &hint)
 {
     m_title = title;
+    m_hint = hint;
     if (title.isEmpty()) {
         hide();
         return;

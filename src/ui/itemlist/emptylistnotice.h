@@ -17,6 +17,7 @@ public:
 
     void setNotice(const QString &title, const QString &hint);
     QString title() const { return m_title; }
+    QString hint() const { return m_hint; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -25,6 +26,7 @@ private:
     void place();
 
     QString m_title;
+    QString m_hint;
 };
 
 } // namespace quorvo

@@ -563,8 +563,8 @@ bool ItemList::beFilterKeyDown(int key)
 
 QString ItemList::emptyNotice() const
 {
-    const QLabel *notice = m_view == View::Table ? m_tableNotice : m_cardNotice;
-    return notice->isHidden() ? QString() : notice->text();
+    const EmptyListNotice *notice = m_view == View::Table ? m_tableNotice : m_cardNotice;
+    return notice->isHidden() ? QString() : notice->title() + u'\n' + notice->hint();
 }
 
 void ItemList::updateListState()

@@ -88,7 +88,8 @@ public:
     // The text of the search in force, empty for none.
     QString searchText() const { return m_searchText; }
     const MatchHighlight &highlight() const { return m_highlight; }
-    // What the list says in place of items, empty while it shows some.
+    // What the list says in place of items (its title and hint on two lines), empty while it
+    // shows some.
     QString emptyNotice() const;
     // A table view column's filter: an entry of its drop-down, no condition for "(All)".
     void setColumnFilter(int column, const std::optional<ColumnCondition> &condition);
