@@ -592,7 +592,8 @@ QVariant GroupingModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         if (index.column() != 0)
             return {};
-        return node->label + QStringLiteral("  (") + m_summaryFormat.text(node->count) + u')';
+        return node->label + QStringLiteral("  (") + m_summaryFormat.text(node->count) +
+               u')';
     case Qt::DecorationRole:
         if (index.column() == 0 && m_grouping.at(node->level - 1) == colContentType)
             return m_source.contentTypePicture(int(node->key.number));
