@@ -224,6 +224,10 @@ private Q_SLOTS:
         w.nav("dxNavBar1Research")->trigger();
         QCOMPARE(items.fx.state.cdsClipboardData.at(w.list->focusedTableRow()).Caption,
                  QStringLiteral("used last"));
+        // The start-up's closing of the groups leaves it there.
+        w.list->CollapseGroupsAndFocusFirst();
+        QCOMPARE(items.fx.state.cdsClipboardData.at(w.list->focusedTableRow()).Caption,
+                 QStringLiteral("used last"));
 
         // The list widens beside the preview to show every column.
         ItemTableView *table = w.table();

@@ -282,6 +282,12 @@ void ItemList::TakeStartFocus()
 void ItemList::CollapseGroupsAndFocusFirst()
 {
     cxGrid1DBTableView1()->collapseAll();
+    // An ungrouped table opens on the item used last, as the card view does on its first card.
+    if (m_view == View::Table && !m_tableModel->isGrouped()) {
+        const int newest = newestShownRow(*m_tableModel, m_state.cdsClipboardData);
+        if (newest >= 0 && FocusTableRow(newest))
+            return;
+    }
     FocusFirstRecord();
 }
 

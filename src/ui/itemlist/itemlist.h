@@ -69,7 +69,8 @@ public:
     void Retranslate();
     // The keyboard focus at the window's first showing: the view of items where it shows.
     void TakeStartFocus();
-    // Closes every group of the table view and focuses the first record.
+    // Closes every group of the table view and focuses the first record; an ungrouped table
+    // view focuses its newest item, as at its opening.
     void CollapseGroupsAndFocusFirst();
 
     // --- the "Views" group; byUser false is a call without a sender
