@@ -65,10 +65,12 @@ QString ForegroundWindowTitle(CaptureContext &ctx)
 }
 
 AddItemResult AddItem(CaptureContext &ctx, const QString &content, std::int32_t kind,
-                      const QString &captionOrPath, bool focusAfter)
+                      const QString &captionOrPath, bool focusAfter, ItemOrigin origin)
 {
     AppState &state = ctx.state;
-    const QString applicationName = SourceApplicationName(ctx);
+    const bool own = origin == ItemOrigin::Program;
+    // The clipboard's owner at this moment made the copy before, not this item.
+    const QString applicationName = own ? QStringLiteral("Quorvo") : SourceApplicationName(ctx);
     if (IsExcludedApplication(*state.Settings, applicationName))
         return {{}, AddItemOutcome::Excluded};
     // Stored, such a row would be read back as damage at the next start and lost then;
@@ -105,7 +107,7 @@ AddItemResult AddItem(CaptureContext &ctx, const QString &content, std::int32_t 
         case ctText:
         case ctLink:
             row.Caption = cutToWidth(firstLine, CaptionWidth);
-            row.CopiedFrom = ForegroundWindowTitle(ctx);
+            row.CopiedFrom = own ? QString() : ForegroundWindowTitle(ctx);
             row.ItemSize = textSizeKB(content);
             break;
         case ctHtml: {
@@ -177,7 +179,8 @@ OpResult AddFaqItemOnFirst(CaptureContext &ctx)
 {
     if (ctx.state.cdsClipboardData.size() != 1)
         return {};
-    const AddItemResult added = AddItem(ctx, FaqAddress(), ctLink, QString(), false);
+    const AddItemResult added =
+        AddItem(ctx, FaqAddress(), ctLink, QString(), false, ItemOrigin::Program);
     // Saved before its preview starts the browser engine, which can take seconds.
     ctx.state.Saver.SaveChanges();
     ctx.view.RefreshFocusedItem();

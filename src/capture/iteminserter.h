@@ -24,12 +24,17 @@ struct AddItemResult
     AddItemOutcome outcome = AddItemOutcome::NoCaption;
 };
 
+// Where an item comes from: a copy the clipboard watcher saw, or the program itself (its
+// own FAQ link), which names Quorvo as the source program and no source window.
+enum class ItemOrigin { Clipboard, Program };
+
 // The one way a captured content becomes an item: source program and window, exclusion,
 // limits, caption and size by kind, then the row is appended and saved. captionOrPath is
 // the caption of a rich-text item, or for the file kinds the path to measure (a bare name is
 // taken in DataFolder).
 AddItemResult AddItem(CaptureContext &ctx, const QString &content, std::int32_t kind,
-                      const QString &captionOrPath, bool focusAfter);
+                      const QString &captionOrPath, bool focusAfter,
+                      ItemOrigin origin = ItemOrigin::Clipboard);
 
 // The clipboard owner's executable name; the program's own when the clipboard has no owner
 // that can be named.

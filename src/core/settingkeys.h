@@ -101,6 +101,8 @@ inline constexpr IntKey SidebarTransparency{GeneralSettings, "SidebarTransparenc
 inline constexpr BoolKey SidebarShowIcons{GeneralSettings, "SidebarShowIcons", true};
 // 0 copy to the clipboard, 1 open or edit.
 inline constexpr IntKey DoubleClickOption{GeneralSettings, "DoubleClickOption", 0};
+// Off: a link's preview waits for "Load page" before anything is asked of the network.
+inline constexpr BoolKey LoadLinkPages{GeneralSettings, "LoadLinkPages", true};
 inline constexpr BoolKey ShowTaskbarEntry{GeneralSettings, "ShowTaskbarEntry", true};
 inline constexpr BoolKey StartMinimize{GeneralSettings, "StartMinimize", false};
 inline constexpr BoolKey MinimizeX{GeneralSettings, "MinimizeX", false};

@@ -130,6 +130,7 @@ SettingsValues LoadSettingsValues(const CoreContext &ctx)
     v.warnLimit = readSetting(s, keys::WarnLimit);
     v.largestCopy = readSetting(s, keys::LargestCopy);
     v.keepConcealedCopies = readSetting(s, keys::KeepConcealedCopies);
+    v.loadLinkPages = readSetting(s, keys::LoadLinkPages);
     v.accessTokenExpiration = readSetting(s, keys::AccessTokenExpiration);
 
     // A sound whose file has gone is off.
@@ -209,6 +210,7 @@ void WriteSettingsValues(SettingsStore &store, const SettingsValues &v)
     writeSetting(store, keys::WarnLimit, v.warnLimit);
     writeSetting(store, keys::LargestCopy, v.largestCopy);
     writeSetting(store, keys::KeepConcealedCopies, v.keepConcealedCopies);
+    writeSetting(store, keys::LoadLinkPages, v.loadLinkPages);
     writeSetting(store, keys::WorkingFolders, listToCommaText(v.workingFolders));
 }
 

@@ -61,6 +61,7 @@ struct SettingsValues
     int warnLimit = 10;
     int largestCopy = 256;
     bool keepConcealedCopies = false;
+    bool loadLinkPages = true;
     QStringList workingFolders; // entry 0 is always the local data folder
     QString currentFolder;
     QString accessTokenExpiration; // shown only

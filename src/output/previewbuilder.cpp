@@ -242,7 +242,18 @@ PreviewState BuildPreview(const PreviewContext &pc, const ItemRecord &item)
     } else if (IsUrl(item.Caption.toLower())) {
         state.loadingNotice = tr(ctx, "Loading site") + QStringLiteral("...");
         state.htmlUrl = QUrl::fromUserInput(item.Caption);
-        state.htmlShown = true;
+        state.pageOnRequest = !readSetting(*ctx.Settings, keys::LoadLinkPages);
+        state.htmlShown = !state.pageOnRequest;
+        if (state.pageOnRequest) {
+            state.editor.firstLine = state.htmlUrl.toString();
+            // The window the link was copied in names the page where a browser was it.
+            if (!item.CopiedFrom.isEmpty() && item.CopiedFrom != item.Caption)
+                state.editor.moreLines
+                    << tr(ctx, "Copied from") + QStringLiteral(": ") + item.CopiedFrom;
+            state.editor.moreLines << QString()
+                                   << tr(ctx, "The page is loaded when you press \"Load page\".");
+            state.editorShown = true;
+        }
     } else if (IsEmailAddress(item.Caption)) {
         state.emailAddress = item.Caption;
         state.emailEnabled = !readSetting(*ctx.Settings, keys::Email).trimmed().isEmpty() &&

@@ -53,6 +53,9 @@ struct PreviewState
     QString htmlMediaFile;    // that media file
     QString htmlDocument;     // the prepared document of an HTML item, as written to htmlUrl
     QString loadingNotice;    // shown until the HTML view has loaded a web page
+    // A link's page waits for the user to ask for it: the editor tells the address, and
+    // htmlShown is set only once the page is asked for.
+    bool pageOnRequest = false;
 
     bool emailShown = false;
     QString emailAddress;

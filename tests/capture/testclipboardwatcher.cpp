@@ -360,6 +360,10 @@ private Q_SLOTS:
         QCOMPARE(f.table().at(1).TheContent, FaqAddress());
         QCOMPARE(f.table().at(1).ContentType, ctLink);
         QCOMPARE(f.table().at(1).TimesUsed, 0);
+        // The link is the program's own, not a second copy of the first item's owner.
+        QCOMPARE(f.table().at(0).ApplicationName, QStringLiteral("editor"));
+        QCOMPARE(f.table().at(1).ApplicationName, QStringLiteral("Quorvo"));
+        QCOMPARE(f.table().at(1).CopiedFrom, QString());
         clipboard.setContent(text("second"));
         QCOMPARE(f.table().size(), 3);
     }

@@ -64,6 +64,19 @@ private Q_SLOTS:
             << "";
         QTest::newRow("no visible text") << header + "<html><body><img src=a.png></body></html>"
                                          << "";
+        // Where block elements meet, their words stay apart as a browser shows them.
+        const auto body = [&](const char *html) {
+            return header + "<html><body>" + QString::fromUtf8(html) + "</body></html>";
+        };
+        QTest::newRow("heading then paragraph")
+            << body("<h1>Quarterly report</h1><p>This is <b>bold</b> text</p>")
+            << "Quarterly report This is bold text";
+        QTest::newRow("list items") << body("<ul><li>one</li><li>two</li></ul>") << "one two";
+        QTest::newRow("table cells")
+            << body("<table><tr><TD>a</TD><td class=\"n\">b</td></tr></table>") << "a b";
+        QTest::newRow("rule between") << body("above<hr/>below") << "above below";
+        QTest::newRow("blank kept single") << body("<div>x</div> <div>y</div>") << "x y";
+        QTest::newRow("inline tags join") << body("<b>bo</b><i>ld</i><span>er</span>") << "bolder";
         QTest::newRow("caption cut to 255")
             << header + "<html><body>" + QString(300, u'w') + "</body></html>"
             << QString(255, u'w');

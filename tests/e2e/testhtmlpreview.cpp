@@ -1,12 +1,14 @@
 #include "../output/outputfixture.h"
+#include "core/settingkeys.h"
 #include "platform/dummy/dummyclipboardwriter.h"
-#include "ui/webengine/htmlpreview.h"
 #include "ui/preview/previewpanel.h"
 #include "ui/preview/textpreview.h"
 #include "ui/preview/webpreview.h"
+#include "ui/webengine/htmlpreview.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -66,8 +68,9 @@ struct LinkPreview
     DummyForegroundProgram foreground;
     PreviewPanel panel{f.state, nullptr, &writer, &foreground};
 
-    explicit LinkPreview(const QString &address)
+    explicit LinkPreview(const QString &address, bool loadPages = true)
     {
+        writeSetting(*f.state.Settings, keys::LoadLinkPages, loadPages);
         panel.resize(500, 400);
         panel.show();
         f.state.cdsClipboardData.setAfterPostEnabled(false);
@@ -153,18 +156,51 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(before->hasFocus(), 5000);
     }
 
-    // A link whose page cannot be loaded says so, with its address, instead of a white pane.
+    // A link whose page cannot be loaded says so, with its address, instead of a white pane;
+    // also where the engine writes the address otherwise than the item (a "/" added).
+    void unreachablePageIsNamed_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("with a path") << "/gone";
+        QTest::newRow("without a path") << "";
+    }
     void unreachablePageIsNamed()
     {
+        QFETCH(QString, path);
         QTcpServer closed;
         QVERIFY(closed.listen(QHostAddress::LocalHost));
-        const QString address = QStringLiteral("http://127.0.0.1:%1/gone").arg(closed.serverPort());
+        const QString address =
+            QStringLiteral("http://127.0.0.1:%1%2").arg(closed.serverPort()).arg(path);
         closed.close(); // nothing answers there any more
         LinkPreview p(address);
         QTRY_VERIFY_WITH_TIMEOUT(p.panel.mClipboardItemContent()->isVisible(), 60000);
         QCOMPARE(p.panel.mClipboardItemContent()->toPlainText(),
                  "The page could not be loaded:\n" + address);
         QVERIFY(!p.panel.wbClipboardItem()->isVisible());
+    }
+
+    // With pages of links off, a link shows its address and asks nothing of the network
+    // (no page engine even starts) until "Load page" is pressed.
+    void linkPageWaitsToBeAskedFor()
+    {
+        LocalWebServer server;
+        QVERIFY(server.isListening());
+        const QString address = server.url("/held");
+        LinkPreview p(address, false);
+        TextPreview *editor = p.panel.mClipboardItemContent();
+        QVERIFY(editor->isVisible());
+        QVERIFY(editor->toPlainText().startsWith(address));
+        QVERIFY(p.panel.btnLoadPage()->isVisible());
+        QVERIFY(!p.panel.findChild<WebPreview *>());
+        QVERIFY(server.requested.isEmpty());
+
+        QSignalSpy loaded(p.panel.wbClipboardItem(), &WebPreview::pageLoaded);
+        p.panel.btnLoadPage()->click();
+        QVERIFY(!p.panel.btnLoadPage()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), 60000);
+        QCOMPARE(loaded.first().first().toBool(), true);
+        QCOMPARE(server.requested.value(0), QStringLiteral("/held"));
+        QVERIFY(p.panel.wbClipboardItem()->isVisible());
     }
 
     // A URL item whose address turns into a download shows the refusal notice instead.

@@ -1,3 +1,4 @@
+#include "core/settingkeys.h"
 #include "output/documentconverter.h"
 #include "output/previewbuilder.h"
 #include "outputfixture.h"
@@ -196,6 +197,25 @@ private Q_SLOTS:
             QVERIFY(!s.emailEnabled); // no mail server set
             QCOMPARE(s.editor.wholeText(), "E-mail address: " + caption);
         }
+    }
+
+    // With link pages off, a link's preview names its address and where it was copied, and
+    // leaves the page to be asked for.
+    void linkPageOnRequest()
+    {
+        Fixture f;
+        writeSetting(*f.state.Settings, keys::LoadLinkPages, false);
+        ItemRecord link = item(ctLink, "www.example.org/x", "www.example.org/x\r\n");
+        link.CopiedFrom = QStringLiteral("Example page - Browser");
+        const PreviewState s = f.build(link);
+        QVERIFY(s.pageOnRequest);
+        QVERIFY(!s.htmlShown);
+        QCOMPARE(s.htmlUrl, QUrl("http://www.example.org/x"));
+        QVERIFY(s.editorShown);
+        const QString shown = s.editor.wholeText();
+        QVERIFY2(shown.startsWith("http://www.example.org/x\nCopied from: Example page - Browser"),
+                 qPrintable(shown));
+        QVERIFY(shown.contains("Load page"));
     }
 
     void htmlItem()

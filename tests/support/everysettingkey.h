@@ -74,6 +74,7 @@ inline const KeyValue EveryKey[] = {
     {"General Settings", "WarnLimit", "0"},
     {"General Settings", "LargestCopy", "64"},
     {"General Settings", "KeepConcealedCopies", "1"},
+    {"General Settings", "LoadLinkPages", "0"},
     {"General Settings", "SoundFile", "ding.wav"},
 };
 

@@ -6,9 +6,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollArea>
+#include <QSignalSpy>
 #include <QSplitter>
 #include <QToolButton>
-#include <QSignalSpy>
 #include <QtTest>
 
 using namespace quorvo;
@@ -94,8 +95,12 @@ private Q_SLOTS:
         QCOMPARE(frm.dxNavBar1()->beFilter()->objectName(), QStringLiteral("beFilter"));
         QCOMPARE(frm.dxNavBar1()->filterButton(0)->toolTip(), QStringLiteral("Search"));
         QCOMPARE(frm.dxNavBar1()->filterButton(1)->toolTip(), QStringLiteral("Clear"));
-        QCOMPARE(frm.lvSelected()->parentWidget()->width(), 177);
-        QVERIFY(frm.lvSelected()->parentWidget()->isAncestorOf(frm.dxNavBar1()));
+        // "Last copied:" and the navigation bar share the column, and scroll with it.
+        const QWidget *column = frm.findChild<QWidget *>(QStringLiteral("pnlNavigation"));
+        QCOMPARE(column->width(), 177);
+        QVERIFY(frm.scrNavigation()->isAncestorOf(frm.lvSelected()));
+        QVERIFY(frm.scrNavigation()->isAncestorOf(frm.dxNavBar1()));
+        QVERIFY(column->isAncestorOf(frm.scrNavigation()));
         QVERIFY(frm.Panel2()->isAncestorOf(frm.cxSplitter1()));
         QCOMPARE(frm.cxSplitter1()->widget(0), frm.Panel1());
         QCOMPARE(frm.cxSplitter1()->count(), 2);

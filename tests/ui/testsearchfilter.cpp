@@ -53,6 +53,45 @@ private Q_SLOTS:
         QCOMPARE(LikePattern(pattern).matches(text), matches);
     }
 
+    // The part of a found text that the views mark: the first place the search text fits,
+    // as short as it can be there.
+    void findMarksThePartFound_data()
+    {
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("length");
+        QTest::newRow("word, other case") << "port"
+                                          << "Quarterly REPORT" << 12 << 4;
+        QTest::newRow("first of two") << "ab"
+                                      << "xxabyyab" << 2 << 2;
+        QTest::newRow("underscore") << "n_t"
+                                    << "notes" << 0 << 3;
+        QTest::newRow("percent, shortest") << "a%c"
+                                           << "xxabcbc" << 2 << 3;
+        QTest::newRow("outer percents mark nothing more") << "%ab%"
+                                                          << "zab" << 1 << 2;
+        QTest::newRow("needs a later start") << "aab"
+                                             << "aaab" << 1 << 3;
+        QTest::newRow("not there") << "zz"
+                                   << "abc" << 0 << 0;
+        QTest::newRow("piece missing after a start") << "a%q"
+                                                     << "abab" << 0 << 0;
+        QTest::newRow("only wildcards of no width") << "%%"
+                                                    << "abc" << 0 << 0;
+    }
+    void findMarksThePartFound()
+    {
+        QFETCH(QString, search);
+        QFETCH(QString, text);
+        QFETCH(int, start);
+        QFETCH(int, length);
+        const LikePattern::Span span = LikePattern(search).find(text);
+        QCOMPARE(span.length, length);
+        if (length > 0)
+            QCOMPARE(span.start, start);
+    }
+
     void searchLooksAtItsFields_data()
     {
         QTest::addColumn<QString>("search");

@@ -67,6 +67,9 @@ CopyBackResult PreviewCommands::dxNavBar1CopyClipboardClick(bool fromAddImage)
 
 void PreviewCommands::dxNavBar1DetachClick()
 {
+    // A detached copy of no preview would be an empty window.
+    if (m_panel->shownRow() < 0)
+        return;
     m_panel->dxNavBar1DetachClick();
 }
 

@@ -4,6 +4,8 @@
 #include "ui/itemlist/itemcolumn.h"
 #include "ui/itemlist/itemmodel.h"
 #include "ui/itemlist/knowngroups.h"
+#include "ui/itemlist/matchhighlight.h"
+#include "ui/itemlist/searchfilter.h"
 #include "ui/mainwindow/look.h"
 
 #include <QPainter>
@@ -22,7 +24,7 @@ struct CardRow
 
 // The labelled rows beneath the content; the content itself and the flags need no caption.
 constexpr CardRow Rows[] = {
-    {colCopiedFrom, "From"}, {colApplicationName, "Appl'"}, {colLastUsed, "When"},
+    {colCopiedFrom, "From"},    {colApplicationName, "Appl'"}, {colLastUsed, "When"},
     {colItemSize, "Size (KB)"}, {colGroup, "Group"},
 };
 constexpr int RowCount = int(std::size(Rows));
@@ -96,8 +98,8 @@ QRect CardDelegate::flagRect(int column, const QRect &card, const QFontMetrics &
 {
     const QRect content = contentRect(card, fm);
     const int left = content.right() + 1 + (PictureRoom - 2 * FlagSize) / 2;
-    return QRect(left + (column == colProtected ? FlagSize : 0),
-                 content.bottom() + 1 - FlagSize, FlagSize, FlagSize);
+    return QRect(left + (column == colProtected ? FlagSize : 0), content.bottom() + 1 - FlagSize,
+                 FlagSize, FlagSize);
 }
 
 QRect CardDelegate::rowRect(int row, const QRect &card, const QFontMetrics &fm) const
@@ -160,8 +162,10 @@ void CardDelegate::paintContent(QPainter *painter, const QRect &rect, const QStr
             piece = shown.mid(line.textStart()).replace(QChar::LineSeparator, u' ');
         // The blanks where a line wraps are not part of the line's width.
         piece = piece.remove(QChar::LineSeparator).trimmed();
-        painter->drawText(lineRect, Qt::AlignLeft | Qt::AlignVCenter,
-                          fm.elidedText(piece, Qt::ElideRight, box.width()));
+        const QString elided = fm.elidedText(piece, Qt::ElideRight, box.width());
+        if (m_highlight)
+            m_highlight->paintGround(painter, lineRect, fm, elided);
+        painter->drawText(lineRect, Qt::AlignLeft | Qt::AlignVCenter, elided);
     }
     layout.endLayout();
 }
@@ -212,8 +216,10 @@ void CardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
         painter->setFont(plain);
         painter->setPen(pal.color(QPalette::Text));
         const QRect valueRect = row.adjusted(captionW + 4, 0, 0, 0);
-        painter->drawText(valueRect, Qt::AlignLeft | Qt::AlignVCenter,
-                          fm.elidedText(value, Qt::ElideRight, valueRect.width()));
+        const QString elided = fm.elidedText(value, Qt::ElideRight, valueRect.width());
+        if (m_highlight && SearchFilter::searchesColumn(Rows[i].column))
+            m_highlight->paintGround(painter, valueRect, fm, elided);
+        painter->drawText(valueRect, Qt::AlignLeft | Qt::AlignVCenter, elided);
     }
 
     // The item's picture at its own size above the flags, right of the content.

@@ -7,6 +7,7 @@ namespace quorvo {
 
 struct CoreContext;
 class KnownGroups;
+class MatchHighlight;
 
 // Draws one item of the card view as a card: up to three lines of the item's text beside its
 // picture and the `Favorite` and `Protected` flags (faint while unset, so a click sets them),
@@ -24,6 +25,8 @@ public:
     CardDelegate(KnownGroups &groups, QObject *parent = nullptr);
 
     void setCardWidth(int width) { m_cardWidth = width; }
+    // The search whose finds the cards mark; none when nullptr.
+    void setHighlight(const MatchHighlight *highlight) { m_highlight = highlight; }
     int cardWidth() const { return m_cardWidth; }
     int cardHeight(const QFontMetrics &fm) const;
     // The row captions in the user's language (each followed by ":").
@@ -61,6 +64,7 @@ private:
     KnownGroups &m_groups;
     QStringList m_captions;
     int m_cardWidth = BaseCardWidth;
+    const MatchHighlight *m_highlight = nullptr;
 };
 
 } // namespace quorvo

@@ -6,6 +6,7 @@
 #include "repository/appstate.h"
 #include "repository/gridlayout.h"
 #include "ui/itemlist/carddelegate.h"
+#include "ui/itemlist/emptylistnotice.h"
 #include "ui/itemlist/groupbybox.h"
 #include "ui/itemlist/groupingmodel.h"
 #include "ui/itemlist/itemcardview.h"
@@ -24,6 +25,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QSet>
 #include <QShortcut>
@@ -99,6 +101,19 @@ void walkGroups(const GroupingModel &model, const QModelIndex &parent, const QSt
     }
 }
 
+// The item table row shown by model that was used last (the later row of equal ones), -1
+// when it shows none.
+int newestShownRow(const GroupingModel &model, const ItemTable &table)
+{
+    int newest = -1;
+    for (int row = 0; row < table.size(); ++row) {
+        if ((newest < 0 || table.at(row).LastUsed >= table.at(newest).LastUsed) &&
+            model.indexOfTableRow(row).isValid())
+            newest = row;
+    }
+    return newest;
+}
+
 } // namespace
 
 ItemList::ItemList(AppState &state, TfrmMain &frm) : QObject(&frm), m_state(state), m_frm(frm)
@@ -132,23 +147,34 @@ ItemList::ItemList(AppState &state, TfrmMain &frm) : QObject(&frm), m_state(stat
                                     static_cast<QAbstractItemView *>(m_cardView)}) {
         view->installEventFilter(this);
         view->viewport()->installEventFilter(this);
-        connect(view->selectionModel(), &QItemSelectionModel::currentChanged, &m_focusFollower,
-                qOverload<>(&QTimer::start));
-        connect(view->model(), &QAbstractItemModel::modelReset, &m_focusFollower,
-                qOverload<>(&QTimer::start));
-        connect(view->model(), &QAbstractItemModel::rowsRemoved, &m_focusFollower,
-                qOverload<>(&QTimer::start));
+        const auto follow = [this](const auto *sender, auto signal) {
+            connect(sender, signal, &m_focusFollower, qOverload<>(&QTimer::start));
+        };
+        const QItemSelectionModel *selection = view->selectionModel();
+        follow(selection, &QItemSelectionModel::currentChanged);
+        follow(selection, &QItemSelectionModel::selectionChanged);
+        const QAbstractItemModel *model = view->model();
+        follow(model, &QAbstractItemModel::modelReset);
+        follow(model, &QAbstractItemModel::rowsRemoved);
+        follow(model, &QAbstractItemModel::rowsInserted);
+        follow(model, &QAbstractItemModel::layoutChanged);
     }
+    m_cardView->cardDelegate()->setHighlight(&m_highlight);
+    if (auto *cells = qobject_cast<ItemTableDelegate *>(cxGrid1DBTableView1()->itemDelegate()))
+        cells->setHighlight(&m_highlight);
+    m_cardNotice = new EmptyListNotice(*m_cardView);
+    m_tableNotice = new EmptyListNotice(*cxGrid1DBTableView1());
     m_focusFollower.setSingleShot(true);
     m_focusFollower.setInterval(0);
     connect(&m_focusFollower, &QTimer::timeout, this, &ItemList::followFocus);
     // Ctrl+F goes to the search box from anywhere in the window.
     auto *find = new QShortcut(QKeySequence::Find, &m_frm);
-    connect(find, &QShortcut::activated, this, [this] {
-        QLineEdit *search = m_frm.dxNavBar1()->beFilter();
-        search->setFocus(Qt::ShortcutFocusReason);
-        search->selectAll();
-    });
+    connect(find, &QShortcut::activated, &m_frm, &TfrmMain::ShowSearchBox);
+    // The search follows the typing once it pauses, so that a fast typist's letters never
+    // wait for a search of a text already left behind.
+    m_typing.setSingleShot(true);
+    m_typing.setInterval(TypingPause);
+    connect(&m_typing, &QTimer::timeout, this, &ItemList::searchTyped);
     connect(cxGrid1DBTableView1(), &QAbstractItemView::clicked, this, [this](const QModelIndex &i) {
         if (m_tableModel->isGroupRow(i))
             return;
@@ -165,6 +191,8 @@ ItemList::ItemList(AppState &state, TfrmMain &frm) : QObject(&frm), m_state(stat
             &ItemList::showColumnFilter);
     connect(m_groups, &KnownGroups::entered, this, &ItemList::SyncGroupLists, Qt::QueuedConnection);
     connect(frm.cxSplitter1(), &QSplitter::splitterMoved, this, &ItemList::splitterMoved);
+    m_splitter = frm.cxSplitter1();
+    m_splitter->installEventFilter(this);
     wireNavBar();
 
     m_dayTimer.setInterval(DayCheckInterval);
@@ -202,6 +230,7 @@ void ItemList::wireNavBar()
             [this] { beFilterPropertiesButtonClick(0); });
     connect(nav->filterButton(1), &QAction::triggered, this,
             [this] { beFilterPropertiesButtonClick(1); });
+    connect(nav->beFilter(), &QLineEdit::textEdited, &m_typing, qOverload<>(&QTimer::start));
     nav->beFilter()->installEventFilter(this);
     setLayoutCommandsEnabled(false);
 }
@@ -244,9 +273,24 @@ void ItemList::Retranslate()
     m_cardView->viewport()->update();
 }
 
+void ItemList::TakeStartFocus()
+{
+    // Never the "Active" switch, which comes first in the window: a Space typed into a
+    // window that has just opened would turn capture off.
+    QAbstractItemView *view = shownGridView();
+    if (view && view->isVisibleTo(&m_frm))
+        view->setFocus(Qt::OtherFocusReason);
+}
+
 void ItemList::CollapseGroupsAndFocusFirst()
 {
     cxGrid1DBTableView1()->collapseAll();
+    // An ungrouped table opens on the item used last, as the card view does on its first card.
+    if (m_view == View::Table && !m_tableModel->isGrouped()) {
+        const int newest = newestShownRow(*m_tableModel, m_state.cdsClipboardData);
+        if (newest >= 0 && FocusTableRow(newest))
+            return;
+    }
     FocusFirstRecord();
 }
 
@@ -283,6 +327,29 @@ void ItemList::showView(View view)
     m_view = view;
     m_grid->setCurrentWidget(view == View::Table ? static_cast<QWidget *>(m_tablePanel)
                                                  : static_cast<QWidget *>(m_cardView));
+    fitTableWidth();
+    updateListState();
+    m_focusFollower.start();
+}
+
+void ItemList::fitTableWidth()
+{
+    // The table's columns want more room than cards: beside the preview the list widens up
+    // to what they need, and the preview keeps a third of the width. It never narrows here,
+    // and only the user's own moves of the handle are saved.
+    QSplitter *splitter = m_frm.cxSplitter1();
+    if (m_view != View::Table || splitter->orientation() != Qt::Horizontal ||
+        splitter->count() < 2 || !splitter->isVisible())
+        return;
+    const QList<int> sizes = splitter->sizes();
+    const int total = sizes.value(0) + sizes.value(1);
+    // What lies around the table view in the list panel: frames, the panel's margins.
+    const int around = qMax(m_frm.Panel1()->width() - cxGrid1DBTableView1()->width(), 0);
+    const int wanted =
+        qMin(cxGrid1DBTableView1()->naturalWidth() + around,
+             total - qMax(total / 3, splitter->widget(1)->minimumSizeHint().width()));
+    if (wanted > sizes.value(0))
+        splitter->setSizes({wanted, total - wanted});
 }
 
 void ItemList::writeActiveLevel(int level)
@@ -328,12 +395,10 @@ void ItemList::dxNavBar1ResearchClick(bool byUser)
         writeActiveLevel(ResearchLevel);
     m_state.cdsClipboardData.setIndexName(QString());
     showView(View::Table);
-    if (m_tableModel->rowCount() > 0) {
-        const QModelIndex first = m_tableModel->index(0, 0);
-        cxGrid1DBTableView1()->selectionModel()->setCurrentIndex(
-            first, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        RefreshFocusedItem();
-    }
+    // The table opens on the item used last, as the card view does with its first card.
+    const int newest = newestShownRow(*m_tableModel, m_state.cdsClipboardData);
+    if (newest >= 0)
+        FocusTableRow(newest);
 }
 
 bool ItemList::storeLayout(const TableLayout &layout)
@@ -369,17 +434,35 @@ void ItemList::dxNavBar1DefaultLayoutClick()
 void ItemList::beFilterPropertiesButtonClick(int button)
 {
     QLineEdit *box = m_frm.dxNavBar1()->beFilter();
+    if (button != 0 && button != 1)
+        return;
+    m_typing.stop();
+    const bool search = button == 0 && !SearchFilter::isBlank(box->text());
+    if (!search)
+        box->clear();
+    applySearch(search ? box->text() : QString());
+}
+
+void ItemList::searchTyped()
+{
+    // Blanks typed so far search for nothing, but stay in the box to be typed on.
+    const QString text = m_frm.dxNavBar1()->beFilter()->text();
+    applySearch(SearchFilter::isBlank(text) ? QString() : text);
+}
+
+void ItemList::applySearch(const QString &text)
+{
     GroupingModel::RowFilter filter;
     std::shared_ptr<SharedSearch> search;
-    if (button == 0 && !SearchFilter::isBlank(box->text())) {
-        search = std::make_shared<SharedSearch>(box->text(), m_state.cdsClipboardData.size());
+    if (!text.isEmpty()) {
+        search = std::make_shared<SharedSearch>(text, m_state.cdsClipboardData.size());
         filter = [search](int row, const ItemRecord &r) { return search->accepts(row, r); };
-    } else if (button != 1 && button != 0) {
-        return;
     }
     // The search replaces the whole filter, column conditions included. Both views take it
     // before the focus moves, so that it lands on a row of the new filter whichever view is
     // shown.
+    m_searchText = text;
+    m_highlight.setText(text);
     m_search = filter;
     m_conditions.clear();
     cxGrid1DBTableView1()->itemHeader()->setFilteredColumns({});
@@ -390,9 +473,8 @@ void ItemList::beFilterPropertiesButtonClick(int button)
         search->forget();
     m_filtering = false;
     m_state.fCurrentSelectedRow = -1;
-    if (!filter)
-        box->clear();
     FocusFirstRecord(true);
+    updateListState();
 }
 
 void ItemList::setColumnFilter(int column, const std::optional<ColumnCondition> &condition)
@@ -449,12 +531,84 @@ void ItemList::showColumnFilter(int column, const QPoint &globalPos)
     menu.exec(globalPos);
 }
 
-void ItemList::beFilterKeyUp(int key)
+bool ItemList::beFilterKeyDown(int key)
 {
-    if (key == Qt::Key_Return || key == Qt::Key_Enter)
-        beFilterPropertiesButtonClick(0);
-    else if (key == Qt::Key_Escape)
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+        // The search typed last is in force before its result is used.
+        const bool pending = m_typing.isActive();
+        const QString typed = m_frm.dxNavBar1()->beFilter()->text();
+        if (SearchFilter::isBlank(typed)) {
+            beFilterPropertiesButtonClick(0);
+            return true;
+        }
+        if (pending || typed != m_searchText)
+            beFilterPropertiesButtonClick(0);
+        if (focusedTableRow() >= 0)
+            Q_EMIT itemActivated();
+        return true;
+    }
+    case Qt::Key_Down: {
+        if (m_typing.isActive()) {
+            m_typing.stop();
+            searchTyped();
+        }
+        QAbstractItemView *view = shownGridView();
+        if (!view || shownModel()->rowCount() == 0)
+            return true;
+        if (!view->currentIndex().isValid())
+            FocusFirstRecord(true);
+        view->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    case Qt::Key_Escape:
         beFilterPropertiesButtonClick(1);
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString ItemList::emptyNotice() const
+{
+    const EmptyListNotice *notice = m_view == View::Table ? m_tableNotice : m_cardNotice;
+    return notice->isHidden() ? QString() : notice->title() + u'\n' + notice->hint();
+}
+
+void ItemList::updateListState()
+{
+    const GroupingModel *model = shownModel();
+    const int shown = model ? model->dataRowCount() : 0;
+    QLabel *count = m_frm.dxNavBar1()->lblSearchResult();
+    if (m_searchText.isEmpty()) {
+        count->hide();
+    } else {
+        // The card view has no column conditions: its count is the search's.
+        const int found = m_cardModel->dataRowCount();
+        count->setText(
+            found == 0 ? Translate(m_state, QStringLiteral("No items match"))
+            : found == 1
+                ? Translate(m_state, QStringLiteral("1 item"))
+                : Translate(m_state, QStringLiteral("%1 items")).arg(QLocale().toString(found)));
+        count->show();
+    }
+    QString title;
+    QString hint;
+    if (m_state.cdsClipboardData.isEmpty()) {
+        title = Translate(m_state, QStringLiteral("Copy something and it appears here"));
+        hint = Translate(m_state, QStringLiteral("Texts, pictures, links and files copied in "
+                                                 "any program are kept in this list."));
+    } else if (shown == 0 && model && model->hasRowFilter()) {
+        title = Translate(m_state, QStringLiteral("No items match"));
+        hint = m_conditions.isEmpty()
+                   ? Translate(m_state, QStringLiteral("Try fewer letters, or press Esc in the "
+                                                       "search box to see every item."))
+                   : Translate(m_state, QStringLiteral("Set the column filters to (All) to see "
+                                                       "every item."));
+    }
+    m_cardNotice->setNotice(m_view == View::Cards ? title : QString(), hint);
+    m_tableNotice->setNotice(m_view == View::Table ? title : QString(), hint);
 }
 
 // ---------------------------------------------------------------- focus
@@ -658,6 +812,7 @@ void ItemList::followFocus()
     const GroupingModel *model = shownModel();
     if (!view || !model || m_filtering || m_keyRepeating)
         return;
+    updateListState();
     const QModelIndex current = view->currentIndex();
     if (!current.isValid() || model->isGroupRow(current)) {
         // Nothing to act on: an empty result, an empty table, or a group row.
@@ -668,6 +823,14 @@ void ItemList::followFocus()
     }
     if (current.siblingAtColumn(0) != m_previewed || m_state.fCurrentSelectedRow == -1)
         RefreshFocusedItem();
+    // Ctrl+click can take the last item out of the selection: the commands act on the
+    // selection, so they wait for one.
+    if (navGroupTag(NavGroup::Actions) == 0)
+        return;
+    if (!view->selectionModel()->hasSelection())
+        setItemCommandsEnabled(false);
+    else
+        enableItemCommands(model->tableRow(current));
 }
 
 bool ItemList::handleKey(QAbstractItemView *view, const QKeyEvent &key)
@@ -749,6 +912,9 @@ void ItemList::SetNavGroupEnabled(NavGroup group, bool enabled)
     }
     const int g = static_cast<int>(group);
     m_navTags[g] = enabled ? 1 : 0;
+    // The item commands just enabled wait for an item to act on.
+    if (group == NavGroup::Actions && enabled)
+        m_focusFollower.start();
     if (auto *header = nav->findChild<QToolButton *>(QString::fromLatin1(GroupHeaders[g])))
         header->setProperty("Tag", m_navTags[g]);
 }
@@ -845,12 +1011,18 @@ bool ItemList::eventFilter(QObject *watched, QEvent *event)
     // Only input matters here. The window's other events also arrive while it is being
     // torn down, when the objects they name may be half gone.
     const QEvent::Type type = event->type();
+    if (type == QEvent::Resize || type == QEvent::Show) {
+        if (watched == m_splitter)
+            fitTableWidth();
+        return false;
+    }
     if (type != QEvent::MouseButtonPress && type != QEvent::KeyPress && type != QEvent::KeyRelease)
         return false;
     if (watched == m_frm.dxNavBar1()->beFilter()) {
-        if (type == QEvent::KeyRelease)
-            beFilterKeyUp(static_cast<QKeyEvent *>(event)->key());
-        return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool plain =
+            key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier;
+        return type == QEvent::KeyPress && plain && beFilterKeyDown(key->key());
     }
     QAbstractItemView *view = nullptr;
     for (QAbstractItemView *v : {static_cast<QAbstractItemView *>(cxGrid1DBTableView1()),

@@ -2,6 +2,7 @@
 
 #include "ui/itemlist/columnfilter.h"
 #include "ui/itemlist/groupingmodel.h"
+#include "ui/itemlist/matchhighlight.h"
 #include "ui/itemlist/tablelayout.h"
 
 #include <QMap>
@@ -17,6 +18,7 @@ class QStackedWidget;
 namespace quorvo {
 
 struct AppState;
+class EmptyListNotice;
 class ItemCardView;
 class ItemModel;
 class ItemTablePanel;
@@ -66,7 +68,10 @@ public:
     void ApplyDateFormat();
     // The list's own texts after the window and the library texts were translated.
     void Retranslate();
-    // Closes every group of the table view and focuses the first record.
+    // The keyboard focus at the window's first showing: the view of items where it shows.
+    void TakeStartFocus();
+    // Closes every group of the table view and focuses the first record; an ungrouped table
+    // view focuses its newest item, as at its opening.
     void CollapseGroupsAndFocusFirst();
 
     // --- the "Views" group; byUser false is a call without a sender
@@ -77,7 +82,17 @@ public:
 
     // --- search: button 0 searches for the box's text, button 1 clears
     void beFilterPropertiesButtonClick(int button);
-    void beFilterKeyUp(int key);
+    // A key pressed in the search box: Down goes into the results, Enter copies the focused
+    // result back, Escape clears; true when the key was used.
+    bool beFilterKeyDown(int key);
+    // The search runs this long after the last change typed into the box.
+    static constexpr int TypingPause = 200;
+    // The text of the search in force, empty for none.
+    QString searchText() const { return m_searchText; }
+    const MatchHighlight &highlight() const { return m_highlight; }
+    // What the list says in place of items (its title and hint on two lines), empty while it
+    // shows some.
+    QString emptyNotice() const;
     // A table view column's filter: an entry of its drop-down, no condition for "(All)".
     void setColumnFilter(int column, const std::optional<ColumnCondition> &condition);
 
@@ -144,6 +159,7 @@ protected:
 
 private:
     void showView(View view);
+    void fitTableWidth();
     void cellClick(const QModelIndex &index);
     void dispatchFlagCell(const QModelIndex &index, int column);
     void enableItemCommands(int tableRow);
@@ -158,6 +174,11 @@ private:
     // The preview and the item commands follow the focus however it moved (keys, a search,
     // a filter, a grouping, a deletion); several moves in one go give one refresh.
     void followFocus();
+    void applySearch(const QString &text);
+    void searchTyped();
+    // The count under the search box, the notice of an empty list and the item commands
+    // after the rows shown or the focus changed.
+    void updateListState();
     bool handleKey(QAbstractItemView *view, const QKeyEvent &key);
     void clearShownItem();
     // Whether the preview may be rebuilt for target (invalid: cleared). When the guard
@@ -171,6 +192,8 @@ private:
     GroupingModel *m_tableModel = nullptr;
     GroupingModel *m_cardModel = nullptr;
     QStackedWidget *m_grid = nullptr;
+    // The window's list and preview splitter, whose size the table view follows.
+    QObject *m_splitter = nullptr;
     ItemTablePanel *m_tablePanel = nullptr;
     ItemCardView *m_cardView = nullptr;
     View m_view = View::None;
@@ -185,6 +208,11 @@ private:
     QMap<int, ColumnCondition> m_conditions;
     QTimer m_dayTimer;
     QTimer m_focusFollower;
+    QTimer m_typing;
+    QString m_searchText;
+    MatchHighlight m_highlight;
+    EmptyListNotice *m_cardNotice = nullptr;
+    EmptyListNotice *m_tableNotice = nullptr;
     QPersistentModelIndex m_previewed; // the row or card the preview was last built for
     bool m_keyRepeating = false;
     std::function<bool()> m_leaveGuard;

@@ -5,12 +5,15 @@
 #include "ui/itemlist/itemheaderview.h"
 #include "ui/itemlist/itemmodel.h"
 #include "ui/itemlist/knowngroups.h"
+#include "ui/itemlist/matchhighlight.h"
+#include "ui/itemlist/searchfilter.h"
 #include "ui/mainwindow/look.h"
 
 #include <QApplication>
 #include <QHelpEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QScrollBar>
 #include <QToolTip>
 
 namespace quorvo {
@@ -35,6 +38,8 @@ void ItemTableDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
         QStyleOptionViewItem opt = option;
         opt.rect = option.rect.adjusted(CellPadding / 2, 0, -CellPadding / 2, 0);
         QStyledItemDelegate::paint(painter, opt, index);
+        if (m_highlight && m_highlight->isActive() && SearchFilter::searchesColumn(index.column()))
+            paintFind(painter, opt, index);
         return;
     }
     // A picture column: the cell's ground, then the picture in the middle at its own size.
@@ -67,6 +72,24 @@ void ItemTableDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
         painter->restore();
     }
     painter->drawPixmap(target, pm);
+}
+
+void ItemTableDelegate::paintFind(QPainter *painter, const QStyleOptionViewItem &option,
+                                  const QModelIndex &index) const
+{
+    // Over the cell as the style drew it: where its text is and how much of it is shown.
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    const QWidget *w = option.widget;
+    QStyle *style = w ? w->style() : QApplication::style();
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
+    const QRect text =
+        style->subElementRect(QStyle::SE_ItemViewItemText, &opt, w).adjusted(margin, 0, -margin, 0);
+    const QString shown = opt.fontMetrics.elidedText(opt.text, opt.textElideMode, text.width());
+    painter->save();
+    painter->setClipRect(option.rect);
+    m_highlight->paintGround(painter, text, opt.fontMetrics, shown);
+    painter->restore();
 }
 
 QSize ItemTableDelegate::sizeHint(const QStyleOptionViewItem &option,
@@ -140,6 +163,14 @@ ItemTableView::ItemTableView(GroupingModel &model, KnownGroups &groups, QWidget 
             &ItemTableView::columnFilterRequested);
     connect(m_header, &ItemHeaderView::ungroupDropped, this, &ItemTableView::ungroup);
     connect(m_header, &QWidget::customContextMenuRequested, this, &ItemTableView::showHeaderMenu);
+    connect(m_header, &QHeaderView::sectionResized, this, [this](int column, int, int size) {
+        if (m_fitting)
+            return;
+        if (column == colCaption)
+            m_captionWidth = size;
+        else
+            fitCaption();
+    });
     // Translated captions may need more room.
     connect(&model, &QAbstractItemModel::headerDataChanged, this, &ItemTableView::fitFixedColumns);
 }
@@ -165,6 +196,7 @@ TableLayout ItemTableView::currentLayout() const
                                                           : columnInfo(c).width);
         layout.hidden.append(m_header->isSectionHidden(c));
     }
+    layout.widths[colCaption] = m_captionWidth;
     for (const int c : m_model.grouping()) {
         layout.grouping.append(c);
         layout.groupDescending.append(m_model.groupOrder(c) == Qt::DescendingOrder);
@@ -217,6 +249,8 @@ void ItemTableView::applyLayout(const TableLayout &layout)
         m_header->resizeSection(c, qMax(width, 20));
         m_header->setSectionHidden(c, !info.customizable || layout.hidden.value(c, false));
     }
+    m_captionWidth = m_header->sectionSize(colCaption);
+    fitCaption();
     for (int i = 0; i < layout.grouping.size(); ++i)
         m_model.setGroupOrder(layout.grouping.at(i), layout.groupDescending.value(i)
                                                          ? Qt::DescendingOrder
@@ -257,6 +291,40 @@ void ItemTableView::setColumnShown(int column, bool shown)
 {
     if (column >= 0 && column < ItemColumnCount && columnInfo(column).customizable)
         m_header->setSectionHidden(column, !shown);
+    fitCaption();
+}
+
+int ItemTableView::naturalWidth() const
+{
+    int width = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < ItemColumnCount; ++c) {
+        if (!m_header->isSectionHidden(c))
+            width += c == colCaption ? m_captionWidth : m_header->sectionSize(c);
+    }
+    return width;
+}
+
+void ItemTableView::fitCaption()
+{
+    if (m_fitting || m_header->isSectionHidden(colCaption))
+        return;
+    int others = 0;
+    for (int c = 0; c < ItemColumnCount; ++c) {
+        if (c != colCaption && !m_header->isSectionHidden(c))
+            others += m_header->sectionSize(c);
+    }
+    const int width = qMax(m_captionWidth, viewport()->width() - others);
+    if (width == m_header->sectionSize(colCaption))
+        return;
+    m_fitting = true;
+    m_header->resizeSection(colCaption, width);
+    m_fitting = false;
+}
+
+void ItemTableView::resizeEvent(QResizeEvent *event)
+{
+    QTreeView::resizeEvent(event);
+    fitCaption();
 }
 
 int ItemTableView::levelOf(const QModelIndex &index) const

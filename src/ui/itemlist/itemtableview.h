@@ -4,14 +4,15 @@
 
 #include <QMenu>
 #include <QStyledItemDelegate>
-#include <memory>
 #include <QTreeView>
+#include <memory>
 
 namespace quorvo {
 
 class GroupingModel;
 class ItemHeaderView;
 class KnownGroups;
+class MatchHighlight;
 
 // The table view `cxGrid1DBTableView1`: one row of 28 pixels per item, group rows across
 // the whole width when grouped, several rows selectable, sorting by a click on a header,
@@ -36,6 +37,10 @@ public:
     void ungroup(int column);
     void setColumnShown(int column, bool shown);
 
+    // The width the shown columns take at their own widths, the view's frame and scroll
+    // bar included: what the view needs to show every column without stretching.
+    int naturalWidth() const;
+
     // The row's place from the top of the list as it is shown (groups opened or closed).
     int visualRowOf(const QModelIndex &index) const;
 
@@ -53,10 +58,13 @@ protected:
     void drawRow(QPainter *painter, const QStyleOptionViewItem &option,
                  const QModelIndex &index) const override;
     void mousePressEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     bool viewportEvent(QEvent *event) override;
 
 private:
     int fixedWidth(int column) const;
+    // The caption takes the room the other columns leave, never less than its own width.
+    void fitCaption();
     void fitFixedColumns();
     void showHeaderMenu(const QPoint &pos);
     QRect groupArrowRect(const QModelIndex &index, const QRect &row) const;
@@ -64,6 +72,8 @@ private:
 
     GroupingModel &m_model;
     ItemHeaderView *m_header = nullptr;
+    int m_captionWidth = 0; // as laid out or set by the user, before it is stretched
+    bool m_fitting = false;
     QString m_removeGroupingText = QStringLiteral("Remove grouping");
     QString m_groupByText = QStringLiteral("Group By This Column");
 };
@@ -75,6 +85,8 @@ class ItemTableDelegate final : public QStyledItemDelegate
 
 public:
     ItemTableDelegate(KnownGroups &groups, QObject *parent = nullptr);
+    // The search whose finds the cells mark; none when nullptr.
+    void setHighlight(const MatchHighlight *highlight) { m_highlight = highlight; }
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
@@ -86,7 +98,11 @@ public:
                       const QModelIndex &index) const override;
 
 private:
+    void paintFind(QPainter *painter, const QStyleOptionViewItem &option,
+                   const QModelIndex &index) const;
+
     KnownGroups &m_groups;
+    const MatchHighlight *m_highlight = nullptr;
 };
 
 } // namespace quorvo

@@ -15,6 +15,16 @@ public:
 
     bool matches(QStringView text) const;
 
+    // Where the pattern, taken without outer "%", first occurs inside text: the leftmost
+    // start, then the shortest run from there; length 0 when it does not occur. This is the
+    // part of a found text that a search for this pattern marks.
+    struct Span
+    {
+        qsizetype start = 0;
+        qsizetype length = 0;
+    };
+    Span find(QStringView text) const;
+
 private:
     QString m_folded; // the pattern, case-folded once
 };

@@ -1,6 +1,7 @@
 #include "ui/itemlist/searchfilter.h"
 
 #include "repository/itemrecord.h"
+#include "ui/itemlist/itemcolumn.h"
 
 #include <algorithm>
 
@@ -18,6 +19,11 @@ bool SearchFilter::isBlank(const QString &text)
 bool SearchFilter::searchesContent(std::int32_t contentType)
 {
     return contentType == ctText || contentType == ctLink;
+}
+
+bool SearchFilter::searchesColumn(int column)
+{
+    return column == colCaption || column == colApplicationName || column == colCopiedFrom;
 }
 
 bool SearchFilter::accepts(const ItemRecord &record) const

@@ -24,6 +24,8 @@ public:
 
     bool accepts(const ItemRecord &record) const;
     static bool searchesContent(std::int32_t contentType);
+    // The item views' columns whose text the search looks at.
+    static bool searchesColumn(int column);
 
 private:
     LikePattern m_pattern;

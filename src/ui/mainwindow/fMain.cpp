@@ -10,8 +10,10 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QScrollArea>
@@ -118,32 +120,48 @@ QWidget *TfrmMain::createLeftColumn()
     left->setFixedWidth(LeftColumnWidth);
     auto *layout = new QVBoxLayout(left);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
 
-    auto *caption = new QLabel(QStringLiteral("Last copied:"), left);
+    // The column scrolls as a whole in a short window, so that every entry down to the
+    // search box can be reached and none overlaps another.
+    m_scrNavigation = new QScrollArea(left);
+    m_scrNavigation->setObjectName(QStringLiteral("scrNavigation"));
+    m_scrNavigation->setWidgetResizable(true);
+    m_scrNavigation->setFrameShape(QFrame::NoFrame);
+    m_scrNavigation->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("pnlNavigationContent"));
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    auto *caption = new QLabel(QStringLiteral("Last copied:"), content);
     caption->setObjectName(QStringLiteral("lblLastCopied"));
-    layout->addWidget(caption);
-    m_lvSelected = new QListWidget(left);
+    column->addWidget(caption);
+    m_lvSelected = new QListWidget(content);
     m_lvSelected->setObjectName(QStringLiteral("lvSelected"));
     m_lvSelected->setFixedHeight(40);
     m_lvSelected->setIconSize(QSize(24, 24));
     m_lvSelected->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_lvSelected->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    layout->addWidget(m_lvSelected);
+    column->addWidget(m_lvSelected);
     caption->setBuddy(m_lvSelected);
     m_lvSelected->setAccessibleName(QStringLiteral("Last copied"));
-
-    // The entries never overlap in a short window: the column scrolls.
-    auto *scroll = new QScrollArea(left);
-    scroll->setObjectName(QStringLiteral("scrNavigation"));
-    scroll->setAccessibleName(QStringLiteral("Commands"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_dxNavBar1 = new NavBar;
-    scroll->setWidget(m_dxNavBar1);
-    layout->addWidget(scroll, 1);
+    m_scrNavigation->setAccessibleName(QStringLiteral("Commands"));
+    m_dxNavBar1 = new NavBar(content);
+    column->addWidget(m_dxNavBar1, 1);
+    m_scrNavigation->setWidget(content);
+    layout->addWidget(m_scrNavigation, 1);
     return left;
+}
+
+void TfrmMain::ShowSearchBox()
+{
+    m_dxNavBar1->expandGroup(QStringLiteral("dxNavBar1Group3"));
+    // An opened group changes the column's height only once its layout has run.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QLineEdit *box = m_dxNavBar1->beFilter();
+    m_scrNavigation->ensureWidgetVisible(box, 0, 8);
+    box->setFocus(Qt::ShortcutFocusReason);
+    box->selectAll();
 }
 
 QWidget *TfrmMain::createWorkArea()
@@ -268,6 +286,8 @@ void TfrmMain::showEvent(QShowEvent *event)
     if (!m_shownOnce) {
         m_shownOnce = true;
         SetMainSplitter(m_splitterLayout, m_splitterSize);
+        if (m_itemList && (!focusWidget() || focusWidget() == m_cbActive))
+            m_itemList->TakeStartFocus();
     }
 }
 

@@ -10,6 +10,7 @@ class QCheckBox;
 class QFrame;
 class QLabel;
 class QListWidget;
+class QScrollArea;
 class QSplitter;
 class QToolButton;
 
@@ -80,6 +81,11 @@ public:
     QLabel *cxLabel1() const { return m_cxLabel1; }
     QListWidget *lvSelected() const { return m_lvSelected; }
     NavBar *dxNavBar1() const { return m_dxNavBar1; }
+    // The navigation column's scrolled part: "Last copied:" and the navigation bar.
+    QScrollArea *scrNavigation() const { return m_scrNavigation; }
+    // The search box, its group opened and scrolled into view, gets the focus with its
+    // text selected, whatever the window's size.
+    void ShowSearchBox();
     QWidget *Panel2() const { return m_Panel2; }
     QFrame *Panel1() const { return m_Panel1; }
     QSplitter *cxSplitter1() const { return m_cxSplitter1; }
@@ -131,6 +137,7 @@ private:
     QLabel *m_cxLabel1 = nullptr;
     QListWidget *m_lvSelected = nullptr;
     NavBar *m_dxNavBar1 = nullptr;
+    QScrollArea *m_scrNavigation = nullptr;
     QWidget *m_Panel2 = nullptr;
     QFrame *m_Panel1 = nullptr;
     QSplitter *m_cxSplitter1 = nullptr;

@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -114,6 +115,12 @@ NavBar::NavBar(QWidget *parent) : QWidget(parent)
         m_beFilter->addAction(m_filterButtons[i], QLineEdit::TrailingPosition);
     }
     search->addWidget(m_beFilter);
+    m_lblSearchResult = new QLabel(this);
+    m_lblSearchResult->setObjectName(QStringLiteral("lblSearchResult"));
+    m_lblSearchResult->setFont(navFont(font(), false));
+    m_lblSearchResult->setWordWrap(true);
+    m_lblSearchResult->hide();
+    search->addWidget(m_lblSearchResult);
 
     m_layout->addStretch(1);
 }
@@ -121,6 +128,12 @@ NavBar::NavBar(QWidget *parent) : QWidget(parent)
 QAction *NavBar::item(const QString &objectName) const
 {
     return findChild<QAction *>(objectName);
+}
+
+void NavBar::expandGroup(const QString &objectName)
+{
+    if (auto *header = findChild<QToolButton *>(objectName))
+        header->setChecked(true);
 }
 
 QVBoxLayout *NavBar::addGroup(const QString &objectName, const QString &caption)

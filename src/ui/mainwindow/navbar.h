@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class QAction;
+class QLabel;
 class QLineEdit;
 class QToolButton;
 class QVBoxLayout;
@@ -24,6 +25,10 @@ public:
     QLineEdit *beFilter() const { return m_beFilter; }
     // The two buttons of the search box; index 0 searches, index 1 clears.
     QAction *filterButton(int index) const { return m_filterButtons[index]; }
+    // Under the search box: how many items the search in force found; hidden without one.
+    QLabel *lblSearchResult() const { return m_lblSearchResult; }
+    // Opens the group of that header's object name (dxNavBar1Group1 …) if it was closed.
+    void expandGroup(const QString &objectName);
 
 private:
     QVBoxLayout *addGroup(const QString &objectName, const QString &caption);
@@ -33,6 +38,7 @@ private:
 
     QVBoxLayout *m_layout = nullptr;
     QLineEdit *m_beFilter = nullptr;
+    QLabel *m_lblSearchResult = nullptr;
     QAction *m_filterButtons[2] = {nullptr, nullptr};
 };
 

@@ -37,6 +37,17 @@ struct BusyCursor
     ~BusyCursor() { QApplication::restoreOverrideCursor(); }
 };
 
+// Is the engine's address the page asked for? The engine writes an address without a path
+// with "/" ("http://host" is at "http://host/"), and a page may jump to one of its parts.
+bool samePage(QUrl engine, QUrl asked)
+{
+    for (QUrl *url : {&engine, &asked}) {
+        if (url->path().isEmpty() && !url->host().isEmpty())
+            url->setPath(QStringLiteral("/"));
+    }
+    return engine.matches(asked, QUrl::StripTrailingSlash | QUrl::RemoveFragment);
+}
+
 } // namespace
 
 PreviewPanel::PreviewPanel(AppState &state, QWidget *parent, ClipboardWriter *writer,
@@ -64,6 +75,11 @@ PreviewPanel::PreviewPanel(AppState &state, QWidget *parent, ClipboardWriter *wr
     m_btnSaveChanges->setObjectName(QStringLiteral("btnSaveChanges"));
     m_btnSaveChanges->hide();
     column->addWidget(m_btnSaveChanges, 0, Qt::AlignLeft);
+    m_btnLoadPage = new QPushButton(QStringLiteral("Load page"), this);
+    m_btnLoadPage->setObjectName(QStringLiteral("btnLoadPage"));
+    m_btnLoadPage->hide();
+    connect(m_btnLoadPage, &QPushButton::clicked, this, &PreviewPanel::btnLoadPageClick);
+    column->addWidget(m_btnLoadPage, 0, Qt::AlignLeft);
     m_gbVersions = new QGroupBox(this);
     m_gbVersions->setObjectName(QStringLiteral("gbVersions"));
     auto *versionsLayout = new QVBoxLayout(m_gbVersions);
@@ -124,7 +140,7 @@ void PreviewPanel::pageLoaded(bool ok)
     // Only the outcome of the page this item shows counts: leaving a page that is still
     // loading ends it as failed too.
     if (!m_shown.htmlShown || m_shown.htmlUrl.isLocalFile() ||
-        !m_html->url().matches(m_shown.htmlUrl, QUrl::StripTrailingSlash))
+        !samePage(m_html->url(), m_shown.htmlUrl))
         return;
     if (ok) {
         m_editor->hide();
@@ -192,6 +208,7 @@ void PreviewPanel::ClearPreview()
     if (m_shown.emailShown)
         Q_EMIT emailComposerClosed();
     m_shown = PreviewState{};
+    m_btnLoadPage->hide();
     m_shownRow = -1;
     m_gbVersions->hide();
 }
@@ -226,9 +243,20 @@ void PreviewPanel::showItem(int tableRow)
         m_state.prompter->messageBox(state.error, MessageButtons::Ok, MessageKind::Error);
 }
 
+void PreviewPanel::btnLoadPageClick()
+{
+    if (!m_shown.pageOnRequest)
+        return;
+    PreviewState asked = m_shown;
+    asked.pageOnRequest = false;
+    asked.htmlShown = true;
+    present(asked);
+}
+
 void PreviewPanel::present(const PreviewState &state)
 {
     m_shown = state;
+    m_btnLoadPage->setVisible(state.pageOnRequest);
     m_editor->setVisible(false);
     if (state.editorShown) {
         m_editor->setContent(

@@ -71,6 +71,9 @@ public:
     QGroupBox *gbVersions() const { return m_gbVersions; }
     // "Save changes", above the preview; shown only while the editor is being edited.
     QPushButton *btnSaveChanges() const { return m_btnSaveChanges; }
+    // "Load page", above the preview of a link whose page waits to be asked for.
+    QPushButton *btnLoadPage() const { return m_btnLoadPage; }
+    void btnLoadPageClick();
     // While an edit mode is active a rebuild leaves the editor editable; otherwise every
     // rebuild makes it read-only.
     void setEditing(bool editing);
@@ -107,6 +110,7 @@ private:
     WebPreview *m_html = nullptr;
     QGroupBox *m_gbVersions = nullptr;
     QPushButton *m_btnSaveChanges = nullptr;
+    QPushButton *m_btnLoadPage = nullptr;
     bool m_editing = false;
     QListWidget *m_lvVersions = nullptr;
     QGridLayout *m_stack = nullptr;

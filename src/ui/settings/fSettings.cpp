@@ -262,6 +262,7 @@ constexpr CheckBinding Checks[] = {
     {&C::cbTaskbarEntry, &V::showTaskbarEntry},
     {&C::cbClipboard, &V::clipboardAsSource},
     {&C::cbKeepConcealed, &V::keepConcealedCopies},
+    {&C::cbLoadLinkPages, &V::loadLinkPages},
     {&C::cbShell, &V::shellAsSource},
     {&C::cbCheckVersion, &V::checkVersionStartup},
 };

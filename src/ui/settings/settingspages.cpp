@@ -151,6 +151,8 @@ QWidget *personalizationPage(SettingsControls &ui)
     form->addRow(sound);
     ui.cbDCOptions = fixedList(page, "cbDCOptions", {"Copy to clipboard", "Open/Edit content"});
     form->addRow(label(page, "When I doubleclick an item, please: "), ui.cbDCOptions);
+    ui.cbLoadLinkPages = check(page, "cbLoadLinkPages", "Load web pages of links in the preview");
+    form->addRow(ui.cbLoadLinkPages);
 
     auto *limits = named(new QGroupBox(QStringLiteral("Limits"), page), "gbLimits");
     auto *limitsLayout = new QVBoxLayout(limits);

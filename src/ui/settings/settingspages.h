@@ -37,6 +37,7 @@ struct SettingsControls
     QLineEdit *beSoundFile = nullptr;
     QToolButton *btnBrowseSound = nullptr, *btnPlaySound = nullptr;
     QComboBox *cbDCOptions = nullptr;
+    QCheckBox *cbLoadLinkPages = nullptr;
     RangeSpinBox *seLimitItems = nullptr, *seLimitKB = nullptr;
 
     // "Clipboard".
