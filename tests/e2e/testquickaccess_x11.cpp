@@ -130,6 +130,19 @@ struct Helper
     }
 };
 
+// Starts the paste receiver (writing what it gets to received) and brings it to the front.
+void startReceiverInFront(Helper &receiver, const QString &received, QString &window)
+{
+    receiver.process.start(QStringLiteral(QUORVO_PASTE_RECEIVER), {received});
+    QVERIFY(receiver.process.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !(window = xdotool({"search", "--onlyvisible", "--name", "^Paste receiver$"})).isEmpty(),
+        StepMs);
+    window = window.section(u'\n', 0, 0);
+    xdotool({"windowactivate", "--sync", window});
+    QTRY_COMPARE_WITH_TIMEOUT(xdotool({"getactivewindow"}), window, StepMs);
+}
+
 } // namespace
 
 class TestQuickAccessX11 : public QObject
@@ -152,16 +165,10 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString received = dir.filePath("received.txt");
         Helper receiver;
-        receiver.process.start(QStringLiteral(QUORVO_PASTE_RECEIVER), {received});
-        QVERIFY(receiver.process.waitForStarted());
         QString window;
-        QTRY_VERIFY_WITH_TIMEOUT(
-            !(window = xdotool({"search", "--onlyvisible", "--name", "^Paste receiver$"}))
-                 .isEmpty(),
-            StepMs);
-        window = window.section(u'\n', 0, 0);
-        xdotool({"windowactivate", "--sync", window});
-        QTRY_COMPARE_WITH_TIMEOUT(xdotool({"getactivewindow"}), window, StepMs);
+        startReceiverInFront(receiver, received, window);
+        if (QTest::currentTestFailed())
+            return;
         QTRY_VERIFY(!p.controller->frmMain().isActiveWindow());
 
         QWindow *mainWindow = p.controller->frmMain().windowHandle();
@@ -204,16 +211,10 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString received = dir.filePath("received.txt");
         Helper receiver;
-        receiver.process.start(QStringLiteral(QUORVO_PASTE_RECEIVER), {received});
-        QVERIFY(receiver.process.waitForStarted());
         QString window;
-        QTRY_VERIFY_WITH_TIMEOUT(
-            !(window = xdotool({"search", "--onlyvisible", "--name", "^Paste receiver$"}))
-                 .isEmpty(),
-            StepMs);
-        window = window.section(u'\n', 0, 0);
-        xdotool({"windowactivate", "--sync", window});
-        QTRY_COMPARE_WITH_TIMEOUT(xdotool({"getactivewindow"}), window, StepMs);
+        startReceiverInFront(receiver, received, window);
+        if (QTest::currentTestFailed())
+            return;
 
         xdotool({"key", "ctrl+alt+q"});
         QTRY_VERIFY_WITH_TIMEOUT(p.menu()->isVisible(), StepMs);
