@@ -209,7 +209,8 @@ private Q_SLOTS:
         QVERIFY(test::seedSettings(settingsFolder(),
                                    {"HTMLStore=2", "GraphicsStore=1", "HotKey=CTRL+ALT+Q"}));
         m_shortcutDaemon = startShortcutDaemon();
-        m_quorvo = std::make_unique<test::RunningQuorvo>(m_home.path());
+        // Its log is read by the tests that look for what it says of a skipped copy.
+        m_quorvo = std::make_unique<test::RunningQuorvo>(m_home.path(), true);
         QVERIFY2(waitUntil([&] { return windowOf(m_quorvo->pid()).has_value(); }),
                  "the main window did not appear");
         // The user works elsewhere: an empty workspace has the focus from now on.
