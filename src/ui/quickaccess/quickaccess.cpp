@@ -18,11 +18,14 @@
 
 #include <QCoreApplication>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSet>
 #include <QTimer>
 #include <QWidgetAction>
+#include <QWindow>
+#include <memory>
 
 namespace quorvo {
 
@@ -230,9 +233,21 @@ void QuickAccess::pickFirstHit()
         return;
     const std::int32_t id = m_hits.first()->data().toInt();
     m_pmHK->hide();
-    // As a click on the entry: after the menu has given the keyboard back.
-    QMetaObject::invokeMethod(
-        this, [this, id] { PickQuickItem(id); }, Qt::QueuedConnection);
+    // The search field holds the keyboard until the menu's window is gone at the display
+    // server: a paste sent before the focus has left the program would reach the menu, not
+    // the program in front. Waited for half a second at most: the focus may come back to
+    // one of the program's own windows, which then keeps it.
+    auto *wait = new QTimer(this);
+    wait->setInterval(10);
+    auto tries = std::make_shared<int>(0);
+    connect(wait, &QTimer::timeout, this, [this, wait, tries, id] {
+        if (QGuiApplication::focusWindow() && ++*tries < 50)
+            return;
+        wait->deleteLater();
+        wait->stop();
+        PickQuickItem(id);
+    });
+    wait->start();
 }
 
 void QuickAccess::pmMainPopup()
