@@ -285,12 +285,8 @@ void ItemList::TakeStartFocus()
 void ItemList::CollapseGroupsAndFocusFirst()
 {
     cxGrid1DBTableView1()->collapseAll();
-    // An ungrouped table opens on the item used last, as the card view does on its first card.
-    if (m_view == View::Table && !m_tableModel->isGrouped()) {
-        const int newest = newestShownRow(*m_tableModel, m_state.cdsClipboardData);
-        if (newest >= 0 && FocusTableRow(newest))
-            return;
-    }
+    if (m_view == View::Table && !m_tableModel->isGrouped() && focusNewestInTable())
+        return;
     FocusFirstRecord();
 }
 
@@ -395,10 +391,14 @@ void ItemList::dxNavBar1ResearchClick(bool byUser)
         writeActiveLevel(ResearchLevel);
     m_state.cdsClipboardData.setIndexName(QString());
     showView(View::Table);
+    focusNewestInTable();
+}
+
+bool ItemList::focusNewestInTable()
+{
     // The table opens on the item used last, as the card view does with its first card.
     const int newest = newestShownRow(*m_tableModel, m_state.cdsClipboardData);
-    if (newest >= 0)
-        FocusTableRow(newest);
+    return newest >= 0 && FocusTableRow(newest);
 }
 
 bool ItemList::storeLayout(const TableLayout &layout)

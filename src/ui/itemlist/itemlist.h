@@ -158,6 +158,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Focuses the table row of the item used last that the table shows; false when none.
+    bool focusNewestInTable();
     void showView(View view);
     void fitTableWidth();
     void cellClick(const QModelIndex &index);

@@ -38,13 +38,6 @@ constexpr int MostSearchHits = 15;
 // The tray menu's entries show this much of a caption, the hint all of it.
 constexpr int TrayCaptionLength = 40;
 
-// The hot-key menu shows the quick list's own cut of the caption; "&" stays visible.
-QString hotKeyMenuText(const QuickEntry &entry)
-{
-    QString text = entry.caption;
-    return text.replace(u'&', QStringLiteral("&&"));
-}
-
 QMenu *submenu(QMenu *parent, const char *objectName, const char *caption)
 {
     auto *menu = new QMenu(QString::fromLatin1(caption), parent);
@@ -172,7 +165,7 @@ void QuickAccess::fill(QMenu *menu, const QList<QuickEntry> &entries)
 {
     menu->clear();
     for (const QuickEntry &entry : entries) {
-        QAction *action = entryAction(menu, entry, hotKeyMenuText(entry));
+        QAction *action = entryAction(menu, entry, MenuText(entry.caption));
         menu->addAction(action);
         // Queued: the menu has closed and given the keyboard back before the paste is sent.
         connect(
@@ -196,7 +189,7 @@ void QuickAccess::searchMenu(const QString &text)
         found.insert(hit.id);
     QAction *end = m_pmHK->findChild<QAction *>(QStringLiteral("pmHKHitsEnd"));
     for (const QuickEntry &hit : hits.mid(0, MostSearchHits)) {
-        QAction *action = entryAction(m_pmHK, hit, hotKeyMenuText(hit));
+        QAction *action = entryAction(m_pmHK, hit, MenuText(hit.caption));
         action->setObjectName(QStringLiteral("pmHKHit"));
         m_pmHK->insertAction(end, action);
         connect(

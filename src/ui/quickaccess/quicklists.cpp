@@ -153,8 +153,12 @@ QString MenuCaption(const QString &caption, int maxLength)
             text.chop(1);
         text += QChar(0x2026);
     }
-    text.replace(u'&', QStringLiteral("&&"));
-    return text;
+    return MenuText(text);
+}
+
+QString MenuText(QString text)
+{
+    return text.replace(u'&', QStringLiteral("&&"));
 }
 
 } // namespace quorvo

@@ -61,5 +61,7 @@ QList<QuickEntry> SearchQuickLists(const QuickLists &lists, const QString &text)
 // A caption as the text of a menu entry: its first line cut to at most maxLength characters
 // (an ellipsis marks the cut), with "&" shown as itself rather than taken for a mnemonic.
 QString MenuCaption(const QString &caption, int maxLength);
+// A text as a menu entry shows it: "&" as itself rather than taken for a mnemonic.
+QString MenuText(QString text);
 
 } // namespace quorvo
